@@ -1,0 +1,129 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "images.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QtGlobal>
+
+#include "game/images.h"
+
+namespace luokapo::assets {
+
+namespace {
+
+const QString kPrefix = QStringLiteral(":/luokapo/images/");
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 72, 96, 128};
+constexpr QPoint kHotSpot(12, 1);
+
+bool highDensity(qreal ratio)
+{
+    if (ratio <= 0)
+        ratio = qApp ? qGuiApp->devicePixelRatio() : 1.0;
+    return ratio > 1.0;
+}
+
+QString path(const QString& name, bool twice)
+{
+    return kPrefix + name + (twice ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
+}
+
+// Pictures are loaded once and shared afterwards.
+QPixmap cached(const QString& name, bool twice)
+{
+    static QHash<QString, QPixmap> cache;
+    const QString file = path(name, twice);
+    auto it = cache.constFind(file);
+    if (it != cache.constEnd())
+        return *it;
+    QPixmap pixmap(file);
+    if (pixmap.isNull())
+        qWarning("luokapo: picture %s is missing from the resources", qPrintable(file));
+    else
+        pixmap.setDevicePixelRatio(twice ? 2.0 : 1.0);
+    cache.insert(file, pixmap);
+    return pixmap;
+}
+
+} // namespace
+
+QSize faceSize(int number)
+{
+    switch (number) {
+    case image::StartUp:
+    case image::ExitUp:
+    case image::PauseUp:
+    case image::RestartUp:
+    case image::BackUp:
+        return {84, 35};
+    case image::StartDown:
+    case image::ExitDown:
+    case image::Resume:
+    case image::RestartDown:
+    case image::BackDown:
+        return {85, 36};
+    case image::Ball:
+    case image::Ring:
+    case image::Blank:
+        return {71, 71};
+    default:
+        return {};
+    }
+}
+
+QPixmap face(int number)
+{
+    return face(number, 0);
+}
+
+QPixmap face(int number, qreal ratio)
+{
+    if (faceSize(number).isEmpty()) {
+        Q_ASSERT_X(false, "luokapo::assets::face", qPrintable(QStringLiteral("unknown image number %1").arg(number)));
+        qWarning("luokapo: unknown image number %d", number);
+        return {};
+    }
+    return cached(QString::number(number), highDensity(ratio));
+}
+
+QPixmap titleBackground(qreal ratio)
+{
+    return cached(QStringLiteral("title"), highDensity(ratio));
+}
+
+QPixmap gameBackground(qreal ratio)
+{
+    return cached(QStringLiteral("game"), highDensity(ratio));
+}
+
+QIcon windowIcon()
+{
+    static const QIcon icon = [] {
+        QIcon i;
+        for (int size : kIconSizes)
+            i.addFile(kPrefix + QStringLiteral("icon-%1.png").arg(size), QSize(size, size));
+        return i;
+    }();
+    return icon;
+}
+
+QCursor handCursor()
+{
+    return QCursor(cached(QStringLiteral("cursor"), highDensity(0)), kHotSpot.x(), kHotSpot.y());
+}
+
+QStringList resourcePaths()
+{
+    QStringList paths;
+    QStringList names = {QStringLiteral("title"), QStringLiteral("game"), QStringLiteral("cursor")};
+    for (int n : image::kAll)
+        names << QString::number(n);
+    for (const QString& name : names)
+        paths << path(name, false) << path(name, true);
+    for (int size : kIconSizes)
+        paths << kPrefix + QStringLiteral("icon-%1.png").arg(size);
+    return paths;
+}
+
+} // namespace luokapo::assets

@@ -1,0 +1,35 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The game's pictures, compiled into the program. Faces are asked for by
+// their image number; on a high-density screen the loader hands out the
+// picture drawn at twice the size.
+#pragma once
+
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+#include <QStringList>
+
+namespace luokapo::assets {
+
+// Size in device-independent pixels of face `number`; empty for an unknown one.
+QSize faceSize(int number);
+
+// Face `number` for a screen of the application's pixel ratio (cached).
+// An unknown number is a programming error: an assertion in debug builds,
+// an empty pixmap and a warning in release builds.
+QPixmap face(int number);
+// The same for a given pixel ratio: ratios above 1 take the "@2x" picture.
+QPixmap face(int number, qreal ratio);
+
+QPixmap titleBackground(qreal ratio = 0);
+QPixmap gameBackground(qreal ratio = 0);
+QIcon windowIcon();
+QCursor handCursor();
+
+// Every resource path the loader can name.
+QStringList resourcePaths();
+
+} // namespace luokapo::assets
