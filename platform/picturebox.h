@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The one picture box of the game: the nine cells and every picture button.
+// It shows a numbered face at the top-left of its client area, clipped, in a
+// sunken border, and reports presses, releases and clicks. It keeps no rule
+// state: the face it shows is whatever it was last told.
+#pragma once
+
+#include <QFrame>
+
+namespace luokapo::platform {
+
+class PictureBox : public QFrame {
+    Q_OBJECT
+public:
+    // `client` is the size inside the border.
+    explicit PictureBox(QSize client, QWidget* parent = nullptr);
+
+    int face() const { return face_; }
+    void setFace(int number);
+
+Q_SIGNALS:
+    // Any mouse button. The release goes to the box that got the press,
+    // wherever the pointer is by then.
+    void mouseDown(Qt::MouseButton button);
+    void mouseUp(Qt::MouseButton button);
+    // A left press and a left release over the box.
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int face_ = 0;
+    bool leftDown_ = false;
+};
+
+} // namespace luokapo::platform

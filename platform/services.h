@@ -1,0 +1,38 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// What the windows ask of the world outside them. The desktop answers for
+// real; the scripted driver answers from its script.
+#pragma once
+
+#include <QPoint>
+
+#include "game/game.h"
+
+class QMenu;
+class QWidget;
+
+namespace luokapo::platform {
+
+// Shown where a message gives no title of its own.
+inline constexpr char kApplicationTitle[] = "洛卡珀";
+
+class Services {
+public:
+    virtual ~Services() = default;
+    // A modal box with the OK button; returns once it is dismissed.
+    virtual void showMessage(QWidget* parent, const game::Message& message) = 0;
+    // Ends the program at once: no further handler runs.
+    [[noreturn]] virtual void end() = 0;
+    // Pops `menu` up at `globalPos` and carries out the chosen item.
+    virtual void popup(QMenu* menu, const QPoint& globalPos) = 0;
+};
+
+class DesktopServices final : public Services {
+public:
+    void showMessage(QWidget* parent, const game::Message& message) override;
+    [[noreturn]] void end() override;
+    void popup(QMenu* menu, const QPoint& globalPos) override;
+};
+
+} // namespace luokapo::platform

@@ -1,0 +1,55 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The thin layer between the windows and the rules. It owns the game value
+// and Timer1, feeds the rules the player's commands and the ticks, shows the
+// board after every step and carries out what the rules asked for, in their
+// order.
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+#include "game/game.h"
+#include "platform/services.h"
+#include "platform/ticktimer.h"
+#include "ui/gamewindow.h"
+#include "ui/titlewindow.h"
+
+namespace luokapo::ui {
+
+class Controller : public QObject {
+    Q_OBJECT
+public:
+    Controller(platform::Services& services, game::RandomSource& random);
+    ~Controller() override;
+
+    // Start-up: the title window, and nothing else until the player acts.
+    void showTitle();
+
+    TitleWindow& titleWindow() { return *title_; }
+    GameWindow* gameWindow() { return gameWindow_.get(); } // null until first shown
+    const game::Game& game() const { return game_; }
+    platform::TickTimer& timer() { return timer_; }
+
+private:
+    void wireTitle();
+    void wireGame();
+    void goToGame();
+
+    // Shows the board, then carries out the effects and any follow-up.
+    void carryOut(const game::Outcome& outcome);
+    void tell(QWidget* parent, const game::Message& message);
+    void onTick();
+
+    platform::Services& services_;
+    game::RandomSource& random_;
+    game::Game game_;
+    platform::TickTimer timer_;
+    std::unique_ptr<TitleWindow> title_;
+    std::unique_ptr<GameWindow> gameWindow_;
+    bool rulesMessageOpen_ = false; // time up or game over: the clock must not move
+};
+
+} // namespace luokapo::ui

@@ -1,0 +1,73 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// What the title and the game window share: a fixed-size window placed by
+// its client area, a background picture, a menu bar of named items, and a
+// close box that asks to end the program.
+#pragma once
+
+#include <QMainWindow>
+#include <QPixmap>
+
+class QAction;
+class QMenu;
+
+namespace luokapo::ui {
+
+// Twips to pixels at 96 dots per inch.
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
+constexpr QRect twipRect(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+// The client area: paints the background from its top-left corner and
+// reports mouse releases on the window's own surface.
+class Surface : public QWidget {
+    Q_OBJECT
+public:
+    using Picture = QPixmap (*)(qreal ratio);
+    Surface(Picture picture, QSize size, QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void mouseUp(Qt::MouseButton button, QPoint globalPos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Picture picture_;
+};
+
+class Form : public QMainWindow {
+    Q_OBJECT
+public:
+    // `client` and `clientAt` in twips: the client area's size and its
+    // top-left corner on the screen.
+    Form(const QString& caption, QSize client, QPoint clientAt, Surface::Picture background);
+
+    Surface* surface() const { return surface_; }
+    QAction* item(const QString& codeName) const;
+    QMenu* menu(const QString& codeName) const;
+
+Q_SIGNALS:
+    void closeRequested();
+
+protected:
+    QMenu* addMenu(const QString& codeName, const QString& caption);
+    QAction* addItem(QMenu* menu, const QString& codeName, const QString& caption, bool enabled = true);
+    // Fixes the size and the position once the menu bar is complete.
+    void place();
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Surface* surface_;
+    QPoint clientAt_;
+};
+
+} // namespace luokapo::ui
