@@ -22,8 +22,9 @@ public:
     virtual ~Services() = default;
     // A modal box with the OK button; returns once it is dismissed.
     virtual void showMessage(QWidget* parent, const game::Message& message) = 0;
-    // Ends the program at once: no further handler runs.
-    [[noreturn]] virtual void end() = 0;
+    // Ends the program at once: both windows vanish and no further handler
+    // runs. (A test's stand-in may return; callers do nothing after it.)
+    virtual void end() = 0;
     // Pops `menu` up at `globalPos` and carries out the chosen item.
     virtual void popup(QMenu* menu, const QPoint& globalPos) = 0;
 };

@@ -119,6 +119,7 @@ void Controller::carryOut(const game::Outcome& outcome)
             break;
         case game::Effect::Kind::End:
             services_.end();
+            return;
         }
     }
     if (outcome.then != game::Followup::None)

@@ -1,0 +1,265 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The real windows under Qt Test's mouse helpers: pressed faces, releases
+// outside a button, disabled boxes, fonts, layout, and the clock held still
+// while the rules' own messages are open.
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/images.h"
+#include "scripted_random.h"
+#include "ui/controller.h"
+
+namespace luokapo::ui {
+namespace {
+
+using platform::PictureBox;
+
+class RecordingServices final : public platform::Services {
+public:
+    void showMessage(QWidget*, const game::Message& m) override
+    {
+        messages.push_back(m);
+        if (onMessage)
+            onMessage();
+    }
+    void end() override { ++ends; }
+    void popup(QMenu*, const QPoint&) override { ++popups; }
+
+    std::vector<game::Message> messages;
+    std::function<void()> onMessage;
+    int ends = 0;
+    int popups = 0;
+};
+
+class Windows : public ::testing::Test {
+protected:
+    Windows()
+        : controller(services, random)
+    {
+        controller.timer().setDriven(true);
+        controller.showTitle();
+    }
+
+    GameWindow& openGame()
+    {
+        QTest::mouseClick(controller.titleWindow().startButton(), Qt::LeftButton);
+        EXPECT_NE(controller.gameWindow(), nullptr);
+        return *controller.gameWindow();
+    }
+
+    void tick(float suiji, int cell)
+    {
+        random.push({suiji, (cell + 0.5f) / 9.0f});
+        controller.timer().fire();
+    }
+
+    RecordingServices services;
+    test::ScriptedRandom random;
+    Controller controller;
+};
+
+TEST_F(Windows, PressedFaceShowsOnlyBetweenPressAndRelease)
+{
+    PictureBox* start = controller.titleWindow().startButton();
+    QTest::mousePress(start, Qt::LeftButton);
+    EXPECT_EQ(start->face(), image::StartDown);
+    EXPECT_EQ(controller.gameWindow(), nullptr);
+    QTest::mouseRelease(start, Qt::LeftButton);
+    EXPECT_EQ(start->face(), image::StartUp);
+    ASSERT_NE(controller.gameWindow(), nullptr);
+    EXPECT_TRUE(controller.gameWindow()->isVisible());
+    EXPECT_FALSE(controller.titleWindow().isVisible());
+
+    PictureBox* restart = controller.gameWindow()->restartButton();
+    PictureBox* gameStart = controller.gameWindow()->startButton();
+    QTest::mousePress(gameStart, Qt::RightButton);
+    EXPECT_EQ(gameStart->face(), image::StartDown);
+    QTest::mouseRelease(gameStart, Qt::RightButton);
+    EXPECT_EQ(gameStart->face(), image::StartUp);
+    EXPECT_TRUE(controller.game().board.timerEnabled) << "any button starts the game";
+    QTest::mousePress(restart, Qt::LeftButton);
+    EXPECT_EQ(restart->face(), image::RestartDown);
+    QTest::mouseRelease(restart, Qt::LeftButton);
+    EXPECT_EQ(restart->face(), image::RestartUp);
+}
+
+TEST_F(Windows, ReleaseOutsideAButtonStillRunsItsCommand)
+{
+    GameWindow& g = openGame();
+    // Pressed on the start button, released far off it over the board.
+    QTest::mousePress(g.startButton(), Qt::LeftButton);
+    QTest::mouseRelease(g.startButton(), Qt::LeftButton, {}, QPoint(-60, -200));
+    EXPECT_EQ(g.startButton()->face(), image::StartUp);
+    EXPECT_TRUE(controller.game().board.timerEnabled);
+    EXPECT_FALSE(g.startButton()->isEnabled());
+
+    // A cell's click needs the release over the cell.
+    tick(0.9f, 4);
+    QTest::mousePress(g.cell(4), Qt::LeftButton);
+    QTest::mouseRelease(g.cell(4), Qt::LeftButton, {}, QPoint(200, 10));
+    EXPECT_EQ(controller.game().state.fen, 0);
+    QTest::mouseClick(g.cell(4), Qt::LeftButton);
+    EXPECT_EQ(controller.game().state.fen, 100);
+}
+
+TEST_F(Windows, DisabledBoxIgnoresPresses)
+{
+    GameWindow& g = openGame();
+    ASSERT_FALSE(g.pauseButton()->isEnabled());
+    QTest::mouseClick(g.pauseButton(), Qt::LeftButton);
+    EXPECT_EQ(g.pauseButton()->face(), image::PauseUp);
+    EXPECT_EQ(controller.game().state.ww, 0);
+    EXPECT_FALSE(controller.game().board.timerEnabled);
+    // Two quick clicks on a lit cell are two clicks, never one double-click:
+    // the first scores, the second finds the board locked.
+    QTest::mouseClick(g.startButton(), Qt::LeftButton);
+    tick(0.9f, 2);
+    QTest::mouseClick(g.cell(2), Qt::LeftButton);
+    QTest::mouseClick(g.cell(2), Qt::LeftButton);
+    EXPECT_EQ(controller.game().state.fen, 100);
+    EXPECT_FALSE(g.cell(2)->isEnabled());
+    // And two quick clicks on the pause button pause and resume.
+    QTest::mouseClick(g.pauseButton(), Qt::LeftButton);
+    QTest::mouseClick(g.pauseButton(), Qt::LeftButton);
+    EXPECT_EQ(controller.game().state.ww, 0);
+    EXPECT_EQ(g.pauseButton()->face(), image::PauseUp);
+    EXPECT_TRUE(controller.game().board.timerEnabled);
+}
+
+TEST_F(Windows, LabelsUseAChineseFace)
+{
+    GameWindow& g = openGame();
+    for (QLabel* label : {g.levelLabel(), g.scoreLabel(), g.feedbackLabel()}) {
+        const QFontInfo info(label->font());
+        const QString family = info.family();
+        EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese))
+            << family.toStdString();
+        EXPECT_TRUE(family.contains(QLatin1String("Kai"))) << family.toStdString() << " is not a Kai face";
+        EXPECT_TRUE(label->font().bold());
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        EXPECT_EQ(label->palette().color(QPalette::Window), QColor(0, 0, 255));
+    }
+    EXPECT_DOUBLE_EQ(g.levelLabel()->font().pointSizeF(), 14.25);
+    EXPECT_DOUBLE_EQ(g.scoreLabel()->font().pointSizeF(), 15);
+    EXPECT_DOUBLE_EQ(g.feedbackLabel()->font().pointSizeF(), 12);
+}
+
+TEST_F(Windows, LayoutMatchesTheDesign)
+{
+    TitleWindow& t = controller.titleWindow();
+    EXPECT_EQ(t.windowTitle(), QStringLiteral("洛卡珀"));
+    EXPECT_EQ(t.surface()->size(), QSize(499, 498));
+    EXPECT_EQ(t.surface()->mapToGlobal(QPoint(0, 0)), QPoint(266, 101));
+    EXPECT_EQ(t.startButton()->geometry(), QRect(112, 392, 88, 39));
+    EXPECT_EQ(t.exitButton()->geometry(), QRect(296, 392, 88, 39));
+    EXPECT_EQ(t.startButton()->contentsRect().size(), QSize(84, 35));
+    EXPECT_EQ(t.startButton()->toolTip(), QStringLiteral("开始游戏"));
+    EXPECT_EQ(t.exitButton()->toolTip(), QStringLiteral("退出游戏"));
+
+    GameWindow& g = openGame();
+    EXPECT_EQ(g.windowTitle(), QStringLiteral("zedera1vi"));
+    EXPECT_EQ(g.surface()->size(), QSize(469, 407));
+    EXPECT_EQ(g.surface()->mapToGlobal(QPoint(0, 0)), QPoint(266, 114));
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(g.cell(i)->geometry(), QRect(24 + 80 * (i % 3), 24 + 80 * (i / 3), 75, 75)) << i;
+        EXPECT_EQ(g.cell(i)->contentsRect().size(), QSize(71, 71));
+    }
+    EXPECT_EQ(g.levelLabel()->geometry(), QRect(304, 32, 129, 25));
+    EXPECT_EQ(g.scoreLabel()->geometry(), QRect(304, 80, 129, 49));
+    EXPECT_EQ(g.feedbackLabel()->geometry(), QRect(304, 144, 129, 49));
+    EXPECT_EQ(g.gauge()->geometry(), QRect(280, 224, 177, 17));
+    EXPECT_EQ(g.gauge()->maximum(), 60);
+    const std::pair<PictureBox*, QRect> buttons[] = {
+        {g.startButton(), QRect(80, 288, 88, 39)},   {g.pauseButton(), QRect(192, 288, 88, 39)},
+        {g.backButton(), QRect(304, 288, 88, 39)},   {g.restartButton(), QRect(128, 344, 88, 39)},
+        {g.exitButton(), QRect(248, 344, 88, 39)},
+    };
+    for (const auto& [button, rect] : buttons) {
+        EXPECT_EQ(button->geometry(), rect) << button->objectName().toStdString();
+        EXPECT_EQ(button->contentsRect().size(), QSize(84, 35));
+    }
+    EXPECT_EQ(g.pauseButton()->toolTip(), QStringLiteral("暂停游戏"));
+    EXPECT_EQ(g.backButton()->toolTip(), QStringLiteral("返回游戏"));
+    EXPECT_EQ(g.restartButton()->toolTip(), QStringLiteral("重来游戏"));
+
+    // Menu bars: the code names, captions and enabled flags.
+    const QStringList titleOff = {"chonglai", "dangqianfenshu", "zuigaofenshu"};
+    for (const char* name : {"kaishi", "chonglai", "tuichu", "dangqianfenshu", "zuigaofenshu"}) {
+        EXPECT_EQ(t.item(name)->isEnabled(), !titleOff.contains(name)) << name;
+        EXPECT_TRUE(g.item(name)->isEnabled()) << name;
+        EXPECT_EQ(t.item(name)->text(), g.item(name)->text()) << name;
+    }
+    EXPECT_EQ(t.item("youxijieshao")->text(), QStringLiteral("游戏介绍"));
+    EXPECT_EQ(g.item("chengxushuoming")->text(), QStringLiteral("游戏介绍"));
+    EXPECT_EQ(t.item("benchengxu")->text(), QStringLiteral("本程序"));
+    EXPECT_EQ(g.item("shuoming")->text(), QStringLiteral("本程序"));
+    const QStringList menus = {QStringLiteral("文件"), QStringLiteral("分数"), QStringLiteral("帮助")};
+    for (Form* f : std::initializer_list<Form*>{&t, &g}) {
+        QStringList titles;
+        for (QAction* a : f->menuBar()->actions())
+            titles << a->text();
+        EXPECT_EQ(titles, menus);
+    }
+}
+
+TEST_F(Windows, RightClickOnTheTitleSurfaceOpensTheFileMenu)
+{
+    QWidget* surface = controller.titleWindow().surface();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(services.popups, 0);
+    QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(services.popups, 1);
+}
+
+TEST_F(Windows, ClockStandsStillWhileTheRulesSpeak)
+{
+    GameWindow& g = openGame();
+    QTest::mouseClick(g.startButton(), Qt::LeftButton);
+    // Behind the game-over box a tick reaches nothing.
+    services.onMessage = [this] { controller.timer().fire(); };
+    tick(0.1f, 0);
+    QTest::mouseClick(g.cell(0), Qt::LeftButton);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, "Game Over");
+    EXPECT_EQ(controller.game().state.shijian, 0);
+    EXPECT_TRUE(controller.titleWindow().isVisible());
+    EXPECT_FALSE(g.isVisible());
+
+    // Nor behind the time-up box; and nothing follows its end.
+    QTest::mouseClick(controller.titleWindow().startButton(), Qt::LeftButton);
+    QTest::mouseClick(g.startButton(), Qt::LeftButton);
+    for (int i = 0; i < 59; ++i)
+        tick(0.1f, 1);
+    tick(0.1f, 1);
+    ASSERT_EQ(services.messages.size(), 2u);
+    EXPECT_EQ(services.messages[1].title, "结束");
+    EXPECT_EQ(controller.game().state.shijian, 60);
+    EXPECT_EQ(services.ends, 1);
+
+}
+
+TEST_F(Windows, GameGoesOnBehindAnInformationBox)
+{
+    GameWindow& g = openGame();
+    QTest::mouseClick(g.startButton(), Qt::LeftButton);
+    services.onMessage = [this] { tick(0.9f, 3); };
+    g.item("chengxushuoming")->trigger();
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].title, "警告");
+    EXPECT_EQ(controller.game().state.shijian, 1);
+    EXPECT_TRUE(g.cell(3)->isEnabled());
+}
+
+} // namespace
+} // namespace luokapo::ui
