@@ -20,7 +20,7 @@ void TickTimer::apply(bool enabled, int intervalMs)
     interval_ = intervalMs;
     if (newInterval)
         timer_.setInterval(intervalMs); // restarts a running timer from now
-    if (enabled != enabled_ || (enabled && !driven_ && !timer_.isActive())) {
+    if (enabled != enabled_) {
         enabled_ = enabled;
         if (enabled && !driven_)
             timer_.start();

@@ -193,6 +193,21 @@ TEST_F(Windows, LayoutMatchesTheDesign)
     EXPECT_EQ(g.backButton()->toolTip(), QStringLiteral("返回游戏"));
     EXPECT_EQ(g.restartButton()->toolTip(), QStringLiteral("重来游戏"));
 
+    // Keyboard focus: the original order, labels left out; focus starts on
+    // the start button because the first cell is disabled.
+    const std::vector<QWidget*> order = {g.cell(0),       g.startButton(), g.backButton(), g.restartButton(),
+                                         g.exitButton(),  g.cell(1),       g.cell(2),      g.cell(3),
+                                         g.cell(4),       g.cell(5),       g.cell(6),      g.cell(7),
+                                         g.cell(8),       g.pauseButton(), g.gauge()};
+    QWidget* w = order.front();
+    for (size_t i = 1; i < order.size(); ++i) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        EXPECT_EQ(w, order[i]) << "focus step " << i << " reaches " << w->objectName().toStdString();
+    }
+    EXPECT_EQ(g.focusWidget(), g.startButton());
+
     // Menu bars: the code names, captions and enabled flags.
     const QStringList titleOff = {"chonglai", "dangqianfenshu", "zuigaofenshu"};
     for (const char* name : {"kaishi", "chonglai", "tuichu", "dangqianfenshu", "zuigaofenshu"}) {

@@ -83,6 +83,7 @@ GameWindow::GameWindow()
     gauge_->setRange(0, game::kGameLength);
     gauge_->setSingleStep(1);
     gauge_->setPageStep(1);
+    gauge_->setFocusPolicy(Qt::TabFocus);
 
     start_ = button(s, "Picture10", twipRect(1200, 4320, 1320, 585), image::StartUp, true, QStringLiteral("开始游戏"));
     pause_ = button(s, "Picture2", twipRect(2880, 4320, 1320, 585), image::PauseUp, false, QStringLiteral("暂停游戏"));
