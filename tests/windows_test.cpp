@@ -5,6 +5,7 @@
 // outside a button, disabled boxes, fonts, layout, and the clock held still
 // while the rules' own messages are open.
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -226,6 +227,28 @@ TEST_F(Windows, LayoutMatchesTheDesign)
             titles << a->text();
         EXPECT_EQ(titles, menus);
     }
+}
+
+TEST_F(Windows, EveryControlHasAnAccessibleName)
+{
+    const auto name = [](QWidget* w) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    TitleWindow& t = controller.titleWindow();
+    EXPECT_EQ(name(t.startButton()), QStringLiteral("开始游戏"));
+    EXPECT_EQ(name(t.exitButton()), QStringLiteral("退出游戏"));
+    GameWindow& g = openGame();
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(name(g.cell(i)), QStringLiteral("第%1格").arg(i + 1));
+    EXPECT_EQ(name(g.startButton()), QStringLiteral("开始游戏"));
+    EXPECT_EQ(name(g.pauseButton()), QStringLiteral("暂停游戏"));
+    EXPECT_EQ(name(g.backButton()), QStringLiteral("返回游戏"));
+    EXPECT_EQ(name(g.restartButton()), QStringLiteral("重来游戏"));
+    EXPECT_EQ(name(g.exitButton()), QStringLiteral("退出游戏"));
+    EXPECT_EQ(name(g.scoreLabel()), QStringLiteral("您的分数\n 0"));
+    EXPECT_EQ(name(g.levelLabel()), QStringLiteral("这是第 0关"));
+    EXPECT_FALSE(name(g.gauge()).isEmpty());
 }
 
 TEST_F(Windows, RightClickOnTheTitleSurfaceOpensTheFileMenu)

@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-arphic-ukai
     xvfb xauth xdotool x11-utils
+    qt6-wayland weston desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

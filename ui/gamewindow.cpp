@@ -31,6 +31,7 @@ platform::PictureBox* button(QWidget* parent, const char* name, QRect at, int fa
     b->setFace(face);
     b->setEnabled(enabled);
     b->setToolTip(tip);
+    b->setAccessibleName(tip);
     setBackground(b, QPalette::Button);
     return b;
 }
@@ -70,6 +71,7 @@ GameWindow::GameWindow()
         c->setFace(initial.cells[i].face);
         c->setEnabled(initial.cells[i].enabled);
         c->setCursor(assets::handCursor());
+        c->setAccessibleName(QStringLiteral("第%1格").arg(i + 1));
         setBackground(c, QPalette::HighlightedText);
         cells_[i] = c;
     }
@@ -84,6 +86,7 @@ GameWindow::GameWindow()
     gauge_->setSingleStep(1);
     gauge_->setPageStep(1);
     gauge_->setFocusPolicy(Qt::TabFocus);
+    gauge_->setAccessibleName(QStringLiteral("时间"));
 
     start_ = button(s, "Picture10", twipRect(1200, 4320, 1320, 585), image::StartUp, true, QStringLiteral("开始游戏"));
     pause_ = button(s, "Picture2", twipRect(2880, 4320, 1320, 585), image::PauseUp, false, QStringLiteral("暂停游戏"));

@@ -18,6 +18,7 @@ platform::PictureBox* button(QWidget* parent, QRect at, int face, const QString&
     b->move(at.topLeft());
     b->setFace(face);
     b->setToolTip(tip);
+    b->setAccessibleName(tip);
     b->setCursor(assets::handCursor());
     QPalette pal = b->palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::HighlightedText));

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 luokapo developers
+# SPDX-License-Identifier: MIT
+#
+# The windows on a native Wayland compositor (weston, headless): the real
+# program starts and stays up, and both windows open and render through Qt's
+# Wayland platform plugin.
+set -euo pipefail
+game=$1
+screenshots=$2
+
+fail() { echo "FAIL: $*" >&2; echo "wayland: 0 passed, 1 failed"; exit 1; }
+
+export XDG_RUNTIME_DIR
+XDG_RUNTIME_DIR=$(mktemp -d)
+chmod 700 "$XDG_RUNTIME_DIR"
+out=$(mktemp -d)
+weston_pid=""
+game_pid=""
+cleanup() {
+    [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
+    [[ -n $weston_pid ]] && kill "$weston_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$XDG_RUNTIME_DIR" "$out"
+}
+trap cleanup EXIT
+
+weston --backend=headless-backend.so --socket=luokapo-test --idle-time=0 >"$out/weston.log" 2>&1 &
+weston_pid=$!
+for _ in $(seq 50); do [[ -S $XDG_RUNTIME_DIR/luokapo-test ]] && break; sleep 0.1; done
+[[ -S $XDG_RUNTIME_DIR/luokapo-test ]] || fail "weston did not start: $(cat "$out/weston.log")"
+
+export WAYLAND_DISPLAY=luokapo-test QT_QPA_PLATFORM=wayland
+unset DISPLAY
+
+"$game" >"$out/game.log" 2>&1 &
+game_pid=$!
+sleep 1.5
+kill -0 "$game_pid" 2>/dev/null || fail "the game did not stay up on Wayland: $(cat "$out/game.log")"
+kill "$game_pid"
+game_pid=""
+
+"$screenshots" "$out" >"$out/shots.log" 2>&1 || fail "the windows did not render on Wayland: $(cat "$out/shots.log")"
+for f in title game; do
+    [[ -s $out/$f.png ]] || fail "no $f.png"
+done
+grep -qi 'could not' "$out/shots.log" && fail "$(cat "$out/shots.log")"
+echo "wayland: 1 passed, 0 failed"
