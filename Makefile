@@ -4,7 +4,7 @@ BUILD ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup configure build run test art install package screenshots clean
+.PHONY: all setup configure build run test art install package screenshots sanitize soak bench clean
 
 all: build
 
@@ -34,6 +34,26 @@ package: build
 # Screenshots of both windows, rendered offscreen, into docs/.
 screenshots: build
 	@cmake --build $(BUILD) --target screenshots
+
+# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZE_BUILD ?= build-sanitize
+sanitize: setup
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLUOKAPO_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
+	 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# Long random-play runs: make soak SEEDS=2000 [FIRST=1]
+SEEDS ?= 500
+FIRST ?= 1
+soak: build
+	@$(BUILD)/tests/luokapo-soak $(BUILD)/luokapo-drive $(FIRST) $(SEEDS)
+
+# Benchmarks, printed as one table.
+bench: build
+	@bench/run.sh $(BUILD)
 
 # Redraw every picture into assets/images (commit the result).
 art: configure

@@ -11,7 +11,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-arphic-ukai
-    xvfb xauth xdotool x11-utils
+    xvfb xauth xdotool x11-utils libxcb1-dev
     qt6-wayland weston desktop-file-utils appstream dpkg-dev file
 )
 

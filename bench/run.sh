@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 luokapo developers
+# SPDX-License-Identifier: MIT
+#
+# Runs every benchmark and prints one table. Start-up and memory are taken on
+# a private Xvfb server, game and bare window alternately; the cost of play
+# and the timer on the offscreen platform.
+set -euo pipefail
+build=${1:-build}
+pairs=${PAIRS:-9}
+rows=$(mktemp)
+trap 'rm -f "$rows"; [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null; true' EXIT
+
+display=""
+for n in $(seq 141 190); do
+    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+echo "bench: start-up, memory and idle on Xvfb ($pairs pairs after a warm-up) ..." >&2
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$build/bench/luokapo-bench-launch" "$pairs" \
+    "$build/luokapo" "$build/bench/luokapo-bench-bare" | grep '^row|' >>"$rows"
+
+echo "bench: cost of play (offscreen, 9 repetitions) ..." >&2
+QT_QPA_PLATFORM=offscreen "$build/bench/luokapo-bench-play" --benchmark_repetitions=9 \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+    awk -F, '/_median"?,/ {
+        name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+        what = (name == "BM_Tick") ? "tick with repaint (ms, median)" : "strike with repaint (ms, median)"
+        printf "row|%s|%.4f|-|-|< 0.5 ms|%s\n", what, $3, ($3 < 0.5 ? "yes" : "NO")
+    }' >>"$rows"
+
+echo "bench: timer accuracy, one whole game at real speed (about a minute) ..." >&2
+QT_QPA_PLATFORM=offscreen "$build/bench/luokapo-bench-timer" | grep '^row|' >>"$rows"
+
+printf '\n%-44s %10s %10s %8s %15s %4s\n' "measure" "luokapo" "bare Qt" "ratio" "target" "met"
+printf '%s\n' "$(printf '%.0s-' $(seq 96))"
+while IFS='|' read -r _ measure game ref ratio target met; do
+    printf '%-44s %10s %10s %8s %15s %4s\n' "$measure" "$game" "$ref" "$ratio" "$target" "$met"
+done <"$rows"

@@ -1,0 +1,71 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// A whole game at real speed on the offscreen platform, 2000 ms down to the
+// 59 ms ticks: each tick's time by the clock against the interval set at the
+// tick before. Prints result rows "row|measure|game|reference|ratio|target|met".
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/random.h"
+#include "ui/controller.h"
+
+namespace {
+
+class Quiet final : public luokapo::platform::Services {
+public:
+    void showMessage(QWidget*, const luokapo::game::Message&) override {}
+    void end() override { QApplication::exit(0); }
+    void popup(QMenu*, const QPoint&) override {}
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Quiet quiet;
+    luokapo::platform::FixedRandom random;
+    luokapo::ui::Controller controller(quiet, random);
+    controller.showTitle();
+
+    QElapsedTimer clock;
+    std::vector<double> at;      // ms, just after each tick's handler
+    std::vector<int> intervals;  // the interval in force from that moment
+    QObject::connect(&controller.timer(), &luokapo::platform::TickTimer::timeout, &app, [&] {
+        at.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        intervals.push_back(controller.timer().interval());
+    });
+
+    Q_EMIT controller.titleWindow().startButton()->mouseUp(Qt::LeftButton);
+    Q_EMIT controller.gameWindow()->startButton()->mouseUp(Qt::LeftButton);
+    clock.start();
+    at.push_back(0.0);
+    intervals.push_back(controller.timer().interval());
+    QApplication::exec();
+
+    std::vector<double> deviations;
+    for (size_t i = 1; i < at.size(); ++i)
+        deviations.push_back(std::abs((at[i] - at[i - 1]) - intervals[i - 1]));
+    const double med = median(deviations);
+    const double worst = *std::max_element(deviations.begin(), deviations.end());
+    std::printf("row|timer: median deviation over %zu ticks (ms)|%.2f|-|-|<= 1 ms|%s\n", deviations.size(), med,
+                med <= 1.0 ? "yes" : "NO");
+    std::printf("row|timer: largest deviation (ms)|%.2f|-|-|<= 3 ms|%s\n", worst, worst <= 3.0 ? "yes" : "NO");
+    return 0;
+}
