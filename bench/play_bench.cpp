@@ -66,10 +66,12 @@ struct Table {
     Controller controller;
 };
 
+// Made in main, after the application and gone before it.
+Table* gTable = nullptr;
+
 Table& table()
 {
-    static Table t;
-    return t;
+    return *gTable;
 }
 
 void BM_Tick(benchmark::State& state)
@@ -109,7 +111,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    auto t = std::make_unique<Table>();
+    gTable = t.get();
     benchmark::RunSpecifiedBenchmarks();
+    gTable = nullptr;
     benchmark::Shutdown();
     return 0;
 }

@@ -60,8 +60,13 @@ int main(int argc, char** argv)
     QApplication::exec();
 
     std::vector<double> deviations;
-    for (size_t i = 1; i < at.size(); ++i)
-        deviations.push_back(std::abs((at[i] - at[i - 1]) - intervals[i - 1]));
+    const bool verbose = qEnvironmentVariableIsSet("LUOKAPO_BENCH_VERBOSE");
+    for (size_t i = 1; i < at.size(); ++i) {
+        const double off = (at[i] - at[i - 1]) - intervals[i - 1];
+        if (verbose)
+            std::fprintf(stderr, "tick %2zu: interval %4d ms, came %+.2f ms off\n", i, intervals[i - 1], off);
+        deviations.push_back(std::abs(off));
+    }
     const double med = median(deviations);
     const double worst = *std::max_element(deviations.begin(), deviations.end());
     std::printf("row|timer: median deviation over %zu ticks (ms)|%.2f|-|-|<= 1 ms|%s\n", deviations.size(), med,

@@ -5,28 +5,30 @@
 
 namespace luokapo::platform {
 
+namespace {
+constexpr qint64 kOnTimeNs = 250'000; // close enough to the tick to fire now
+}
+
 TickTimer::TickTimer(QObject* parent)
     : QObject(parent)
 {
-    // The pace differs by a few milliseconds from tick to tick: a coarse
-    // timer's slack would swallow it.
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &TickTimer::timeout);
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &TickTimer::wake);
 }
 
 void TickTimer::apply(bool enabled, int intervalMs)
 {
     const bool newInterval = intervalMs != interval_;
+    const bool switched = enabled != enabled_;
     interval_ = intervalMs;
-    if (newInterval)
-        timer_.setInterval(intervalMs); // restarts a running timer from now
-    if (enabled != enabled_) {
-        enabled_ = enabled;
-        if (enabled && !driven_)
-            timer_.start();
-        else
-            timer_.stop();
-    }
+    enabled_ = enabled;
+    if (driven_)
+        return;
+    if (!enabled_)
+        timer_.stop();
+    else if (switched || newInterval)
+        restart();
 }
 
 void TickTimer::setDriven(bool driven)
@@ -35,13 +37,44 @@ void TickTimer::setDriven(bool driven)
     if (driven)
         timer_.stop();
     else if (enabled_)
-        timer_.start();
+        restart();
 }
 
 void TickTimer::fire()
 {
     if (enabled_)
         Q_EMIT timeout();
+}
+
+void TickTimer::restart()
+{
+    due_ = QDeadlineTimer(interval_, Qt::PreciseTimer);
+    arm();
+}
+
+void TickTimer::arm()
+{
+    qint64 ms = due_.remainingTimeNSecs() / 1'000'000;
+    // Stop short by the kernel's slack on a sleep this long (0.1 %) plus a
+    // millisecond of rounding; what is left is a wait too short to be late.
+    const qint64 guard = ms / 500 + 1;
+    if (ms > guard)
+        ms -= guard;
+    timer_.start(static_cast<int>(ms));
+}
+
+void TickTimer::wake()
+{
+    if (!enabled_)
+        return;
+    if (due_.remainingTimeNSecs() > kOnTimeNs) {
+        arm();
+        return;
+    }
+    // The next tick counts from this one, like a repeating timer; a tick
+    // handler that sets a new interval starts the count again from then.
+    restart();
+    Q_EMIT timeout();
 }
 
 } // namespace luokapo::platform

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -10,6 +11,10 @@ namespace luokapo::platform {
 // The game window's Timer1: an enabled flag and an interval in milliseconds.
 // A new interval counts from the moment it is set; setting the same values
 // again changes nothing, so the running count is never disturbed.
+//
+// Ticks come on time to well under a millisecond: the kernel may wake a long
+// sleep up to 0.1 % late (2 ms on a 2-second tick), so the timer sleeps to
+// just short of each tick and finishes with a short wait.
 class TickTimer : public QObject {
     Q_OBJECT
 public:
@@ -20,7 +25,7 @@ public:
     int interval() const { return interval_; }
 
     // A driven timer never runs on its own: fire() stands for an elapsed
-    // interval. Used by the scripted driver.
+    // interval. Used by the scripted driver and the benchmarks.
     void setDriven(bool driven);
     void fire();
 
@@ -28,7 +33,12 @@ Q_SIGNALS:
     void timeout();
 
 private:
+    void restart(); // the next tick one interval from now
+    void arm();     // sleep towards the next tick
+    void wake();
+
     QTimer timer_;
+    QDeadlineTimer due_;
     bool enabled_ = false;
     int interval_ = 0;
     bool driven_ = false;
