@@ -8,43 +8,11 @@
 set -euo pipefail
 game=$1
 probe=$2
+source "$(dirname "$0")/xvfb_lib.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-display=""
-for n in $(seq 91 140); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=":$n"; break; fi
-done
-[[ -n $display ]] || fail "no free X display number"
-
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-game_pid=""
-cleanup() {
-    [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT
-export DISPLAY=$display
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-
-"$game" >/dev/null 2>&1 &
-game_pid=$!
-
-visible() { timeout 10 xdotool search --sync --onlyvisible --name "$1" >/dev/null 2>&1; }
-visible '^洛卡珀$' || fail "no window titled 洛卡珀"
-sleep 0.3
-
-# The title window's client area opens at (266, 101); its start button's
-# box at (112, 392), 88 x 39.
-xdotool mousemove 422 512 click 1
-visible '^zedera1vi$' || fail "the game window did not appear"
-sleep 0.5
+start_game "$game"
+to_game
+sleep 0.2
 
 # Each cell's face at client (24 + 80 col, 24 + 80 row) plus its 2-pixel
 # border; the game window's client area opens at (266, 114). At (29, 24) of
@@ -66,11 +34,5 @@ done
 
 # Exit: the game window's exit button, box at (248, 344).
 xdotool mousemove $((266 + 248 + 44)) $((114 + 344 + 19)) click 1
-for _ in $(seq 20); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.05
-done
-if kill -0 "$game_pid" 2>/dev/null; then fail "the program still runs after exit"; fi
-wait "$game_pid" || fail "the program ended with status $?"
-game_pid=""
+ended_within_a_second || fail "the program still runs after exit, or failed"
 echo "real program: title, checkerboard, exit — 1 passed, 0 failed"

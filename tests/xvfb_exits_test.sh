@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 luokapo developers
+# SPDX-License-Identifier: MIT
+#
+# Every way out ends the process within a second, leaving nothing running:
+# the exit buttons of both windows, the exit item of both menu bars and both
+# windows' close boxes.
+set -euo pipefail
+game=$1
+probe=$2
+source "$(dirname "$0")/xvfb_lib.sh"
+
+# The 文件 menu of the window titled $1, then its last item, 退出.
+menu_exit() {
+    local id
+    id=$(window "$1")
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove $((X + 16)) $((Y + 6)) click 1
+    sleep 0.3
+    xdotool key Up Return
+}
+
+passed=0
+failed=0
+for way in title-button game-button title-menu game-menu title-close game-close; do
+    start_game "$game"
+    case $way in
+    game-*) to_game ;;
+    esac
+    case $way in
+    title-button) xdotool mousemove $((266 + 296 + 44)) $((101 + 392 + 19)) click 1 ;;
+    game-button) xdotool mousemove $((266 + 248 + 44)) $((114 + 344 + 19)) click 1 ;;
+    title-menu) menu_exit '^洛卡珀$' ;;
+    game-menu) menu_exit '^zedera1vi$' ;;
+    title-close) "$probe" close "$(window '^洛卡珀$')" ;;
+    game-close) "$probe" close "$(window '^zedera1vi$')" ;;
+    esac
+    if ended_within_a_second; then
+        passed=$((passed + 1))
+    else
+        echo "FAIL: $way did not end the program within a second" >&2
+        failed=$((failed + 1))
+        kill "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+        game_pid=""
+    fi
+done
+echo "ways out: $passed passed, $failed failed"
+(( failed == 0 ))
