@@ -14,6 +14,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -265,10 +266,14 @@ void Driver::run(const std::string& line)
         if (words.size() < 2)
             fail("draw needs at least one value: " + line);
         for (size_t i = 1; i < words.size(); ++i) {
-            char* end = nullptr;
-            const double v = std::strtod(words[i].c_str(), &end);
-            if (end != words[i].c_str() + words[i].size() || !std::isfinite(v) || v < 0.0 || v >= 1.0)
-                fail("draw values are decimal numbers in [0, 1): " + words[i]);
+            // Plain decimals only: digits with at most one point.
+            const std::string& w = words[i];
+            const bool decimal = std::count(w.begin(), w.end(), '.') <= 1
+                && std::any_of(w.begin(), w.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })
+                && std::all_of(w.begin(), w.end(), [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); });
+            const double v = decimal ? std::strtod(w.c_str(), nullptr) : -1.0;
+            if (!decimal || v >= 1.0)
+                fail("draw values are decimal numbers in [0, 1): " + w);
             float f = static_cast<float>(v);
             if (f >= 1.0f) // a value just below 1 that rounds up in single precision
                 f = std::nextafter(1.0f, 0.0f);
