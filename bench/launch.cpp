@@ -62,6 +62,13 @@ double cpuMs(pid_t pid)
     return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// How often the main thread has been switched in: each wake-up counts.
+long switches(pid_t pid)
+{
+    const std::string status = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status";
+    return fieldKb(status, "voluntary_ctxt_switches:") + fieldKb(status, "nonvoluntary_ctxt_switches:");
+}
+
 class Watcher {
 public:
     Watcher()
@@ -220,8 +227,10 @@ int main(int argc, char** argv)
     xdotool("mousemove 1000 740");
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     double before = cpuMs(pid);
+    long wakes = switches(pid);
     std::this_thread::sleep_for(std::chrono::seconds(5));
     const double titleIdle = cpuMs(pid) - before;
+    const long titleWakes = switches(pid) - wakes;
     // Title start button, then the game's start and pause buttons; the
     // pointer leaves the window so that no tooltip is pending.
     xdotool("mousemove 422 512 click 1");
@@ -231,13 +240,17 @@ int main(int argc, char** argv)
     xdotool("mousemove 502 421 click 1 mousemove 1000 740");
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     before = cpuMs(pid);
+    wakes = switches(pid);
     std::this_thread::sleep_for(std::chrono::seconds(5));
     const double pausedIdle = cpuMs(pid) - before;
+    const long pausedWakes = switches(pid) - wakes;
     // The pause button shows its resume face, whose top row is white.
     const bool paused = watcher.pixel(266 + 192 + 2 + 40, 114 + 288 + 2) == 0xffffff;
     stop(pid);
     row("idle CPU over 5 s, title window (ms)", fixed(titleIdle, 0), "-", "-", "0 ms", titleIdle == 0);
+    row("  main-thread wake-ups in those 5 s", std::to_string(titleWakes), "-", "-", "0", titleWakes == 0);
     row(paused ? "idle CPU over 5 s, paused game (ms)" : "idle CPU over 5 s, game (NOT paused!) (ms)",
         fixed(pausedIdle, 0), "-", "-", "0 ms", paused && pausedIdle == 0);
+    row("  main-thread wake-ups in those 5 s", std::to_string(pausedWakes), "-", "-", "0", pausedWakes == 0);
     return 0;
 }

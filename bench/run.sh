@@ -33,7 +33,7 @@ QT_QPA_PLATFORM=offscreen "$build/bench/luokapo-bench-play" --benchmark_repetiti
     }' >>"$rows"
 
 echo "bench: timer accuracy, one whole game at real speed (about a minute) ..." >&2
-QT_QPA_PLATFORM=offscreen "$build/bench/luokapo-bench-timer" | grep '^row|' >>"$rows"
+QT_QPA_PLATFORM=offscreen "$build/bench/luokapo-bench-timer" 2>/dev/null | grep '^row|' >>"$rows"
 
 printf '\n%-44s %10s %10s %8s %15s %4s\n' "measure" "luokapo" "bare Qt" "ratio" "target" "met"
 printf '%s\n' "$(printf '%.0s-' $(seq 96))"

@@ -63,8 +63,12 @@ TEST(HighDensity, WindowsShowTheTwiceSizedArt)
     check(g.startButton(), image::StartUp);
     check(g.exitButton(), image::ExitUp);
 
-    const QImage title = controller.titleWindow().grab().toImage();
-    EXPECT_EQ(title.size(), controller.titleWindow().size() * 2);
+    TitleWindow& t = controller.titleWindow();
+    const QImage title = t.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(title.size(), t.size() * 2);
+    const QPoint at = t.exitButton()->mapTo(&t, t.exitButton()->contentsRect().topLeft()) * 2;
+    const QImage sharp = assets::face(image::ExitUp, 2.0).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(matching(title, at, sharp), sharp.width() * sharp.height()) << "the title window's exit button";
 }
 
 } // namespace
