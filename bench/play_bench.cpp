@@ -17,13 +17,6 @@ namespace {
 
 using luokapo::ui::Controller;
 
-class Quiet final : public luokapo::platform::Services {
-public:
-    void showMessage(QWidget*, const luokapo::game::Message&) override {}
-    void end() override {}
-    void popup(QMenu*, const QPoint&) override {}
-};
-
 // Always a ball, walking round the board.
 class Walk final : public luokapo::game::RandomSource {
 public:
@@ -61,7 +54,7 @@ struct Table {
         }
     }
 
-    Quiet quiet;
+    luokapo::platform::SilentServices quiet;
     Walk walk;
     Controller controller;
 };

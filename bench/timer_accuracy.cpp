@@ -18,11 +18,10 @@
 
 namespace {
 
-class Quiet final : public luokapo::platform::Services {
+// The time-up message ends the measured game.
+class Quiet final : public luokapo::platform::SilentServices {
 public:
-    void showMessage(QWidget*, const luokapo::game::Message&) override {}
     void end() override { QApplication::exit(0); }
-    void popup(QMenu*, const QPoint&) override {}
 };
 
 double median(std::vector<double> v)

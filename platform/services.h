@@ -29,6 +29,15 @@ public:
     virtual void popup(QMenu* menu, const QPoint& globalPos) = 0;
 };
 
+// Shows nothing and ends nothing: for tools and tests that only pose or
+// measure the windows.
+class SilentServices : public Services {
+public:
+    void showMessage(QWidget*, const game::Message&) override {}
+    void end() override {}
+    void popup(QMenu*, const QPoint&) override {}
+};
+
 class DesktopServices final : public Services {
 public:
     void showMessage(QWidget* parent, const game::Message& message) override;

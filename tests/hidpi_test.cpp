@@ -17,13 +17,6 @@
 namespace luokapo::ui {
 namespace {
 
-class Silent final : public platform::Services {
-public:
-    void showMessage(QWidget*, const game::Message&) override {}
-    void end() override {}
-    void popup(QMenu*, const QPoint&) override {}
-};
-
 // How many device pixels of `shot` from `at` on equal those of `art`.
 int matching(const QImage& shot, QPoint at, const QImage& art)
 {
@@ -37,7 +30,7 @@ int matching(const QImage& shot, QPoint at, const QImage& art)
 TEST(HighDensity, WindowsShowTheTwiceSizedArt)
 {
     ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), 2.0) << "the test main sets QT_SCALE_FACTOR=2";
-    Silent silent;
+    platform::SilentServices silent;
     test::ScriptedRandom random;
     Controller controller(silent, random);
     controller.showTitle();

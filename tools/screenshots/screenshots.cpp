@@ -17,14 +17,6 @@
 
 namespace {
 
-// Nothing to show and nothing to end: the windows only pose.
-class Posing final : public luokapo::platform::Services {
-public:
-    void showMessage(QWidget*, const luokapo::game::Message&) override {}
-    void end() override {}
-    void popup(QMenu*, const QPoint&) override {}
-};
-
 class Draws final : public luokapo::game::RandomSource {
 public:
     explicit Draws(std::initializer_list<float> values)
@@ -66,7 +58,7 @@ int main(int argc, char** argv)
     QDir().mkpath(out.path());
 
     using luokapo::platform::PictureBox;
-    Posing posing;
+    luokapo::platform::SilentServices posing; // the windows only pose
     // Three hits in cells 0, 4 and 8, then a ball waiting in cell 5.
     Draws draws{0.9f, 0.05f, 0.9f, 0.5f, 0.9f, 0.95f, 0.9f, 0.6f};
     luokapo::ui::Controller controller(posing, draws);
