@@ -16,7 +16,14 @@ menu_exit() {
     id=$(window "$1")
     eval "$(xdotool getwindowgeometry --shell "$id")"
     xdotool mousemove $((X + 16)) $((Y + 6)) click 1
-    sleep 0.3
+    # The open menu is a second visible window of the program's class.
+    local open=0
+    for _ in $(seq 50); do
+        open=$(xdotool search --onlyvisible --classname '^luokapo$' 2>/dev/null | wc -l)
+        (( open >= 2 )) && break
+        sleep 0.1
+    done
+    (( open >= 2 )) || fail "the 文件 menu did not open"
     xdotool key Up Return
 }
 

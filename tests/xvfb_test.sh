@@ -21,16 +21,22 @@ coords=()
 for i in $(seq 0 8); do
     coords+=($((266 + 24 + 80 * (i % 3) + 2 + 29)) $((114 + 24 + 80 * (i / 3) + 2 + 24)))
 done
-mapfile -t pixels < <("$probe" "${coords[@]}")
-[[ ${#pixels[@]} -eq 9 ]] || fail "could not read the screen"
-for i in $(seq 0 8); do
-    read -r r g b <<<"${pixels[$i]}"
-    if (( i % 2 == 0 )); then
-        (( r > 200 && g > 200 && b > 240 )) || fail "cell $i should show the ball, reads $r $g $b"
-    else
-        (( r < 120 && b > 200 )) || fail "cell $i should show the ring, reads $r $g $b"
-    fi
-done
+# The window may still be painting on a busy machine: look for up to 5 s.
+checkerboard() {
+    mapfile -t pixels < <("$probe" "${coords[@]}")
+    [[ ${#pixels[@]} -eq 9 ]] || { why="could not read the screen"; return 1; }
+    for i in $(seq 0 8); do
+        read -r r g b <<<"${pixels[$i]}"
+        if (( i % 2 == 0 )); then
+            (( r > 200 && g > 200 && b > 240 )) || { why="cell $i should show the ball, reads $r $g $b"; return 1; }
+        else
+            (( r < 120 && b > 200 )) || { why="cell $i should show the ring, reads $r $g $b"; return 1; }
+        fi
+    done
+}
+why=""
+for _ in $(seq 25); do checkerboard && break; sleep 0.2; done
+checkerboard || fail "$why"
 
 # Exit: the game window's exit button, box at (248, 344).
 xdotool mousemove $((266 + 248 + 44)) $((114 + 344 + 19)) click 1
