@@ -72,11 +72,6 @@ QSize faceSize(int number)
     }
 }
 
-QPixmap face(int number)
-{
-    return face(number, 0);
-}
-
 QPixmap face(int number, qreal ratio)
 {
     if (faceSize(number).isEmpty()) {

@@ -17,11 +17,9 @@ namespace luokapo::assets {
 // Size in device-independent pixels of face `number`; empty for an unknown one.
 QSize faceSize(int number);
 
-// Face `number` for a screen of the application's pixel ratio (cached).
-// An unknown number is a programming error: an assertion in debug builds,
-// an empty pixmap and a warning in release builds.
-QPixmap face(int number);
-// The same for a given pixel ratio: ratios above 1 take the "@2x" picture.
+// Face `number` for a screen of pixel ratio `ratio` (cached): ratios above 1
+// take the "@2x" picture. An unknown number is a programming error: an
+// assertion in debug builds, an empty pixmap and a warning in release builds.
 QPixmap face(int number, qreal ratio);
 
 QPixmap titleBackground(qreal ratio = 0);

@@ -10,6 +10,8 @@
 
 #include <xcb/xcb.h>
 
+#include "stats.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +27,8 @@
 #include <vector>
 
 namespace {
+
+using luokapo::bench::median;
 
 using Clock = std::chrono::steady_clock;
 
@@ -155,13 +159,6 @@ Run measure(Watcher& watcher, const std::string& program)
     r.pssKb = fieldKb(proc + "/smaps_rollup", "Pss:");
     stop(pid);
     return r;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
 void row(const std::string& measure, const std::string& game, const std::string& reference, const std::string& ratio,

@@ -13,23 +13,19 @@
 #include <cstdio>
 #include <vector>
 
+#include "stats.h"
 #include "platform/random.h"
 #include "ui/controller.h"
 
 namespace {
+
+using luokapo::bench::median;
 
 // The time-up message ends the measured game.
 class Quiet final : public luokapo::platform::SilentServices {
 public:
     void end() override { QApplication::exit(0); }
 };
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
 
 } // namespace
 

@@ -22,7 +22,6 @@ public:
         queue_.pop_front();
         return v;
     }
-    bool empty() const { return queue_.empty(); }
 
 private:
     std::deque<float> queue_;
