@@ -72,6 +72,34 @@ QSize faceSize(int number)
     }
 }
 
+QString faceDescription(int number)
+{
+    switch (number) {
+    case image::StartUp:
+    case image::StartDown:
+        return QStringLiteral("开始");
+    case image::ExitUp:
+    case image::ExitDown:
+        return QStringLiteral("退出");
+    case image::PauseUp:
+        return QStringLiteral("暂停");
+    case image::Resume:
+        return QStringLiteral("启动");
+    case image::RestartUp:
+    case image::RestartDown:
+        return QStringLiteral("重来");
+    case image::BackUp:
+    case image::BackDown:
+        return QStringLiteral("返回");
+    case image::Ball:
+        return QStringLiteral("蓝球");
+    case image::Ring:
+        return QStringLiteral("圆环");
+    default:
+        return {};
+    }
+}
+
 QPixmap face(int number, qreal ratio)
 {
     if (faceSize(number).isEmpty()) {

@@ -22,6 +22,10 @@ QSize faceSize(int number);
 // assertion in debug builds, an empty pixmap and a warning in release builds.
 QPixmap face(int number, qreal ratio);
 
+// What face `number` shows, in words, for assistive technology: 蓝球 and
+// 圆环 on a lit cell, nothing on a blank one, a button's lettering.
+QString faceDescription(int number);
+
 QPixmap titleBackground(qreal ratio = 0);
 QPixmap gameBackground(qreal ratio = 0);
 QIcon windowIcon();

@@ -3,6 +3,8 @@
 
 #include "picturebox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,8 +13,48 @@
 namespace luokapo::platform {
 
 namespace {
+
 constexpr int kBorder = 2; // a sunken single border, two pixels deep
+
+// To assistive technology every picture box is a push button: its name as
+// set, enabled as on screen, the standard press action, and what its face
+// shows as its description.
+class AccessiblePictureBox final : public QAccessibleWidget {
+public:
+    explicit AccessiblePictureBox(PictureBox* box)
+        : QAccessibleWidget(box, QAccessible::Button)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            return assets::faceDescription(box()->face());
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            box()->activate();
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    PictureBox* box() const { return static_cast<PictureBox*>(widget()); }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(PictureBox::staticMetaObject.className()) && object->isWidgetType())
+        return new AccessiblePictureBox(static_cast<PictureBox*>(object));
+    return nullptr;
 }
+
+} // namespace
 
 PictureBox::PictureBox(QSize client, QWidget* parent)
     : QFrame(parent)
@@ -22,6 +64,8 @@ PictureBox::PictureBox(QSize client, QWidget* parent)
     setFixedSize(client + QSize(2 * kBorder, 2 * kBorder));
     setFocusPolicy(Qt::TabFocus);
     setAutoFillBackground(true);
+    static const bool registered = (QAccessible::installFactory(accessibleFactory), true);
+    Q_UNUSED(registered);
 }
 
 void PictureBox::setFace(int number)
@@ -30,6 +74,20 @@ void PictureBox::setFace(int number)
         return;
     face_ = number;
     update(contentsRect());
+    if (QAccessible::isActive()) {
+        // A screen reader follows what the box shows.
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void PictureBox::activate()
+{
+    if (!isEnabled() || !isVisible()) // out of the mouse's reach
+        return;
+    Q_EMIT mouseUp(Qt::LeftButton);
+    if (isEnabled())
+        Q_EMIT clicked();
 }
 
 void PictureBox::paintEvent(QPaintEvent* event)

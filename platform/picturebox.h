@@ -20,6 +20,11 @@ public:
     int face() const { return face_; }
     void setFace(int number);
 
+    // The press action of assistive technology: what a click does (the
+    // release's command, then the click), without the pressed face, which
+    // shows only under a real mouse press. Nothing while disabled or hidden.
+    void activate();
+
 Q_SIGNALS:
     // Any mouse button. The release goes to the box that got the press,
     // wherever the pointer is by then.

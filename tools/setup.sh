@@ -10,7 +10,7 @@ packages=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-arphic-ukai
+    fonts-arphic-ukai qt6-translations-l10n
     xvfb xauth xdotool x11-utils libxcb1-dev
     qt6-wayland weston desktop-file-utils appstream dpkg-dev file
 )

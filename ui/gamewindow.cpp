@@ -87,6 +87,8 @@ GameWindow::GameWindow()
     gauge_->setPageStep(1);
     gauge_->setFocusPolicy(Qt::TabFocus);
     gauge_->setAccessibleName(QStringLiteral("时间"));
+    // A display of the clock: no menu of Qt's own on a right click.
+    gauge_->setContextMenuPolicy(Qt::PreventContextMenu);
 
     start_ = button(s, "Picture10", twipRect(1200, 4320, 1320, 585), image::StartUp, true, QStringLiteral("开始游戏"));
     pause_ = button(s, "Picture2", twipRect(2880, 4320, 1320, 585), image::PauseUp, false, QStringLiteral("暂停游戏"));

@@ -5,12 +5,14 @@
 
 #include "platform/random.h"
 #include "platform/services.h"
+#include "platform/translations.h"
 #include "ui/controller.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("luokapo"));
+    luokapo::platform::loadQtChinese(app);
 
     luokapo::platform::DesktopServices services;
     luokapo::platform::FixedRandom random;
