@@ -4,20 +4,32 @@ BUILD ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup configure build run test art install package screenshots sanitize soak bench clean
+.PHONY: all setup setup-run configure configure-run game build run test art install package screenshots sanitize soak bench clean
 
 all: build
 
 setup:
 	@tools/setup.sh
 
+setup-run:
+	@tools/setup.sh run
+
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@$(CONFIGURE)
+
+configure-run: setup-run
+	@$(CONFIGURE)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The game alone, for a first play: no tests, benchmarks or tools.
+game: configure-run
+	@cmake --build $(BUILD) -j $(JOBS) --target luokapo
+
+run: game
 	@tools/run.sh $(BUILD)
 
 test: build

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -249,6 +250,50 @@ TEST_F(Windows, EveryControlHasAnAccessibleName)
     EXPECT_EQ(name(g.scoreLabel()), QStringLiteral("您的分数\n 0"));
     EXPECT_EQ(name(g.levelLabel()), QStringLiteral("这是第 0关"));
     EXPECT_FALSE(name(g.gauge()).isEmpty());
+}
+
+// The press action of assistive technology does what a click does, never
+// shows the pressed face, and does nothing on a disabled box.
+TEST_F(Windows, PressActionActsLikeAClick)
+{
+    const auto pressAction = [](PictureBox* box) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+        EXPECT_EQ(a->role(), QAccessible::Button);
+        EXPECT_EQ(a->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        QSignalSpy downs(box, &PictureBox::mouseDown);
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(downs.count(), 0) << "the pressed face showed";
+    };
+    const auto description = [](PictureBox* box) {
+        return QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description);
+    };
+    TitleWindow& t = controller.titleWindow();
+    pressAction(t.startButton());
+    GameWindow* g = controller.gameWindow();
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_FALSE(t.isVisible());
+    EXPECT_EQ(t.startButton()->face(), image::StartUp);
+
+    // Disabled: nothing.
+    EXPECT_EQ(description(g->cell(0)), QStringLiteral("蓝球"));
+    EXPECT_EQ(description(g->cell(1)), QStringLiteral("圆环"));
+    pressAction(g->cell(0));
+    pressAction(g->pauseButton());
+    EXPECT_EQ(controller.game().state.fen, 0);
+    EXPECT_FALSE(controller.timer().isEnabled());
+
+    pressAction(g->startButton());
+    EXPECT_TRUE(controller.timer().isEnabled());
+    EXPECT_EQ(description(g->cell(0)), QString());
+    tick(0.9f, 4);
+    EXPECT_EQ(description(g->cell(4)), QStringLiteral("蓝球"));
+    pressAction(g->cell(4));
+    EXPECT_EQ(controller.game().state.fen, 100);
+    EXPECT_EQ(description(g->cell(4)), QStringLiteral("圆环"));
+    pressAction(g->pauseButton());
+    EXPECT_EQ(controller.game().state.ww, -1);
+    EXPECT_EQ(description(g->pauseButton()), QStringLiteral("启动"));
 }
 
 TEST_F(Windows, RightClickOnTheTitleSurfaceOpensTheFileMenu)

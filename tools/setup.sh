@@ -4,16 +4,25 @@
 #
 # Installs the Debian packages luokapo needs to build, test and run, when any
 # of them is missing. Quiet when everything is already there.
+#   tools/setup.sh run   only what building and playing the game needs
+#   tools/setup.sh       everything, tests and benchmarks included
 set -euo pipefail
 
+# What building and playing needs (`make run`)...
 packages=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-arphic-ukai qt6-translations-l10n
-    xvfb xauth xdotool x11-utils libxcb1-dev
-    qt6-wayland weston desktop-file-utils appstream dpkg-dev file
+    fonts-arphic-ukai qt6-translations-l10n qt6-wayland
 )
+# ...and what the tests, benchmarks and packaging need on top (`make test`).
+if [[ ${1:-all} != run ]]; then
+    packages+=(
+        xvfb xauth xdotool x11-utils libxcb1-dev
+        dbus at-spi2-core python3-pyatspi
+        weston desktop-file-utils appstream dpkg-dev file
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
