@@ -9,7 +9,10 @@ set -euo pipefail
 build=${1:-build}
 pairs=${PAIRS:-9}
 rows=$(mktemp)
-trap 'rm -f "$rows"; [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null; true' EXIT
+# The game keeps records under XDG_DATA_HOME: the benchmark's own folder.
+xdg=$(mktemp -d)
+export XDG_DATA_HOME=$xdg/data XDG_CONFIG_HOME=$xdg/config XDG_CACHE_HOME=$xdg/cache
+trap 'rm -rf "$rows" "$xdg"; [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null; true' EXIT
 
 display=""
 for n in $(seq 141 190); do

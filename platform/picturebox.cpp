@@ -85,6 +85,7 @@ void PictureBox::activate()
 {
     if (!isEnabled() || !isVisible()) // out of the mouse's reach
         return;
+    lastPress_.reset(); // no mouse, no reaction time
     Q_EMIT mouseUp(Qt::LeftButton);
     if (isEnabled())
         Q_EMIT clicked();
@@ -97,12 +98,15 @@ void PictureBox::paintEvent(QPaintEvent* event)
     const QRect client = contentsRect();
     p.setClipRect(client);
     p.drawPixmap(client.topLeft(), assets::face(face_, devicePixelRatioF()));
+    paintedFace_ = face_;
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         leftDown_ = true;
+        lastPress_ = std::chrono::steady_clock::now();
+    }
     event->accept();
     Q_EMIT mouseDown(event->button());
 }

@@ -9,6 +9,9 @@
 
 #include <QFrame>
 
+#include <chrono>
+#include <optional>
+
 namespace luokapo::platform {
 
 class PictureBox : public QFrame {
@@ -24,6 +27,11 @@ public:
     // release's command, then the click), without the pressed face, which
     // shows only under a real mouse press. Nothing while disabled or hidden.
     void activate();
+
+    // When the left button last went down on the box (none after a press
+    // action), and the face its last paint put on the screen.
+    std::optional<std::chrono::steady_clock::time_point> lastPress() const { return lastPress_; }
+    int paintedFace() const { return paintedFace_; }
 
 Q_SIGNALS:
     // Any mouse button. The release goes to the box that got the press,
@@ -41,7 +49,9 @@ protected:
 
 private:
     int face_ = 0;
+    int paintedFace_ = 0;
     bool leftDown_ = false;
+    std::optional<std::chrono::steady_clock::time_point> lastPress_;
 };
 
 } // namespace luokapo::platform

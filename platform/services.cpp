@@ -4,6 +4,7 @@
 #include "services.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QWidget>
@@ -12,6 +13,11 @@
 #include <cstdlib>
 
 namespace luokapo::platform {
+
+void Services::runDialog(QDialog& dialog)
+{
+    dialog.exec();
+}
 
 void DesktopServices::showMessage(QWidget* parent, const game::Message& message)
 {

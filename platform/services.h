@@ -9,6 +9,7 @@
 
 #include "game/game.h"
 
+class QDialog;
 class QMenu;
 class QWidget;
 
@@ -27,6 +28,8 @@ public:
     virtual void end() = 0;
     // Pops `menu` up at `globalPos` and carries out the chosen item.
     virtual void popup(QMenu* menu, const QPoint& globalPos) = 0;
+    // Runs a modal window of the game's own (the records) until it is closed.
+    virtual void runDialog(QDialog& dialog);
 };
 
 // Shows nothing and ends nothing: for tools and tests that only pose or
@@ -36,6 +39,7 @@ public:
     void showMessage(QWidget*, const game::Message&) override {}
     void end() override {}
     void popup(QMenu*, const QPoint&) override {}
+    void runDialog(QDialog&) override {}
 };
 
 class DesktopServices final : public Services {

@@ -24,8 +24,8 @@ export DBUS_SESSION_BUS_ADDRESS
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 launcher_pid=$!
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export XDG_RUNTIME_DIR=$(mktemp -d)
-export XDG_DATA_HOME=$XDG_RUNTIME_DIR/data XDG_CONFIG_HOME=$XDG_RUNTIME_DIR/config XDG_CACHE_HOME=$XDG_RUNTIME_DIR/cache
+export XDG_RUNTIME_DIR=$xdg/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 start_game "$game"
 timeout 60 /usr/bin/python3 "$here/atspi_probe.py" || fail "the accessibility client saw a fault (above)"

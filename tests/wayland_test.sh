@@ -14,6 +14,8 @@ fail() { echo "FAIL: $*" >&2; echo "wayland: 0 passed, 1 failed"; exit 1; }
 export XDG_RUNTIME_DIR
 XDG_RUNTIME_DIR=$(mktemp -d)
 chmod 700 "$XDG_RUNTIME_DIR"
+# Records go to the test's own folder, never the player's.
+export XDG_DATA_HOME=$XDG_RUNTIME_DIR/data XDG_CONFIG_HOME=$XDG_RUNTIME_DIR/config XDG_CACHE_HOME=$XDG_RUNTIME_DIR/cache
 out=$(mktemp -d)
 weston_pid=""
 game_pid=""

@@ -12,6 +12,11 @@ for n in $(seq 91 140); do
 done
 [[ -n $display ]] || fail "no free X display number"
 
+# The game keeps its records under XDG_DATA_HOME: a folder of the test's own,
+# never the player's.
+xdg=$(mktemp -d)
+export XDG_DATA_HOME=$xdg/data XDG_CONFIG_HOME=$xdg/config XDG_CACHE_HOME=$xdg/cache
+
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 game_pid=""
@@ -19,6 +24,7 @@ cleanup() {
     [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
+    rm -rf "$xdg"
 }
 trap cleanup EXIT
 export DISPLAY=$display

@@ -14,6 +14,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-arphic-ukai qt6-translations-l10n qt6-wayland
+    libsqlite3-dev
 )
 # ...and what the tests, benchmarks and packaging need on top (`make test`).
 if [[ ${1:-all} != run ]]; then

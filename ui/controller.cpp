@@ -5,8 +5,13 @@
 
 #include <QAction>
 
+#include <chrono>
+#include <ctime>
+
 #include "game/images.h"
+#include "platform/flushwatch.h"
 #include "ui/messages.h"
+#include "ui/recordswindow.h"
 
 namespace luokapo::ui {
 
@@ -26,13 +31,24 @@ void pressable(PictureBox* box, int up, int down, Command command)
     });
 }
 
+std::int64_t nowUtc()
+{
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+// Every way out waits this long at most for the records to be written.
+constexpr std::chrono::milliseconds kWriteBound(150);
+
 } // namespace
 
-Controller::Controller(platform::Services& services, game::RandomSource& random)
+Controller::Controller(platform::Services& services, game::RandomSource& random, records::Recorder* recorder)
     : services_(services)
     , random_(random)
     , title_(std::make_unique<TitleWindow>())
+    , recorder_(recorder)
 {
+    if (recorder_)
+        tracker_.emplace(*recorder_);
     timer_.apply(game_.board.timerEnabled, game_.board.interval);
     connect(&timer_, &platform::TickTimer::timeout, this, &Controller::onTick);
     wireTitle();
@@ -49,44 +65,59 @@ void Controller::wireTitle()
 {
     TitleWindow* t = title_.get();
     pressable(t->startButton(), image::StartUp, image::StartDown, [this] { goToGame(); });
-    pressable(t->exitButton(), image::ExitUp, image::ExitDown, [this] { services_.end(); });
+    pressable(t->exitButton(), image::ExitUp, image::ExitDown, [this] { quit(); });
     connect(t->surface(), &Surface::mouseUp, this, [this, t](Qt::MouseButton button, QPoint at) {
         if (button == Qt::RightButton)
             services_.popup(t->fileMenu(), at);
     });
     connect(t->item(QStringLiteral("kaishi")), &QAction::triggered, this, [this] { goToGame(); });
-    connect(t->item(QStringLiteral("tuichu")), &QAction::triggered, this, [this] { services_.end(); });
+    connect(t->item(QStringLiteral("tuichu")), &QAction::triggered, this, [this] { quit(); });
     connect(t->item(QStringLiteral("youxijieshao")), &QAction::triggered, this,
             [this, t] { tell(t, helpMessage()); });
     connect(t->item(QStringLiteral("benchengxu")), &QAction::triggered, this,
             [this, t] { tell(t, aboutMessage(Window::Title)); });
-    connect(t, &Form::closeRequested, this, [this] { services_.end(); });
+    connect(t->item(QStringLiteral("chengjijilu")), &QAction::triggered, this, [this, t] { openRecords(t); });
+    connect(t, &Form::closeRequested, this, [this] { quit(); });
 }
 
 void Controller::wireGame()
 {
     GameWindow* g = gameWindow_.get();
     for (int i = 0; i < game::kCellCount; ++i)
-        connect(g->cell(i), &PictureBox::clicked, this, [this, i] { carryOut(game::strike(game_, i)); });
-    pressable(g->startButton(), image::StartUp, image::StartDown,
-              [this] { carryOut(game::start(game_, game::StartForm::Button)); });
-    pressable(g->restartButton(), image::RestartUp, image::RestartDown,
-              [this] { carryOut(game::restart(game_)); });
-    connect(g->pauseButton(), &PictureBox::clicked, this, [this] { carryOut(game::pauseResume(game_)); });
-    pressable(g->backButton(), image::BackUp, image::BackDown, [this] { carryOut(game::back(game_)); });
-    pressable(g->exitButton(), image::ExitUp, image::ExitDown, [this] { services_.end(); });
+        connect(g->cell(i), &PictureBox::clicked, this, [this, i] { onStrike(i); });
+    const auto start = [this](game::StartForm form) {
+        newGame(records::End::Start, [this, form] { return game::start(game_, form); });
+    };
+    const auto restart = [this] { newGame(records::End::Restart, [this] { return game::restart(game_); }); };
+    pressable(g->startButton(), image::StartUp, image::StartDown, [start] { start(game::StartForm::Button); });
+    pressable(g->restartButton(), image::RestartUp, image::RestartDown, restart);
+    connect(g->pauseButton(), &PictureBox::clicked, this, [this] {
+        const game::Outcome outcome = game::pauseResume(game_);
+        if (tracker_ && game_.state.ww != 0)
+            tracker_->paused();
+        carryOut(outcome);
+    });
+    pressable(g->backButton(), image::BackUp, image::BackDown, [this] {
+        if (tracker_)
+            tracker_->end(records::End::Back, counters(), nowUtc());
+        carryOut(game::back(game_));
+    });
+    pressable(g->exitButton(), image::ExitUp, image::ExitDown, [this] { quit(); });
 
     const auto on = [this, g](const char* item, auto action) {
         connect(g->item(QLatin1String(item)), &QAction::triggered, this, action);
     };
-    on("kaishi", [this] { carryOut(game::start(game_, game::StartForm::Menu)); });
-    on("chonglai", [this] { carryOut(game::restart(game_)); });
-    on("tuichu", [this] { services_.end(); });
+    on("kaishi", [start] { start(game::StartForm::Menu); });
+    on("chonglai", restart);
+    on("tuichu", [this] { quit(); });
     on("dangqianfenshu", [this, g] { tell(g, currentScoreMessage(game_.state)); });
     on("zuigaofenshu", [this, g] { tell(g, highestScoreMessage(game_.state)); });
     on("chengxushuoming", [this, g] { tell(g, helpMessage()); });
     on("shuoming", [this, g] { tell(g, aboutMessage(Window::Game)); });
-    connect(g, &Form::closeRequested, this, [this] { services_.end(); });
+    on("chengjijilu", [this, g] { openRecords(g); });
+    connect(g, &Form::closeRequested, this, [this] { quit(); });
+    if (tracker_)
+        connect(new platform::FlushWatcher(g), &platform::FlushWatcher::flushed, this, &Controller::noteBallShown);
 }
 
 void Controller::goToGame()
@@ -109,6 +140,8 @@ void Controller::carryOut(const game::Outcome& outcome)
     for (const game::Effect& effect : outcome.effects) {
         switch (effect.kind) {
         case game::Effect::Kind::ShowMessage:
+            if (recorder_ && outcome.effects.back().kind == game::Effect::Kind::End)
+                recorder_->flush(kWriteBound); // time up: written before its box opens
             rulesMessageOpen_ = true;
             services_.showMessage(gameWindow_.get(), effect.message);
             rulesMessageOpen_ = false;
@@ -136,7 +169,72 @@ void Controller::onTick()
 {
     if (rulesMessageOpen_ || !gameWindow_)
         return;
-    carryOut(game::tick(game_, random_));
+    const game::Outcome outcome = game::tick(game_, random_);
+    if (tracker_) {
+        tracker_->ticked(counters(), game_.state.qq != 0, nowUtc());
+        if (!outcome.effects.empty() && outcome.effects.back().kind == game::Effect::Kind::End)
+            tracker_->end(records::End::TimeUp, counters(), nowUtc());
+    }
+    carryOut(outcome);
+    noteBallShown(); // a ball lit again where one already showed is on the screen now
+}
+
+void Controller::onStrike(int cell)
+{
+    const bool hit = game_.state.qq != 0;
+    const auto pressed = gameWindow_->cell(cell)->lastPress();
+    const game::Outcome outcome = game::strike(game_, cell);
+    if (tracker_) {
+        tracker_->struck(hit, counters(), pressed, nowUtc());
+        if (outcome.then == game::Followup::GameOver)
+            tracker_->end(records::End::GameOver, counters(), nowUtc());
+    }
+    carryOut(outcome);
+}
+
+void Controller::newGame(records::End how, const std::function<game::Outcome()>& command)
+{
+    if (tracker_)
+        tracker_->end(how, counters(), nowUtc());
+    const game::Outcome outcome = command();
+    if (tracker_)
+        tracker_->begin(nowUtc());
+    carryOut(outcome);
+}
+
+void Controller::quit()
+{
+    finishRecording();
+    services_.end();
+}
+
+void Controller::finishRecording()
+{
+    if (!tracker_)
+        return;
+    tracker_->end(records::End::Exit, counters(), nowUtc());
+    recorder_->flush(kWriteBound);
+}
+
+void Controller::openRecords(QWidget* parent)
+{
+    RecordsWindow window(recorder_, parent);
+    services_.runDialog(window);
+}
+
+records::Counters Controller::counters() const
+{
+    const game::State& s = game_.state;
+    return {s.fen, s.tfen, s.shijian, s.k};
+}
+
+void Controller::noteBallShown()
+{
+    if (!tracker_ || !tracker_->awaitingShow() || !gameWindow_)
+        return;
+    const PictureBox* lit = gameWindow_->cell(game_.state.oo);
+    if (lit->face() == image::Ball && lit->paintedFace() == image::Ball && gameWindow_->isVisible())
+        tracker_->ballShown(std::chrono::steady_clock::now());
 }
 
 } // namespace luokapo::ui

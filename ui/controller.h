@@ -10,10 +10,13 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 #include "game/game.h"
 #include "platform/services.h"
 #include "platform/ticktimer.h"
+#include "records/recorder.h"
+#include "records/tracker.h"
 #include "ui/gamewindow.h"
 #include "ui/titlewindow.h"
 
@@ -22,7 +25,8 @@ namespace luokapo::ui {
 class Controller : public QObject {
     Q_OBJECT
 public:
-    Controller(platform::Services& services, game::RandomSource& random);
+    // With a recorder, every game is recorded into it; without, nothing is.
+    Controller(platform::Services& services, game::RandomSource& random, records::Recorder* recorder = nullptr);
     ~Controller() override;
 
     // Start-up: the title window, and nothing else until the player acts.
@@ -32,6 +36,10 @@ public:
     GameWindow* gameWindow() { return gameWindow_.get(); } // null until first shown
     const game::Game& game() const { return game_; }
     platform::TickTimer& timer() { return timer_; }
+    const records::Tracker* tracker() const { return tracker_ ? &*tracker_ : nullptr; }
+    // The program ends: the open game ends with it, and what is recorded is
+    // written (waiting a short while at most).
+    void finishRecording();
 
 private:
     void wireTitle();
@@ -42,6 +50,14 @@ private:
     void carryOut(const game::Outcome& outcome);
     void tell(QWidget* parent, const game::Message& message);
     void onTick();
+    void onStrike(int cell);
+    // A start or a restart: the open game ends `how`, a new one begins.
+    void newGame(records::End how, const std::function<game::Outcome()>& command);
+    // Every way out: what is recorded is written first.
+    void quit();
+    void openRecords(QWidget* parent);
+    records::Counters counters() const;
+    void noteBallShown();
 
     platform::Services& services_;
     game::RandomSource& random_;
@@ -50,6 +66,8 @@ private:
     std::unique_ptr<TitleWindow> title_;
     std::unique_ptr<GameWindow> gameWindow_;
     bool rulesMessageOpen_ = false; // time up or game over: the clock must not move
+    records::Recorder* recorder_;
+    std::optional<records::Tracker> tracker_;
 };
 
 } // namespace luokapo::ui

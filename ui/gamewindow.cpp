@@ -111,6 +111,7 @@ GameWindow::GameWindow()
     QMenu* score = addMenu(QStringLiteral("fenshu"), QStringLiteral("分数"));
     addItem(score, QStringLiteral("dangqianfenshu"), QStringLiteral("当前分数"));
     addItem(score, QStringLiteral("zuigaofenshu"), QStringLiteral("最高分数"));
+    addItem(score, QStringLiteral("chengjijilu"), QStringLiteral("成绩记录…"));
     QMenu* help = addMenu(QStringLiteral("bangzhu"), QStringLiteral("帮助"));
     addItem(help, QStringLiteral("chengxushuoming"), QStringLiteral("游戏介绍"));
     addItem(help, QStringLiteral("shuoming"), QStringLiteral("本程序"));
@@ -123,7 +124,7 @@ bool GameWindow::hasItem(const QString& codeName)
     static const QStringList items = {
         QStringLiteral("kaishi"),         QStringLiteral("chonglai"),    QStringLiteral("tuichu"),
         QStringLiteral("dangqianfenshu"), QStringLiteral("zuigaofenshu"), QStringLiteral("chengxushuoming"),
-        QStringLiteral("shuoming"),
+        QStringLiteral("shuoming"),       QStringLiteral("chengjijilu"),
     };
     return items.contains(codeName);
 }

@@ -2,21 +2,113 @@
 // SPDX-License-Identifier: MIT
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
 
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/translations.h"
+#include "records/export.h"
+#include "records/recorder.h"
+#include "records/store.h"
 #include "ui/controller.h"
+
+namespace {
+
+void describe(QCoreApplication& app)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("luokapo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUOKAPO_VERSION));
+    Q_UNUSED(app);
+}
+
+// The records file, in the data folder Qt names for the game; none when the
+// player has no home to keep it in.
+std::string recordsFile()
+{
+    const bool home = !qEnvironmentVariableIsEmpty("XDG_DATA_HOME")
+        || (!qEnvironmentVariableIsEmpty("HOME") && QDir(qEnvironmentVariable("HOME")).exists());
+    if (!home)
+        return {};
+    return luokapo::records::recordsFileIn(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
+}
+
+bool hasDisplay(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+            return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// Options of the game's own, and Qt's own options for any Qt program.
+void addOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral("洛卡珀: hit the balls, leave the rings."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({QStringLiteral("records"),
+                      QStringLiteral("Print every recorded game as one JSON object a line, oldest first, and exit.")});
+    for (const char* valued : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                               "qwindowicon", "qwindowtitle", "display", "geometry", "style", "stylesheet", "title",
+                               "name", "session", "fontengine", "qmljsdebugger"}) {
+        QCommandLineOption o(QString::fromLatin1(valued), {}, QStringLiteral("value"));
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
+    }
+    for (const char* flag : {"reverse", "nograb", "dograb", "sync", "widgetcount", "visual", "ncols", "cmap"}) {
+        QCommandLineOption o{QString::fromLatin1(flag)};
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // The command line first, with no window system: --help, --version and
+    // --records need none, and a wrong option starts nothing.
+    bool play = false;
+    {
+        QCoreApplication cli(argc, argv);
+        describe(cli);
+        QCommandLineParser parser;
+        addOptions(parser);
+        parser.process(cli); // --help, --version and errors end here
+        if (parser.isSet(QStringLiteral("records")))
+            return luokapo::records::printRecords(recordsFile());
+        if (!parser.positionalArguments().isEmpty()) {
+            std::fprintf(stderr, "luokapo: unexpected argument '%s'; see luokapo --help\n",
+                         qPrintable(parser.positionalArguments().first()));
+            return 2;
+        }
+        play = true;
+    }
+    if (!play)
+        return 0;
+    if (!hasDisplay(argc, argv)) {
+        std::fprintf(stderr, "luokapo: no display to open the game window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+        return 1;
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("luokapo"));
+    describe(app);
     luokapo::platform::loadQtChinese(app);
 
     luokapo::platform::DesktopServices services;
     luokapo::platform::FixedRandom random;
-    luokapo::ui::Controller controller(services, random);
+    luokapo::records::Recorder recorder(recordsFile());
+    luokapo::ui::Controller controller(services, random, &recorder);
     controller.showTitle();
+    // The records file opens once the title window is up.
+    QTimer::singleShot(0, &app, [&recorder] { recorder.start(); });
     return QApplication::exec();
 }

@@ -45,6 +45,7 @@ TitleWindow::TitleWindow()
     QMenu* score = addMenu(QStringLiteral("fenshu"), QStringLiteral("分数"));
     addItem(score, QStringLiteral("dangqianfenshu"), QStringLiteral("当前分数"), false);
     addItem(score, QStringLiteral("zuigaofenshu"), QStringLiteral("最高分数"), false);
+    addItem(score, QStringLiteral("chengjijilu"), QStringLiteral("成绩记录…"));
     QMenu* help = addMenu(QStringLiteral("bangzhu"), QStringLiteral("帮助"));
     addItem(help, QStringLiteral("youxijieshao"), QStringLiteral("游戏介绍"));
     addItem(help, QStringLiteral("benchengxu"), QStringLiteral("本程序"));

@@ -8,10 +8,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cctype>
@@ -20,12 +24,15 @@
 #include <cstdlib>
 #include <deque>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/services.h"
+#include "records/recorder.h"
+#include "records/store.h"
 #include "ui/controller.h"
 
 namespace {
@@ -35,49 +42,22 @@ using luokapo::ui::Controller;
 
 // ------------------------------------------------------------------ JSON --
 
-std::string quote(const std::string& s)
+void writeLine(const QJsonObject& line)
 {
-    std::string out = "\"";
-    for (const unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
-}
-
-std::string quote(const QString& s)
-{
-    return quote(s.toStdString());
-}
-
-const char* boolean(bool b)
-{
-    return b ? "true" : "false";
-}
-
-void writeLine(const std::string& line)
-{
-    std::fputs(line.c_str(), stdout);
+    const QByteArray text = QJsonDocument(line).toJson(QJsonDocument::Compact);
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
+QString text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
 [[noreturn]] void fail(const std::string& message)
 {
-    writeLine("{\"event\":\"error\",\"message\":" + quote(message) + "}");
+    writeLine({{"event", "error"}, {"message", text(message)}});
     std::_Exit(2);
 }
 
@@ -101,8 +81,8 @@ private:
 
 class Driver final : public luokapo::platform::Services {
 public:
-    Driver()
-        : controller_(*this, random_)
+    explicit Driver(luokapo::records::Recorder* recorder)
+        : controller_(*this, random_, recorder)
     {
         controller_.timer().setDriven(true);
         controller_.showTitle();
@@ -114,29 +94,28 @@ public:
         const char* icon = m.icon == luokapo::game::Icon::Question   ? "question"
                            : m.icon == luokapo::game::Icon::Critical ? "critical"
                                                                      : "none";
-        writeLine("{\"event\":\"message\",\"text\":" + quote(m.text) + ",\"icon\":\"" + icon
-             + "\",\"title\":" + quote(m.title.empty() ? luokapo::platform::kApplicationTitle : m.title) + "}");
+        writeLine({{"event", "message"},
+                   {"text", text(m.text)},
+                   {"icon", icon},
+                   {"title", text(m.title.empty() ? luokapo::platform::kApplicationTitle : m.title)}});
     }
 
     [[noreturn]] void end() override
     {
         printState();
-        writeLine("{\"event\":\"end\"}");
+        writeLine({{"event", "end"}});
         std::_Exit(0);
     }
 
     void popup(QMenu* menu, const QPoint&) override
     {
-        std::string items;
+        QJsonArray items;
         for (QAction* a : menu->actions()) {
             if (a->isSeparator())
                 continue;
-            if (!items.empty())
-                items += ",";
-            items += "{\"name\":" + quote(a->objectName()) + ",\"caption\":" + quote(a->text())
-                + ",\"enabled\":" + boolean(a->isEnabled()) + "}";
+            items.append(QJsonObject{{"name", a->objectName()}, {"caption", a->text()}, {"enabled", a->isEnabled()}});
         }
-        writeLine("{\"event\":\"popup\",\"items\":[" + items + "]}");
+        writeLine({{"event", "popup"}, {"items", items}});
         if (popupChoice_) {
             QAction* chosen = menu->findChild<QAction*>(QString::fromStdString(*popupChoice_));
             popupChoice_.reset();
@@ -145,18 +124,23 @@ public:
         }
     }
 
+    // The records window shows nothing here: the script goes on.
+    void runDialog(QDialog&) override {}
+
     void run(const std::string& line);
+    // The end of the script is the end of the program.
+    void finish() { controller_.finishRecording(); }
 
 private:
     void printState();
-    std::string face(const PictureBox* b, bool withEnabled) const
+    static QJsonObject face(const PictureBox* b, bool withEnabled)
     {
-        std::string s = "{\"face\":" + std::to_string(b->face());
+        QJsonObject o{{"face", b->face()}};
         if (withEnabled)
-            s += std::string(",\"enabled\":") + boolean(b->isEnabled());
-        return s + "}";
+            o.insert("enabled", b->isEnabled());
+        return o;
     }
-    void ignored(const std::string& line) { writeLine("{\"event\":\"ignored\",\"command\":" + quote(line) + "}"); }
+    void ignored(const std::string& line) { writeLine({{"event", "ignored"}, {"command", text(line)}}); }
     // The control a name stands for, or null when its window is not made yet.
     PictureBox* control(const std::string& name, const std::string& line);
     luokapo::ui::Form* window(const std::string& name, const std::string& line);
@@ -170,29 +154,44 @@ private:
 void Driver::printState()
 {
     auto& t = controller_.titleWindow();
-    std::string s = "{\"event\":\"state\",\"title\":{\"visible\":" + std::string(boolean(t.isVisible()))
-        + ",\"start\":" + face(t.startButton(), false) + ",\"exit\":" + face(t.exitButton(), false) + "},\"game\":";
+    QJsonObject state{
+        {"event", "state"},
+        {"title", QJsonObject{{"visible", t.isVisible()},
+                              {"start", face(t.startButton(), false)},
+                              {"exit", face(t.exitButton(), false)}}},
+        {"game", QJsonValue::Null},
+    };
     const luokapo::ui::GameWindow* g = controller_.gameWindow();
-    if (!g) {
-        writeLine(s + "null}");
-        return;
+    if (g) {
+        QJsonArray cells;
+        for (int i = 0; i < luokapo::game::kCellCount; ++i)
+            cells.append(face(g->cell(i), true));
+        auto& timer = controller_.timer();
+        const auto& st = controller_.game().state;
+        state.insert("game", QJsonObject{
+            {"visible", g->isVisible()},
+            {"cells", cells},
+            {"level", g->levelLabel()->text()},
+            {"score", g->scoreLabel()->text()},
+            {"feedback", g->feedbackLabel()->text()},
+            {"gauge", g->gauge()->value()},
+            {"timer", QJsonObject{{"enabled", timer.isEnabled()}, {"interval", timer.interval()}}},
+            {"start", face(g->startButton(), true)},
+            {"pause", face(g->pauseButton(), true)},
+            {"back", face(g->backButton(), true)},
+            {"restart", face(g->restartButton(), true)},
+            {"exit", face(g->exitButton(), true)},
+            {"fen", st.fen},
+            {"tfen", st.tfen},
+            {"ww", st.ww},
+            {"shijian", st.shijian},
+            {"nandu", st.nandu},
+            {"k", st.k},
+            {"oo", st.oo},
+            {"qq", st.qq},
+        });
     }
-    s += "{\"visible\":" + std::string(boolean(g->isVisible())) + ",\"cells\":[";
-    for (int i = 0; i < luokapo::game::kCellCount; ++i)
-        s += (i ? "," : "") + face(g->cell(i), true);
-    auto& timer = controller_.timer();
-    const auto& st = controller_.game().state;
-    s += "],\"level\":" + quote(g->levelLabel()->text()) + ",\"score\":" + quote(g->scoreLabel()->text())
-        + ",\"feedback\":" + quote(g->feedbackLabel()->text()) + ",\"gauge\":" + std::to_string(g->gauge()->value())
-        + ",\"timer\":{\"enabled\":" + boolean(timer.isEnabled()) + ",\"interval\":" + std::to_string(timer.interval())
-        + "},\"start\":" + face(g->startButton(), true) + ",\"pause\":" + face(g->pauseButton(), true)
-        + ",\"back\":" + face(g->backButton(), true) + ",\"restart\":" + face(g->restartButton(), true)
-        + ",\"exit\":" + face(g->exitButton(), true) + ",\"fen\":" + std::to_string(st.fen)
-        + ",\"tfen\":" + std::to_string(st.tfen) + ",\"ww\":" + std::to_string(st.ww)
-        + ",\"shijian\":" + std::to_string(st.shijian) + ",\"nandu\":" + std::to_string(st.nandu)
-        + ",\"k\":" + std::to_string(st.k) + ",\"oo\":" + std::to_string(st.oo) + ",\"qq\":" + std::to_string(st.qq)
-        + "}}";
-    writeLine(s);
+    writeLine(state);
 }
 
 luokapo::ui::Form* Driver::window(const std::string& name, const std::string& line)
@@ -358,8 +357,24 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    bool record = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--record" && !record)
+            record = true;
+        else
+            fail(std::string("unknown argument: ") + argv[i]);
+    }
     QApplication app(argc, argv);
-    Driver driver;
+    QApplication::setApplicationName(QStringLiteral("luokapo"));
+    // With --record, the games go into the player's records file, as the
+    // game's own; without, nothing is written anywhere.
+    std::unique_ptr<luokapo::records::Recorder> recorder;
+    if (record) {
+        recorder = std::make_unique<luokapo::records::Recorder>(luokapo::records::recordsFileIn(
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString()));
+        recorder->start();
+    }
+    Driver driver(recorder.get());
     QCoreApplication::processEvents();
     for (std::string line; std::getline(std::cin, line);) {
         if (!line.empty() && line.back() == '\r')
@@ -367,5 +382,6 @@ int main(int argc, char** argv)
         driver.run(line);
         QCoreApplication::processEvents();
     }
+    driver.finish();
     return 0;
 }

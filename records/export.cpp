@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "export.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "records/store.h"
+
+namespace luokapo::records {
+
+QByteArray jsonLine(const GameRecord& game)
+{
+    QJsonArray hits;
+    for (const auto& h : game.hits)
+        hits.append(h ? QJsonValue(*h) : QJsonValue(QJsonValue::Null));
+    const QJsonObject o{
+        {QStringLiteral("began"), QString::fromStdString(isoUtc(game.began))},
+        {QStringLiteral("ended"), QString::fromStdString(isoUtc(game.ended))},
+        {QStringLiteral("end"), QString::fromLatin1(game.end ? endName(*game.end) : "interrupted")},
+        {QStringLiteral("score"), game.score},
+        {QStringLiteral("highest"), game.highest},
+        {QStringLiteral("ticks"), game.ticks},
+        {QStringLiteral("level"), game.level},
+        {QStringLiteral("hits"), hits},
+        {QStringLiteral("rings"), game.rings},
+        {QStringLiteral("missed"), game.missed},
+    };
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+int printRecords(const std::string& path)
+{
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec))
+        return 0; // nothing recorded yet
+    Store store;
+    store.openToRead(path);
+    if (!store.status().why.empty()) {
+        std::fprintf(stderr, "luokapo: cannot read the records file %s\n", path.c_str());
+        return 1;
+    }
+    QByteArray out;
+    for (const GameRecord& g : store.games()) {
+        out += jsonLine(g);
+        out += '\n';
+    }
+    std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace luokapo::records

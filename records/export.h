@@ -1,0 +1,24 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// `luokapo --records`: every recorded game as one JSON object a line, oldest
+// first.
+#pragma once
+
+#include <QByteArray>
+
+#include <vector>
+
+#include "records/stats.h"
+
+namespace luokapo::records {
+
+// {"began":…,"ended":…,"end":…,"score":…,"highest":…,"ticks":…,"level":…,
+//  "hits":[ms or null, …],"rings":…,"missed":…}
+QByteArray jsonLine(const GameRecord& game);
+
+// Prints the records in the file at `path` to standard output, reading only.
+// Returns the exit status: 0, or 1 when the file exists and cannot be read.
+int printRecords(const std::string& path);
+
+} // namespace luokapo::records

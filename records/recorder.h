@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// Writes the records on a thread of its own, so that play never waits on the
+// disk. Records handed in are queued (only the newest state of each game is
+// kept while it waits) and written in order; the store is opened on that
+// thread when `start` is called. Reads for the records window run there too,
+// after every write handed in before them.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "records/store.h"
+#include "records/tracker.h"
+
+namespace luokapo::records {
+
+struct Snapshot {
+    StoreStatus status;
+    std::vector<GameRecord> games; // oldest first
+};
+
+class Recorder final : public Sink {
+public:
+    explicit Recorder(std::string path);
+    ~Recorder() override; // writes what is queued, then stops
+
+    // Opens the store, on the writer's thread. Until then records wait.
+    void start();
+
+    void save(std::uint64_t game, const GameRecord& record) override;
+
+    // Waits until everything handed in so far is written, at most `bound`.
+    // True when it all was.
+    bool flush(std::chrono::milliseconds bound);
+
+    // Reads every game, after the writes queued before; `done` is called on
+    // the writer's thread.
+    void read(std::function<void(Snapshot)> done);
+
+    StoreStatus status() const;
+    const std::string& path() const { return path_; }
+
+private:
+    struct Job {
+        std::uint64_t game = 0;
+        GameRecord record;
+        std::function<void(Snapshot)> read; // a read when set
+    };
+    void run();
+
+    const std::string path_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<Job> queue_;
+    std::uint64_t handedIn_ = 0;
+    std::uint64_t done_ = 0;
+    bool stopping_ = false;
+    StoreStatus status_;
+    std::thread thread_;
+};
+
+} // namespace luokapo::records

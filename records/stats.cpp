@@ -1,0 +1,123 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "stats.h"
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <utility>
+
+namespace luokapo::records {
+
+namespace {
+constexpr std::array<std::pair<End, const char*>, 7> kEndNames{{
+    {End::TimeUp, "time-up"},
+    {End::GameOver, "game-over"},
+    {End::Back, "back"},
+    {End::Restart, "restart"},
+    {End::Start, "start"},
+    {End::Exit, "exit"},
+    {End::Interrupted, "interrupted"},
+}};
+} // namespace
+
+const char* endName(End end)
+{
+    for (const auto& [e, name] : kEndNames)
+        if (e == end)
+            return name;
+    return "";
+}
+
+std::optional<End> endFromName(const std::string& name)
+{
+    for (const auto& [e, n] : kEndNames)
+        if (name == n)
+            return e;
+    return std::nullopt;
+}
+
+std::string isoUtc(std::int64_t seconds)
+{
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+std::optional<double> median(std::vector<int> values)
+{
+    if (values.empty())
+        return std::nullopt;
+    const std::size_t mid = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid), values.end());
+    const double upper = values[mid];
+    if (values.size() % 2 == 1)
+        return upper;
+    const int lower = *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid));
+    return (lower + upper) / 2.0;
+}
+
+std::vector<int> bins(const std::vector<int>& times, int width)
+{
+    std::vector<int> counts;
+    for (const int t : times) {
+        const std::size_t i = static_cast<std::size_t>(std::max(t, 0) / width);
+        if (i >= counts.size())
+            counts.resize(i + 1, 0);
+        ++counts[i];
+    }
+    return counts;
+}
+
+std::vector<int> timesOf(const GameRecord& game)
+{
+    std::vector<int> times;
+    for (const auto& h : game.hits)
+        if (h)
+            times.push_back(*h);
+    return times;
+}
+
+std::vector<Ranked> bestTen(const std::vector<GameRecord>& games)
+{
+    std::vector<const GameRecord*> done;
+    for (const GameRecord& g : games)
+        if (g.end == End::TimeUp)
+            done.push_back(&g);
+    const auto better = [](const GameRecord* a, const GameRecord* b) {
+        if (a->score != b->score)
+            return a->score > b->score;
+        if (a->highest != b->highest)
+            return a->highest > b->highest;
+        return a->began < b->began;
+    };
+    const std::size_t n = std::min<std::size_t>(done.size(), 10);
+    std::partial_sort(done.begin(), done.begin() + static_cast<std::ptrdiff_t>(n), done.end(), better);
+    std::vector<Ranked> ten;
+    for (std::size_t i = 0; i < n; ++i)
+        ten.push_back({static_cast<int>(i) + 1, *done[i], median(timesOf(*done[i]))});
+    return ten;
+}
+
+Totals totals(const std::vector<GameRecord>& games)
+{
+    Totals t;
+    std::vector<int> all;
+    for (const GameRecord& g : games) {
+        ++t.games;
+        t.hits += static_cast<int>(g.hits.size());
+        for (const auto& h : g.hits)
+            if (h)
+                all.push_back(*h);
+    }
+    if (!all.empty())
+        t.bestMs = *std::min_element(all.begin(), all.end());
+    t.medianMs = median(std::move(all));
+    return t;
+}
+
+} // namespace luokapo::records

@@ -1,0 +1,531 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "store.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+namespace luokapo::records {
+
+namespace {
+
+// Each step takes the file from one schema version to the next; step i
+// makes version i + 1. A later version adds its step here.
+constexpr const char* kMigrations[] = {
+    R"sql(
+CREATE TABLE games (
+    id          INTEGER PRIMARY KEY,
+    began       INTEGER NOT NULL,
+    ended       INTEGER NOT NULL,
+    end_kind    TEXT,
+    score       INTEGER NOT NULL,
+    highest     INTEGER NOT NULL,
+    ticks       INTEGER NOT NULL,
+    level       INTEGER NOT NULL,
+    rings       INTEGER NOT NULL,
+    missed      INTEGER NOT NULL,
+    owner_pid   INTEGER NOT NULL,
+    owner_start INTEGER NOT NULL
+);
+CREATE TABLE hits (
+    game_id     INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,
+    seq         INTEGER NOT NULL,
+    reaction_ms INTEGER,
+    PRIMARY KEY (game_id, seq)
+) WITHOUT ROWID;
+CREATE INDEX games_open ON games(end_kind) WHERE end_kind IS NULL;
+)sql",
+};
+static_assert(std::size(kMigrations) == Store::kSchemaVersion);
+
+const char* const kGameColumns[] = {"id",    "began",   "ended", "end_kind", "score",     "highest",
+                                    "ticks", "level",   "rings", "missed",   "owner_pid", "owner_start"};
+const char* const kHitColumns[] = {"game_id", "seq", "reaction_ms"};
+
+// A prepared statement that finalizes itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool ok() const { return rc_ == SQLITE_OK; }
+    int prepareError() const { return rc_; }
+    sqlite3_stmt* get() const { return stmt_; }
+    int step() { return sqlite3_step(stmt_); }
+    void reset() { sqlite3_reset(stmt_); }
+    void bind(int i, std::int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
+    void bind(int i, const char* text) { sqlite3_bind_text(stmt_, i, text, -1, SQLITE_TRANSIENT); }
+    void bindNull(int i) { sqlite3_bind_null(stmt_, i); }
+    std::int64_t integer(int col) const { return sqlite3_column_int64(stmt_, col); }
+    bool isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+    std::string text(int col) const
+    {
+        const auto* t = sqlite3_column_text(stmt_, col);
+        return t ? reinterpret_cast<const char*>(t) : "";
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_ERROR;
+};
+
+int exec(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// When this process started, in clock ticks since boot: with the process id
+// it names a process for good, even once the id is reused.
+std::int64_t startOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto paren = stat.rfind(')');
+    if (paren == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(paren + 1));
+    std::string f;
+    for (int i = 3; i <= 22 && fields >> f; ++i) // field 22 is the start time
+        if (i == 22)
+            return std::stoll(f);
+    return -1;
+}
+
+bool alive(std::int64_t pid, std::int64_t start)
+{
+    if (pid <= 0)
+        return false;
+    if (std::filesystem::exists("/proc/self/stat"))
+        return startOf(static_cast<pid_t>(pid)) == start;
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+std::string compactUtcNow()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+bool present(const std::string& path)
+{
+    struct stat st{};
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// Moves a damaged file (and its log) aside under a name not yet taken.
+std::string putAside(const std::string& path)
+{
+    const std::string base = path + ".damaged-" + compactUtcNow();
+    std::string aside = base;
+    for (int n = 2; present(aside) || present(aside + "-wal"); ++n)
+        aside = base + "-" + std::to_string(n);
+    if (std::rename(path.c_str(), aside.c_str()) != 0)
+        return {};
+    for (const char* log : {"-wal", "-shm"})
+        if (present(path + log))
+            std::rename((path + log).c_str(), (aside + log).c_str());
+    return aside;
+}
+
+bool columnsAre(sqlite3* db, const char* table, const char* const* names, std::size_t count)
+{
+    Statement s(db, (std::string("PRAGMA table_info(") + table + ")").c_str());
+    if (!s.ok())
+        return false;
+    std::size_t i = 0;
+    while (s.step() == SQLITE_ROW) {
+        if (i >= count || s.text(1) != names[i])
+            return false;
+        ++i;
+    }
+    return i == count;
+}
+
+bool isDamage(int rc)
+{
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+std::string plainWhy(sqlite3* db, int rc)
+{
+    switch (rc) {
+    case SQLITE_FULL:
+        return "磁盘已满";
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return "没有写入的权限";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "记录文件正被另一个程序长时间占用";
+    default:
+        return std::string("写入出错（") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + "）";
+    }
+}
+
+enum class Setup { Ok, Newer, Damaged, Unwritable };
+
+} // namespace
+
+Store::~Store()
+{
+    closeDb();
+}
+
+void Store::closeDb()
+{
+    if (db_)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+    rows_.clear();
+}
+
+void Store::fail(const std::string& why)
+{
+    closeDb();
+    status_.state = StoreStatus::State::Unwritable;
+    status_.why = why;
+}
+
+void Store::open(const std::string& path, std::string* diagnostics)
+{
+    closeDb();
+    status_ = {};
+    if (path.empty())
+        return fail("找不到存放成绩记录的用户数据文件夹（没有主目录）");
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        return fail("无法建立文件夹 " + folder.string() + "：" + ec.message());
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::string why;
+        Setup result = Setup::Ok;
+        struct stat st{};
+        if (lstat(path.c_str(), &st) != 0) {
+            why = createFresh(path);
+            if (!why.empty())
+                return fail(why);
+        }
+        if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            result = Setup::Damaged;
+            why = "在记录文件的位置上是一个文件夹或别的东西";
+        } else if (st.st_size == 0) {
+            // The game makes its file whole before it puts it in place: an
+            // empty one is not its own.
+            result = Setup::Damaged;
+            why = "记录文件是空的（长度为零）";
+        } else {
+            const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+            if (rc != SQLITE_OK) {
+                closeDb();
+                return fail(access(folder.c_str(), W_OK) != 0 ? "文件夹 " + folder.string() + " 不可写入"
+                                                                : plainWhy(nullptr, rc));
+            }
+            if (!setUp(why)) {
+                result = status_.state == StoreStatus::State::Newer      ? Setup::Newer
+                         : status_.state == StoreStatus::State::Unwritable ? Setup::Unwritable
+                                                                           : Setup::Damaged;
+            }
+        }
+        switch (result) {
+        case Setup::Ok:
+            status_.state = StoreStatus::State::Ok;
+            closeAbandoned();
+            return;
+        case Setup::Newer:
+            closeDb();
+            openToRead(path);
+            status_.state = StoreStatus::State::Newer;
+            status_.why = "记录文件是本游戏的更新版本建立的，这个版本只读取它，不写入";
+            return;
+        case Setup::Unwritable:
+            return fail(why);
+        case Setup::Damaged: {
+            closeDb();
+            status_ = {};
+            if (attempt > 0)
+                return fail("新建的记录文件也无法使用：" + why);
+            const std::string aside = putAside(path);
+            if (aside.empty())
+                return fail("记录文件已损坏（" + why + "），而且无法把它移到一旁");
+            status_.setAside = aside;
+            if (diagnostics)
+                *diagnostics = "luokapo: the records file " + path + " was damaged; it is kept as " + aside
+                    + " and a fresh one was started";
+            break; // and make a fresh one
+        }
+        }
+    }
+}
+
+std::string Store::createFresh(const std::string& path)
+{
+    // Made whole under a name of its own, then linked into place unless
+    // another process got there first.
+    const std::string temp = path + ".new-" + std::to_string(getpid());
+    std::remove(temp.c_str());
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = exec(db, "PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK)
+        rc = exec(db, "BEGIN");
+    for (int step = 0; rc == SQLITE_OK && step < kSchemaVersion; ++step)
+        rc = exec(db, kMigrations[step]);
+    if (rc == SQLITE_OK)
+        rc = exec(db, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+    if (rc == SQLITE_OK)
+        rc = exec(db, "COMMIT");
+    const std::string why = rc == SQLITE_OK ? std::string() : plainWhy(db, rc);
+    if (sqlite3_close(db) != SQLITE_OK && why.empty())
+        return "无法写完新的记录文件";
+    if (!why.empty()) {
+        std::remove(temp.c_str());
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        return access(folder.c_str(), W_OK) != 0 ? "文件夹 " + folder + " 不可写入" : why;
+    }
+    const bool linked = link(temp.c_str(), path.c_str()) == 0 || errno == EEXIST;
+    std::remove(temp.c_str());
+    return linked ? std::string() : "无法把新的记录文件放到位";
+}
+
+bool Store::setUp(std::string& why)
+{
+    sqlite3_busy_timeout(db_, 2000);
+    Statement version(db_, "PRAGMA user_version");
+    int rc = version.ok() ? version.step() : version.prepareError();
+    if (isDamage(rc)) {
+        why = "不是能读的数据库文件";
+        return false;
+    }
+    if (rc != SQLITE_ROW) {
+        status_.state = StoreStatus::State::Unwritable;
+        why = plainWhy(db_, rc);
+        return false;
+    }
+    const int v = static_cast<int>(version.integer(0));
+    {
+        Statement check(db_, "PRAGMA quick_check");
+        rc = check.ok() ? check.step() : check.prepareError();
+        if (isDamage(rc) || (rc == SQLITE_ROW && check.text(0) != "ok")) {
+            why = "文件已损坏";
+            return false;
+        }
+    }
+    if (v > kSchemaVersion) {
+        status_.state = StoreStatus::State::Newer;
+        return false;
+    }
+    if (v == 0) {
+        Statement tables(db_, "SELECT count(*) FROM sqlite_master");
+        if (!tables.ok() || tables.step() != SQLITE_ROW || tables.integer(0) != 0) {
+            why = "这是别的程序的数据库文件";
+            return false;
+        }
+    }
+    Statement wal(db_, "PRAGMA journal_mode=WAL");
+    rc = wal.ok() ? wal.step() : wal.prepareError();
+    if (rc != SQLITE_ROW || wal.text(0) != "wal") {
+        status_.state = StoreStatus::State::Unwritable;
+        why = plainWhy(db_, rc == SQLITE_ROW ? SQLITE_READONLY : rc);
+        return false;
+    }
+    exec(db_, "PRAGMA foreign_keys=ON");
+    exec(db_, "PRAGMA synchronous=NORMAL"); // with the log: safe across a crash of the program
+    if (v < kSchemaVersion) {
+        rc = exec(db_, "BEGIN IMMEDIATE");
+        int from = v; // another process may have made the tables meanwhile
+        if (rc == SQLITE_OK) {
+            Statement again(db_, "PRAGMA user_version");
+            if (again.ok() && again.step() == SQLITE_ROW)
+                from = static_cast<int>(again.integer(0));
+        }
+        for (int step = from; rc == SQLITE_OK && step < kSchemaVersion; ++step)
+            rc = exec(db_, kMigrations[step]);
+        if (rc == SQLITE_OK)
+            rc = exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+        if (rc == SQLITE_OK)
+            rc = exec(db_, "COMMIT");
+        if (rc != SQLITE_OK) {
+            exec(db_, "ROLLBACK");
+            status_.state = StoreStatus::State::Unwritable;
+            why = plainWhy(db_, rc);
+            return false;
+        }
+    }
+    if (!columnsAre(db_, "games", kGameColumns, std::size(kGameColumns))
+        || !columnsAre(db_, "hits", kHitColumns, std::size(kHitColumns))) {
+        why = "表的结构不是本游戏的";
+        return false;
+    }
+    return true;
+}
+
+void Store::openToRead(const std::string& path)
+{
+    closeDb();
+    status_ = {};
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        closeDb();
+        status_.state = StoreStatus::State::Unwritable;
+        status_.why = "无法打开记录文件";
+        return;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    Statement probe(db_, "SELECT count(*) FROM games");
+    if (!probe.ok() || probe.step() != SQLITE_ROW) {
+        closeDb();
+        status_.state = StoreStatus::State::Unwritable;
+        status_.why = "记录文件读不出来";
+        return;
+    }
+    status_.state = StoreStatus::State::Ok;
+}
+
+void Store::closeAbandoned()
+{
+    Statement open(db_, "SELECT id, owner_pid, owner_start FROM games WHERE end_kind IS NULL");
+    std::vector<std::int64_t> gone;
+    while (open.ok() && open.step() == SQLITE_ROW)
+        if (!alive(open.integer(1), open.integer(2)))
+            gone.push_back(open.integer(0));
+    if (gone.empty())
+        return;
+    exec(db_, "BEGIN IMMEDIATE");
+    Statement close(db_, "UPDATE games SET end_kind = 'interrupted' WHERE id = ?");
+    for (const std::int64_t id : gone) {
+        close.bind(1, id);
+        close.step();
+        close.reset();
+    }
+    exec(db_, "COMMIT");
+}
+
+bool Store::save(std::uint64_t token, const GameRecord& r)
+{
+    if (!db_ || status_.state == StoreStatus::State::Newer || status_.state == StoreStatus::State::Closed)
+        return false;
+    static const std::int64_t ownerStart = startOf(getpid());
+    Row& row = rows_[token];
+    int rc = exec(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) {
+        Statement s(db_, row.id == 0 ? "INSERT INTO games (began, ended, end_kind, score, highest, ticks, level, "
+                                       "rings, missed, owner_pid, owner_start) VALUES (?,?,?,?,?,?,?,?,?,?,?)"
+                                     : "UPDATE games SET began=?, ended=?, end_kind=?, score=?, highest=?, "
+                                       "ticks=?, level=?, rings=?, missed=? WHERE id=?");
+        s.bind(1, r.began);
+        s.bind(2, r.ended);
+        if (r.end)
+            s.bind(3, endName(*r.end));
+        else
+            s.bindNull(3);
+        s.bind(4, r.score);
+        s.bind(5, r.highest);
+        s.bind(6, r.ticks);
+        s.bind(7, r.level);
+        s.bind(8, r.rings);
+        s.bind(9, r.missed);
+        if (row.id == 0) {
+            s.bind(10, getpid());
+            s.bind(11, ownerStart);
+        } else {
+            s.bind(10, row.id);
+        }
+        rc = s.ok() ? s.step() : s.prepareError();
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        const std::int64_t id = row.id ? row.id : sqlite3_last_insert_rowid(db_);
+        Statement hit(db_, "INSERT INTO hits (game_id, seq, reaction_ms) VALUES (?,?,?)");
+        for (std::size_t i = row.hitsWritten; rc == SQLITE_OK && i < r.hits.size(); ++i) {
+            hit.bind(1, id);
+            hit.bind(2, static_cast<std::int64_t>(i));
+            if (r.hits[i])
+                hit.bind(3, *r.hits[i]);
+            else
+                hit.bindNull(3);
+            rc = hit.step();
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+            hit.reset();
+        }
+        if (rc == SQLITE_OK)
+            rc = exec(db_, "COMMIT");
+        if (rc == SQLITE_OK) {
+            row.id = id;
+            row.hitsWritten = r.hits.size();
+        }
+    }
+    if (rc != SQLITE_OK) {
+        exec(db_, "ROLLBACK");
+        status_.why = "成绩没能写入：" + plainWhy(db_, rc);
+        return false;
+    }
+    if (status_.why.rfind("成绩没能写入", 0) == 0)
+        status_.why.clear(); // writing works again
+    return true;
+}
+
+std::vector<GameRecord> Store::games() const
+{
+    std::vector<GameRecord> out;
+    if (!db_)
+        return out;
+    std::unordered_map<std::int64_t, std::size_t> index;
+    Statement g(db_, "SELECT id, began, ended, end_kind, score, highest, ticks, level, rings, missed, owner_pid, "
+                     "owner_start FROM games ORDER BY began, id");
+    while (g.ok() && g.step() == SQLITE_ROW) {
+        GameRecord r;
+        if (g.isNull(3)) {
+            if (alive(g.integer(10), g.integer(11)))
+                continue; // still being played
+            r.end = End::Interrupted;
+        } else {
+            r.end = endFromName(g.text(3));
+        }
+        r.began = g.integer(1);
+        r.ended = g.integer(2);
+        r.score = static_cast<int>(g.integer(4));
+        r.highest = static_cast<int>(g.integer(5));
+        r.ticks = static_cast<int>(g.integer(6));
+        r.level = static_cast<int>(g.integer(7));
+        r.rings = static_cast<int>(g.integer(8));
+        r.missed = static_cast<int>(g.integer(9));
+        index.emplace(g.integer(0), out.size());
+        out.push_back(std::move(r));
+    }
+    Statement h(db_, "SELECT game_id, reaction_ms FROM hits ORDER BY game_id, seq");
+    while (h.ok() && h.step() == SQLITE_ROW) {
+        const auto it = index.find(h.integer(0));
+        if (it == index.end())
+            continue;
+        auto& hits = out[it->second].hits;
+        if (h.isNull(1))
+            hits.emplace_back();
+        else
+            hits.emplace_back(static_cast<int>(h.integer(1)));
+    }
+    return out;
+}
+
+std::string recordsFileIn(const std::string& dataFolder)
+{
+    return dataFolder.empty() ? std::string() : dataFolder + "/records.sqlite";
+}
+
+} // namespace luokapo::records

@@ -1,0 +1,78 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The records file: one SQLite database (write-ahead log, foreign keys on,
+// a schema version with a migration path). Opening it copes with whatever is
+// found in its place: a damaged or foreign file is kept aside under a new
+// name and a fresh one made; a newer version's file is read and never
+// written; with no place to write, nothing is kept and the reason is told.
+// One Store is used by one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "records/stats.h"
+
+struct sqlite3;
+
+namespace luokapo::records {
+
+// What became of the file, in plain words for the player.
+struct StoreStatus {
+    enum class State { Closed, Ok, Newer, Unwritable };
+    State state = State::Closed;
+    std::string why;      // for Newer and Unwritable, and after a failed write
+    std::string setAside; // where a damaged file was put, if one was
+};
+
+class Store {
+public:
+    static constexpr int kSchemaVersion = 1;
+
+    Store() = default;
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // Opens (making it if need be) the file at `path` for writing. Games
+    // left open by a process that is gone are closed as interrupted.
+    // `diagnostics` gets one line when something was wrong with the file.
+    void open(const std::string& path, std::string* diagnostics = nullptr);
+    // Opens an existing file to read only; changes nothing on disk.
+    void openToRead(const std::string& path);
+
+    const StoreStatus& status() const { return status_; }
+    bool writable() const { return db_ && status_.state == StoreStatus::State::Ok; }
+
+    // Writes the record of game `token` of this process, all in one
+    // transaction: the game's row and the hits not yet written.
+    bool save(std::uint64_t token, const GameRecord& record);
+
+    // Every finished game, oldest first. Games still open are left out, but
+    // for games whose process is gone: those read as interrupted.
+    std::vector<GameRecord> games() const;
+
+private:
+    void fail(const std::string& why);
+    bool setUp(std::string& why); // pragmas, schema, layout check
+    void closeAbandoned();
+    std::string createFresh(const std::string& path); // empty, or why not
+    void closeDb();
+
+    sqlite3* db_ = nullptr;
+    StoreStatus status_;
+    struct Row {
+        std::int64_t id = 0;
+        std::size_t hitsWritten = 0;
+    };
+    std::map<std::uint64_t, Row> rows_; // this process's games
+};
+
+// The records file's place: `<data folder>/records.sqlite`, where the data
+// folder is the one Qt names for the application (empty when there is none).
+std::string recordsFileIn(const std::string& dataFolder);
+
+} // namespace luokapo::records

@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// Keeps the record of the game being played: when it began, what each tick
+// lit, every hit with its reaction time, the rings struck, the balls left
+// unhit, and how it ended. The window layer tells it what happened and when;
+// it hands each new state of the record to a sink, which stores it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "records/stats.h"
+
+namespace luokapo::records {
+
+// Where the records go. `save` is called with the whole record each time it
+// changes; `game` tells the games of one run apart.
+class Sink {
+public:
+    virtual ~Sink() = default;
+    virtual void save(std::uint64_t game, const GameRecord& record) = 0;
+};
+
+// The numbers of the game state a record keeps.
+struct Counters {
+    int score = 0;
+    int highest = 0;
+    int ticks = 0;
+    int level = 0;
+};
+
+class Tracker {
+public:
+    using Instant = std::chrono::steady_clock::time_point;
+
+    explicit Tracker(Sink& sink)
+        : sink_(sink)
+    {
+    }
+
+    // A start or a restart: a new game begins (end the open one first).
+    void begin(std::int64_t nowUtc);
+    // The open game ends. A game that saw no tick leaves no record.
+    void end(End how, const Counters& c, std::int64_t nowUtc);
+    // A tick lit a ball or a ring.
+    void ticked(const Counters& c, bool ball, std::int64_t nowUtc);
+    // The lit ball is on the screen now.
+    void ballShown(Instant at);
+    // The game was paused: the lit ball's time on screen no longer counts.
+    void paused();
+    // The lit cell was struck: a hit or a ring. `pressedAt` is when the mouse
+    // button went down for it, if a mouse did it.
+    void struck(bool hit, const Counters& c, std::optional<Instant> pressedAt, std::int64_t nowUtc);
+
+    bool inGame() const { return open_; }
+    // The lit ball still waits for its first showing.
+    bool awaitingShow() const { return ballLit_ && !shownAt_ && !acrossPause_; }
+    const GameRecord& current() const { return record_; }
+
+private:
+    void take(const Counters& c);
+    void save();
+
+    Sink& sink_;
+    bool open_ = false;
+    bool seenTick_ = false;
+    std::uint64_t game_ = 0;
+    GameRecord record_;
+    bool ballLit_ = false; // a ball is lit and not yet hit
+    bool acrossPause_ = false;
+    std::optional<Instant> shownAt_;
+};
+
+} // namespace luokapo::records
