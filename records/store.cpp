@@ -310,18 +310,22 @@ std::string Store::createFresh(const std::string& path)
 bool Store::setUp(std::string& why)
 {
     sqlite3_busy_timeout(db_, 2000);
-    Statement version(db_, "PRAGMA user_version");
-    int rc = version.ok() ? version.step() : version.prepareError();
-    if (isDamage(rc)) {
-        why = "不是能读的数据库文件";
-        return false;
+    int rc = SQLITE_OK;
+    int v = 0;
+    {
+        Statement version(db_, "PRAGMA user_version");
+        rc = version.ok() ? version.step() : version.prepareError();
+        if (isDamage(rc)) {
+            why = "不是能读的数据库文件";
+            return false;
+        }
+        if (rc != SQLITE_ROW) {
+            status_.state = StoreStatus::State::Unwritable;
+            why = plainWhy(db_, rc);
+            return false;
+        }
+        v = static_cast<int>(version.integer(0));
     }
-    if (rc != SQLITE_ROW) {
-        status_.state = StoreStatus::State::Unwritable;
-        why = plainWhy(db_, rc);
-        return false;
-    }
-    const int v = static_cast<int>(version.integer(0));
     {
         Statement check(db_, "PRAGMA quick_check");
         rc = check.ok() ? check.step() : check.prepareError();
@@ -341,12 +345,21 @@ bool Store::setUp(std::string& why)
             return false;
         }
     }
-    Statement wal(db_, "PRAGMA journal_mode=WAL");
-    rc = wal.ok() ? wal.step() : wal.prepareError();
-    if (rc != SQLITE_ROW || wal.text(0) != "wal") {
-        status_.state = StoreStatus::State::Unwritable;
-        why = plainWhy(db_, rc == SQLITE_ROW ? SQLITE_READONLY : rc);
+    // Nothing is written to a file before it is known to be the game's own.
+    if (v == kSchemaVersion
+        && (!columnsAre(db_, "games", kGameColumns, std::size(kGameColumns))
+            || !columnsAre(db_, "hits", kHitColumns, std::size(kHitColumns)))) {
+        why = "表的结构不是本游戏的";
         return false;
+    }
+    {
+        Statement wal(db_, "PRAGMA journal_mode=WAL");
+        rc = wal.ok() ? wal.step() : wal.prepareError();
+        if (rc != SQLITE_ROW || wal.text(0) != "wal") {
+            status_.state = StoreStatus::State::Unwritable;
+            why = plainWhy(db_, rc == SQLITE_ROW ? SQLITE_READONLY : rc);
+            return false;
+        }
     }
     exec(db_, "PRAGMA foreign_keys=ON");
     exec(db_, "PRAGMA synchronous=NORMAL"); // with the log: safe across a crash of the program

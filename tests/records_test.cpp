@@ -1,0 +1,211 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The records' pure parts: the statistics the records window shows, and the
+// bookkeeping of a game's record from what the controller reports.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "records/stats.h"
+#include "records/tracker.h"
+
+namespace luokapo::records {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(Stats, MedianBinsAndNames)
+{
+    EXPECT_EQ(median({}), std::nullopt);
+    EXPECT_EQ(median({300}), 300.0);
+    EXPECT_EQ(median({400, 200, 300}), 300.0);
+    EXPECT_EQ(median({400, 200, 300, 100}), 250.0);
+
+    // [0, 20) [20, 40) … up to the bin of the largest time.
+    EXPECT_EQ(bins({0, 19, 20, 39, 40, 101}), (std::vector<int>{2, 2, 1, 0, 0, 1}));
+    EXPECT_TRUE(bins({}).empty());
+
+    for (End e : {End::TimeUp, End::GameOver, End::Back, End::Restart, End::Start, End::Exit, End::Interrupted})
+        EXPECT_EQ(endFromName(endName(e)), e);
+    EXPECT_STREQ(endName(End::TimeUp), "time-up");
+    EXPECT_STREQ(endName(End::GameOver), "game-over");
+    EXPECT_EQ(endFromName("later"), std::nullopt);
+    EXPECT_EQ(isoUtc(0), "1970-01-01T00:00:00Z");
+    EXPECT_EQ(isoUtc(1797194236), "2026-12-13T20:37:16Z");
+}
+
+GameRecord game(End end, int score, int highest, std::int64_t began, std::vector<std::optional<int>> hits = {})
+{
+    GameRecord g;
+    g.end = end;
+    g.score = score;
+    g.highest = highest;
+    g.began = began;
+    g.hits = std::move(hits);
+    return g;
+}
+
+TEST(Stats, BestTenRanksOnlyCompletedGames)
+{
+    std::vector<GameRecord> games;
+    for (int i = 0; i < 12; ++i)
+        games.push_back(game(End::TimeUp, 100 * i, 100 * i, 1000 + i, {200 + i, 300, std::nullopt}));
+    games.push_back(game(End::GameOver, 5000, 5000, 1)); // not completed
+    games.push_back(game(End::Exit, 5000, 5000, 2));
+    games.push_back(game(End::TimeUp, 1100, 1200, 3)); // ties 1100 on score, higher highest: first
+    games.push_back(game(End::TimeUp, 1100, 1100, 4)); // same as game 11 but earlier: before it
+
+    const auto ten = bestTen(games);
+    ASSERT_EQ(ten.size(), 10u);
+    EXPECT_EQ(ten[0].rank, 1);
+    EXPECT_EQ(ten[0].game.began, 3);
+    EXPECT_EQ(ten[1].game.began, 4);
+    EXPECT_EQ(ten[2].game.began, 1011);
+    EXPECT_EQ(ten[9].rank, 10);
+    EXPECT_EQ(ten[9].game.score, 400);
+    EXPECT_EQ(ten[2].medianMs, 255.5); // 211 and 300; the hit without a time left out
+    EXPECT_EQ(ten[0].medianMs, std::nullopt);
+}
+
+TEST(Stats, Totals)
+{
+    const Totals none = totals({});
+    EXPECT_EQ(none.games, 0);
+    EXPECT_EQ(none.bestMs, std::nullopt);
+    const Totals t = totals({game(End::Back, 0, 0, 1, {250, std::nullopt}), game(End::TimeUp, 0, 0, 2, {180, 400})});
+    EXPECT_EQ(t.games, 2);
+    EXPECT_EQ(t.hits, 4);
+    EXPECT_EQ(t.bestMs, 180);
+    EXPECT_EQ(t.medianMs, 250.0);
+}
+
+// --------------------------------------------------------------- tracker --
+
+class Saved final : public Sink {
+public:
+    void save(std::uint64_t game, const GameRecord& r) override { saves.push_back({game, r}); }
+    std::vector<std::pair<std::uint64_t, GameRecord>> saves;
+};
+
+class Tracking : public ::testing::Test {
+protected:
+    Tracker::Instant at(int ms) const { return t0 + std::chrono::milliseconds(ms); }
+    const GameRecord& last() const { return saved.saves.back().second; }
+
+    Saved saved;
+    Tracker tracker{saved};
+    Tracker::Instant t0 = Tracker::Instant{} + 1h;
+};
+
+TEST_F(Tracking, AGameWithoutATickLeavesNoRecord)
+{
+    tracker.begin(100);
+    tracker.end(End::Back, {}, 101);
+    tracker.struck(true, {}, at(0), 102); // a cell still lit from before: no game
+    EXPECT_TRUE(saved.saves.empty());
+    EXPECT_FALSE(tracker.inGame());
+}
+
+TEST_F(Tracking, HitsRingsAndUnhitBallsAreCounted)
+{
+    tracker.begin(100);
+    tracker.ticked({0, 0, 1, 0}, true, 101); // a ball, shown at 0, pressed at 312
+    tracker.ballShown(at(0));
+    tracker.struck(true, {100, 0, 1, 0}, at(312), 101);
+    tracker.ticked({100, 100, 2, 1}, true, 102); // a ball left unhit: replaced
+    tracker.ballShown(at(2000));
+    tracker.ticked({100, 100, 3, 1}, false, 103); // a ring, struck
+    tracker.struck(false, {-200, 100, 3, 1}, std::nullopt, 103);
+    tracker.end(End::GameOver, {-200, 100, 3, 1}, 104);
+
+    const GameRecord& r = last();
+    EXPECT_EQ(r.began, 100);
+    EXPECT_EQ(r.ended, 104);
+    EXPECT_EQ(r.end, End::GameOver);
+    EXPECT_EQ(r.hits, (std::vector<std::optional<int>>{312}));
+    EXPECT_EQ(r.rings, 1);
+    EXPECT_EQ(r.missed, 1);
+    EXPECT_EQ(r.score, -200);
+    EXPECT_EQ(r.highest, 100);
+    EXPECT_EQ(r.ticks, 3);
+    EXPECT_EQ(r.level, 1);
+    // The game's row is saved at its first tick, open, and then kept up.
+    EXPECT_EQ(saved.saves.front().second.end, std::nullopt);
+    for (const auto& [game, rec] : saved.saves)
+        EXPECT_EQ(game, saved.saves.front().first);
+}
+
+// When a hit has a reaction time, and when it has none.
+TEST_F(Tracking, ReactionTimes)
+{
+    struct Case {
+        const char* what;
+        bool shown;
+        bool pause;
+        std::optional<int> pressMs;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {"shown, then pressed", true, false, 287, 287},
+        {"pressed on the very millisecond", true, false, 0, 0},
+        {"lit across a pause", true, true, 900, std::nullopt},
+        {"struck before it reached the screen", false, false, 50, std::nullopt},
+        {"no mouse press (assistive technology)", true, false, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Saved s;
+        Tracker t(s);
+        t.begin(1);
+        t.ticked({}, true, 1);
+        if (c.shown)
+            t.ballShown(at(0));
+        if (c.pause)
+            t.paused();
+        std::optional<Tracker::Instant> press;
+        if (c.pressMs)
+            press = at(*c.pressMs);
+        t.struck(true, {100, 0, 1, 0}, press, 1);
+        ASSERT_EQ(s.saves.back().second.hits.size(), 1u) << c.what;
+        EXPECT_EQ(s.saves.back().second.hits[0], c.expected) << c.what;
+    }
+}
+
+TEST_F(Tracking, ABallShownOnlyOnceCountsFromItsFirstShowing)
+{
+    tracker.begin(1);
+    tracker.ticked({}, true, 1);
+    EXPECT_TRUE(tracker.awaitingShow());
+    tracker.ballShown(at(10));
+    EXPECT_FALSE(tracker.awaitingShow());
+    tracker.ballShown(at(500)); // a later repaint does not move it
+    tracker.struck(true, {}, at(210), 1);
+    EXPECT_EQ(last().hits[0], 200);
+}
+
+TEST_F(Tracking, ANewGameEndsTheOpenOne)
+{
+    tracker.begin(1);
+    tracker.ticked({}, true, 2);
+    tracker.end(End::Restart, {0, 0, 1, 0}, 3);
+    tracker.begin(3);
+    tracker.ticked({}, false, 4);
+    tracker.end(End::TimeUp, {0, 0, 60, 29}, 5);
+    ASSERT_GE(saved.saves.size(), 2u);
+    const auto first = saved.saves.front().first;
+    const auto& [second, r] = saved.saves.back();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(r.end, End::TimeUp);
+    EXPECT_EQ(r.missed, 0);
+    // The first game's last save: ended by the restart, its ball left unhit.
+    for (const auto& [g, rec] : saved.saves)
+        if (g == first && rec.end) {
+            EXPECT_EQ(rec.end, End::Restart);
+            EXPECT_EQ(rec.missed, 1);
+        }
+}
+
+} // namespace
+} // namespace luokapo::records

@@ -1,0 +1,252 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The records file itself, real files in a folder of the test's own: what is
+// written reads back; whatever is found in the file's place, the game gets a
+// store it can use and the player's file is kept aside byte for byte; a
+// newer version's file is read and never written; with no place to write,
+// the reason is told.
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "records/store.h"
+
+namespace luokapo::records {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void sql(const fs::path& file, const std::string& statements)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+GameRecord sample(int score, std::vector<std::optional<int>> hits = {312, 287, std::nullopt})
+{
+    GameRecord g;
+    g.began = 1797194236;
+    g.ended = 1797194336;
+    g.end = End::TimeUp;
+    g.score = score;
+    g.highest = score;
+    g.ticks = 60;
+    g.level = 29;
+    g.rings = 1;
+    g.missed = 4;
+    g.hits = std::move(hits);
+    return g;
+}
+
+class StoreFile : public ::testing::Test {
+public:
+    StoreFile()
+    {
+        folder = fs::temp_directory_path() / ("luokapo-store-" + std::to_string(::getpid()) + "-"
+                                              + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        file = folder / "records.sqlite";
+    }
+    ~StoreFile() override { fs::remove_all(folder); }
+
+    // A good file with one game in it, closed.
+    void goodFile()
+    {
+        Store s;
+        s.open(file);
+        ASSERT_TRUE(s.save(1, sample(300)));
+    }
+
+    std::vector<fs::path> asides() const
+    {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string().find(".damaged-") != std::string::npos
+                && e.path().extension() != ".sqlite-wal")
+                found.push_back(e.path());
+        return found;
+    }
+
+    fs::path folder;
+    fs::path file;
+};
+
+TEST_F(StoreFile, WhatIsWrittenReadsBackAndGrows)
+{
+    Store s;
+    s.open(file);
+    ASSERT_EQ(s.status().state, StoreStatus::State::Ok);
+    GameRecord open = sample(100, {312});
+    open.end.reset();
+    ASSERT_TRUE(s.save(7, open));
+    EXPECT_TRUE(s.games().empty()) << "a game still being played is not listed";
+    GameRecord done = sample(300);
+    ASSERT_TRUE(s.save(7, done)); // the same game, finished: one row
+    ASSERT_TRUE(s.save(8, sample(500, {})));
+    const auto games = s.games();
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0], done);
+    EXPECT_EQ(games[1].score, 500);
+
+    // Schema version, write-ahead log and foreign keys as promised.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), Store::kSchemaVersion);
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    EXPECT_NE(sqlite3_exec(db, "INSERT INTO hits VALUES (999, 0, 1)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// Whatever is found in the file's place: kept aside untouched, a fresh store
+// made, and the player told.
+TEST_F(StoreFile, DamagedFilesAreKeptAsideAndAFreshStoreIsMade)
+{
+    struct Case {
+        const char* what;
+        std::function<void(StoreFile&)> make;
+    };
+    const Case cases[] = {
+        {"random bytes",
+         [](StoreFile& t) {
+             std::mt19937 gen(7);
+             std::string junk(9000, '\0');
+             for (char& c : junk)
+                 c = static_cast<char>(gen());
+             writeBytes(t.file, junk);
+         }},
+        {"truncated",
+         [](StoreFile& t) {
+             t.goodFile();
+             const std::string whole = bytesOf(t.file);
+             writeBytes(t.file, whole.substr(0, whole.size() / 2 + 100));
+         }},
+        {"zero length", [](StoreFile& t) { writeBytes(t.file, ""); }},
+        {"a folder in its place",
+         [](StoreFile& t) {
+             fs::create_directories(t.file);
+             writeBytes(t.file / "inside.txt", "keep me");
+         }},
+        {"a foreign SQLite file", [](StoreFile& t) { sql(t.file, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine');"); }},
+        {"an unknown table layout",
+         [](StoreFile& t) { sql(t.file, "CREATE TABLE games (id INTEGER PRIMARY KEY, who TEXT); PRAGMA user_version=1;"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.make(*this);
+        const bool wasFolder = fs::is_directory(file);
+        const std::string before = wasFolder ? bytesOf(file / "inside.txt") : bytesOf(file);
+
+        Store s;
+        std::string diagnostics;
+        s.open(file, &diagnostics);
+        EXPECT_EQ(s.status().state, StoreStatus::State::Ok);
+        EXPECT_FALSE(diagnostics.empty());
+        EXPECT_EQ(diagnostics.find('\n'), std::string::npos) << "one line";
+        const auto kept = asides();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(s.status().setAside, kept[0].string());
+        EXPECT_TRUE((wasFolder ? bytesOf(kept[0] / "inside.txt") : bytesOf(kept[0])) == before) << "kept byte for byte";
+        EXPECT_TRUE(s.save(1, sample(300)));
+        EXPECT_EQ(s.games().size(), 1u);
+
+        // The next start finds a good file and leaves the first aside alone.
+        Store again;
+        again.open(file);
+        EXPECT_EQ(again.status().setAside, "");
+        EXPECT_EQ(asides().size(), 1u);
+    }
+}
+
+TEST_F(StoreFile, ANewerVersionsFileIsReadAndNeverWritten)
+{
+    goodFile();
+    sql(file, "PRAGMA user_version=2; PRAGMA wal_checkpoint(TRUNCATE);");
+    const std::string before = bytesOf(file);
+    {
+        Store s;
+        s.open(file);
+        EXPECT_EQ(s.status().state, StoreStatus::State::Newer);
+        EXPECT_NE(s.status().why.find("更新版本"), std::string::npos);
+        EXPECT_EQ(s.games().size(), 1u) << "read where it can be";
+        EXPECT_FALSE(s.save(2, sample(100)));
+    }
+    EXPECT_TRUE(bytesOf(file) == before) << "written to";
+    EXPECT_TRUE(asides().empty());
+}
+
+TEST_F(StoreFile, NoPlaceToWriteIsToldAndNothingBreaks)
+{
+    writeBytes(folder / "plain-file", "x");
+    const std::pair<const char*, std::string> places[] = {
+        {"no home", ""},
+        {"a folder that cannot be made", (folder / "plain-file" / "luokapo" / "records.sqlite").string()},
+    };
+    for (const auto& [what, path] : places) {
+        SCOPED_TRACE(what);
+        Store s;
+        s.open(path);
+        EXPECT_EQ(s.status().state, StoreStatus::State::Unwritable);
+        EXPECT_FALSE(s.status().why.empty());
+        EXPECT_FALSE(s.save(1, sample(300)));
+        EXPECT_TRUE(s.games().empty());
+    }
+}
+
+TEST_F(StoreFile, TwoWritersAtOnceKeepEveryGame)
+{
+    goodFile();
+    const auto writer = [this](std::uint64_t base) {
+        Store s;
+        s.open(file);
+        for (std::uint64_t g = 0; g < 40; ++g)
+            for (int hits = 1; hits <= 3; ++hits)
+                EXPECT_TRUE(s.save(base + g, sample(100 * hits, std::vector<std::optional<int>>(hits, 200))));
+    };
+    std::thread a(writer, 100), b(writer, 200);
+    a.join();
+    b.join();
+    Store s;
+    s.openToRead(file);
+    const auto games = s.games();
+    EXPECT_EQ(games.size(), 81u);
+    for (std::size_t i = 1; i < games.size(); ++i)
+        EXPECT_EQ(games[i].hits.size(), 3u);
+}
+
+} // namespace
+} // namespace luokapo::records
