@@ -164,7 +164,20 @@ bool isDamage(int rc)
 
 std::string plainWhy(sqlite3* db, int rc)
 {
-    switch (rc) {
+    if (db) {
+        switch (sqlite3_system_errno(db)) {
+        case ENOSPC:
+            return "磁盘已满";
+        case EROFS:
+            return "文件系统是只读的";
+        case EACCES:
+        case EPERM:
+            return "没有写入的权限";
+        default:
+            break;
+        }
+    }
+    switch (rc & 0xff) {
     case SQLITE_FULL:
         return "磁盘已满";
     case SQLITE_READONLY:

@@ -20,7 +20,7 @@ packages=(
 if [[ ${1:-all} != run ]]; then
     packages+=(
         xvfb xauth xdotool x11-utils libxcb1-dev
-        dbus at-spi2-core python3-pyatspi
+        dbus at-spi2-core python3-pyatspi sqlite3
         weston desktop-file-utils appstream dpkg-dev file
     )
 fi

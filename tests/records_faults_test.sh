@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 luokapo developers
+# SPDX-License-Identifier: MIT
+#
+# The records file against the real programs: killed at random moments while
+# a driven game records; two games recording at once; a read-only folder and
+# a full disk; and what `luokapo --records` prints. The player always gets to
+# play and loses nothing that was written.
+set -euo pipefail
+drive=$1
+game=$2
+probe=$3
+fail() { echo "FAIL: $*" >&2; exit 1; }
+py=/usr/bin/python3
+
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
+file=$XDG_DATA_HOME/luokapo/records.sqlite
+count() { sqlite3 -cmd ".timeout 2000" "$file" "$1" 2>/dev/null || echo 0; }
+passed=0
+
+# A whole game: a ball on every tick, each hit.
+full_game() {
+    echo "release title.start"
+    echo "release game.start"
+    for _ in $(seq 60); do
+        echo "draw 0.9 0.5"
+        echo "tick"
+        echo "click game.cell4"
+    done
+}
+full_game >"$work/full.scn"
+
+# --- Killed at random moments -------------------------------------------
+for round in 1 2 3 4 5; do
+    before=$(count "SELECT count(*) FROM hits")
+    mkfifo "$work/in"
+    "$drive" --record <"$work/in" >/dev/null 2>&1 &
+    pid=$!
+    exec 3>"$work/in"
+    rm "$work/in"
+    ( while IFS= read -r line; do echo "$line"; sleep 0.01; done <"$work/full.scn" ) >&3 2>/dev/null &
+    feeder=$!
+    seen=$before
+    for _ in $(seq 300); do
+        seen=$(count "SELECT count(*) FROM hits")
+        (( seen > before )) && break
+        sleep 0.01
+    done
+    (( seen > before )) || fail "round $round: no hit of this game was ever written"
+    deadline=$(( $(date +%s%N) + (RANDOM % 400) * 1000000 ))
+    while (( $(date +%s%N) < deadline )); do
+        now=$(count "SELECT count(*) FROM hits")
+        (( now > seen )) && seen=$now
+    done
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null || true
+    kill "$feeder" 2>/dev/null || true
+    wait "$feeder" 2>/dev/null || true
+    exec 3>&-
+    [[ $(sqlite3 "$file" "PRAGMA integrity_check") == ok ]] || fail "round $round: the file fails its integrity check"
+    after=$(count "SELECT count(*) FROM hits")
+    (( after >= seen )) || fail "round $round: $seen hits were written before the kill, $after are there"
+    echo "killed in round $round with $((seen - before)) of its hits seen written; $((after - before)) in the file"
+    # The next start closes the game cut off.
+    "$drive" --record </dev/null >/dev/null
+    n=$("$game" --records | grep -c '"end":"interrupted"' || true)
+    (( n == round )) || fail "round $round: $n games read as interrupted"
+done
+passed=$((passed + 1))
+
+# --- What --records prints ----------------------------------------------
+rm -rf "$XDG_DATA_HOME"
+"$drive" --record <"$work/full.scn" >/dev/null
+"$game" --records >"$work/out.jsonl"
+# Without --record the driver writes nothing anywhere.
+XDG_DATA_HOME=$work/none/data XDG_CONFIG_HOME=$work/none/config XDG_CACHE_HOME=$work/none/cache \
+    "$drive" <"$work/full.scn" >/dev/null
+[[ ! -e $work/none ]] || fail "the driver wrote without --record: $(find "$work/none")"
+$py - "$work/out.jsonl" <<'PY' || fail "--records printed the wrong thing"
+import json, re, sys
+lines = open(sys.argv[1]).read().splitlines()
+assert len(lines) == 1, lines
+g = json.loads(lines[0])
+assert set(g) == {"began", "ended", "end", "score", "highest", "ticks", "level", "hits", "rings", "missed"}, g
+stamp = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$")
+assert stamp.match(g["began"]) and stamp.match(g["ended"]) and g["began"] <= g["ended"], g
+assert g["end"] == "time-up" and g["ticks"] == 60 and g["level"] == 29, g
+assert g["score"] == 5900 and g["highest"] == 5900, g  # 59 hits; the 60th ball is left unhit
+assert len(g["hits"]) == 59 and all(isinstance(h, int) and 0 <= h < 1000 for h in g["hits"]), g
+assert g["rings"] == 0 and g["missed"] == 1, g
+print("records:", lines[0][:120], "...")
+PY
+passed=$((passed + 1))
+
+# --- Two games at once ----------------------------------------------------
+rm -rf "$XDG_DATA_HOME"
+# The driver stops reading at time up: whatever is left goes nowhere.
+slow() {
+    trap '' PIPE
+    while IFS= read -r line; do echo "$line" 2>/dev/null || return 0; sleep 0.003; done <"$work/full.scn"
+}
+start=$(date +%s%N)
+slow | "$drive" --record >"$work/a.out" &
+a=$!
+slow | "$drive" --record >"$work/b.out" &
+b=$!
+wait "$a" || fail "the first of two recording drivers failed"
+wait "$b" || fail "the second of two recording drivers failed"
+took=$(( ($(date +%s%N) - start) / 1000000 ))
+for o in a b; do grep -q '"event":"end"' "$work/$o.out" || fail "driver $o did not reach time up"; done
+n=$("$game" --records | grep -c '"end":"time-up"' || true)
+(( n == 2 )) || fail "two games at once: $n kept"
+hits=$(count "SELECT count(*) FROM hits")
+(( hits == 118 )) || fail "two games at once: $hits hits kept, not 118"
+echo "two games at once: both kept, $hits hits, $took ms for both"
+passed=$((passed + 1))
+
+# --- No place to write: a read-only folder, a full disk -----------------
+plain=$("$drive" <"$work/full.scn")
+if unshare --map-root-user --mount true 2>/dev/null; then
+    export drive probe work
+    unshare --map-root-user --mount bash -euo pipefail -c '
+        fail() { echo "FAIL: $*" >&2; exit 1; }
+        mkdir -p "$work/ro" "$work/full"
+        mount -t tmpfs -o ro,size=1m tmpfs "$work/ro"
+        XDG_DATA_HOME=$work/ro "$drive" --record <"$work/full.scn" >"$work/ro.out"
+        XDG_DATA_HOME=$work/ro "$probe" "$work/ro/luokapo/records.sqlite" >"$work/ro.status"
+        mount -t tmpfs -o size=160k tmpfs "$work/full"
+        XDG_DATA_HOME=$work/full "$drive" --record </dev/null >/dev/null   # the file is made
+        dd if=/dev/zero of="$work/full/filler" bs=4k 2>/dev/null || true   # and the disk filled
+        XDG_DATA_HOME=$work/full "$drive" --record <"$work/full.scn" >"$work/full.out"
+        "$probe" "$work/full/luokapo/records.sqlite" >"$work/full.status"
+    ' || fail "the read-only and full-disk runs failed"
+    [[ $(cat "$work/ro.out") == "$plain" ]] || fail "on a read-only folder the game did not play as it does unrecorded"
+    [[ $(cat "$work/full.out") == "$plain" ]] || fail "on a full disk the game did not play as it does unrecorded"
+    grep -q "^state=3 saved=0 why=.*Read-only file system" "$work/ro.status" || fail "read-only: $(cat "$work/ro.status")"
+    grep -q "saved=0 why=.*磁盘已满" "$work/full.status" || fail "full disk: $(cat "$work/full.status")"
+    echo "read-only folder: $(cat "$work/ro.status")"
+    echo "full disk: $(cat "$work/full.status")"
+    passed=$((passed + 1))
+else
+    echo "SKIP: no user namespace here to mount a read-only folder and a full disk in"
+fi
+echo "records faults: $passed passed, 0 failed"

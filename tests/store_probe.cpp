@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// For the fault tests: opens the records file at PATH as the game does,
+// tries to write one game, and prints what the records window would say.
+
+#include <cstdio>
+
+#include "records/store.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s PATH\n", argv[0]);
+        return 2;
+    }
+    luokapo::records::Store store;
+    store.open(argv[1]);
+    luokapo::records::GameRecord game;
+    game.end = luokapo::records::End::Exit;
+    const bool saved = store.save(1, game);
+    const auto& s = store.status();
+    std::printf("state=%d saved=%d why=%s\n", static_cast<int>(s.state), saved ? 1 : 0, s.why.c_str());
+    return 0;
+}
