@@ -29,6 +29,7 @@
 #include "scripted_random.h"
 #include "ui/controller.h"
 #include "ui/messages.h"
+#include "ui/recordswindow.h"
 
 namespace luokapo::ui {
 namespace {
@@ -223,6 +224,18 @@ TEST_F(QtWords, EveryMessageBoxSaysOkInChinese)
     random.push({0.9f, 0.5f / 9});
     inspectBox("time up", [&] { controller.timer().fire(); });
     EXPECT_EQ(services.ends, 1);
+}
+
+TEST_F(QtWords, NoEnglishInTheRecordsWindow)
+{
+    RecordsWindow records(nullptr); // no records this run: the window says so
+    QStringList texts = textsOf(&records);
+    for (QWidget* w : records.findChildren<QWidget*>()) {
+        const QStringList menu = contextMenuOf(w);
+        EXPECT_TRUE(menu.isEmpty()) << w->metaObject()->className() << " " << menu.join(QLatin1Char(',')).toStdString();
+        texts << menu;
+    }
+    expectNoQtEnglish(texts, "records window");
 }
 
 TEST(QtChinese, AMissingTranslationIsQuietAndHarmless)

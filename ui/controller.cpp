@@ -9,7 +9,6 @@
 #include <ctime>
 
 #include "game/images.h"
-#include "platform/flushwatch.h"
 #include "ui/messages.h"
 #include "ui/recordswindow.h"
 
@@ -116,8 +115,11 @@ void Controller::wireGame()
     on("shuoming", [this, g] { tell(g, aboutMessage(Window::Game)); });
     on("chengjijilu", [this, g] { openRecords(g); });
     connect(g, &Form::closeRequested, this, [this] { quit(); });
-    if (tracker_)
-        connect(new platform::FlushWatcher(g), &platform::FlushWatcher::flushed, this, &Controller::noteBallShown);
+    if (tracker_) {
+        // Queued: it runs once the window's new pixels have gone out.
+        for (int i = 0; i < game::kCellCount; ++i)
+            connect(g->cell(i), &PictureBox::painted, this, &Controller::noteBallShown, Qt::QueuedConnection);
+    }
 }
 
 void Controller::goToGame()

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -178,9 +179,13 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
                                        QStringLiteral("反应中位数")});
     table_->setAccessibleName(QStringLiteral("最好的十局"));
     table_->verticalHeader()->hide();
+    table_->setCornerButtonEnabled(false);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setContextMenuPolicy(Qt::PreventContextMenu);
+    for (QScrollBar* bar : table_->findChildren<QScrollBar*>()) // the table's and its headers'
+        bar->setContextMenuPolicy(Qt::PreventContextMenu);        // no menu of Qt's own
+
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() + 10 * 24 + 4);

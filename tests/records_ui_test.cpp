@@ -1,0 +1,262 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The records as the player meets them: the menu item on both windows, a
+// game played through the real windows lands in the file with its reaction
+// times, and the records window shows the table, the totals, the empty state
+// and what went wrong with the file, every control named for assistive
+// technology. Also built at a device pixel ratio of 2 (crisp, not scaled).
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/images.h"
+#include "records/recorder.h"
+#include "records/store.h"
+#include "scripted_random.h"
+#include "ui/controller.h"
+#include "ui/recordswindow.h"
+
+namespace luokapo::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Dialogs final : public platform::Services {
+public:
+    void showMessage(QWidget*, const game::Message&) override {}
+    void end() override { ++ends; }
+    void popup(QMenu*, const QPoint&) override {}
+    void runDialog(QDialog& d) override
+    {
+        titles << d.windowTitle();
+        modal = d.isModal();
+    }
+    QStringList titles;
+    bool modal = false;
+    int ends = 0;
+};
+
+class RecordsUi : public ::testing::Test {
+protected:
+    RecordsUi()
+    {
+        folder = fs::temp_directory_path()
+            / ("luokapo-ui-" + std::to_string(::getpid()) + "-"
+               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        file = (folder / "records.sqlite").string();
+    }
+    ~RecordsUi() override { fs::remove_all(folder); }
+
+    // The window on `recorder`, once it has read the file.
+    static std::unique_ptr<RecordsWindow> opened(records::Recorder* recorder)
+    {
+        auto w = std::make_unique<RecordsWindow>(recorder);
+        if (!w->loaded()) {
+            QSignalSpy shown(w.get(), &RecordsWindow::shown);
+            EXPECT_TRUE(shown.wait(3000));
+        }
+        return w;
+    }
+
+    static records::GameRecord game(records::End end, int score, std::vector<std::optional<int>> hits)
+    {
+        records::GameRecord g;
+        g.began = 1797194236 + score;
+        g.ended = g.began + 120;
+        g.end = end;
+        g.score = score;
+        g.highest = score;
+        g.ticks = 60;
+        g.hits = std::move(hits);
+        return g;
+    }
+
+    fs::path folder;
+    std::string file;
+};
+
+TEST_F(RecordsUi, TheMenuItemEndsTheScoreMenuOnBothWindows)
+{
+    Dialogs services;
+    test::ScriptedRandom random;
+    Controller controller(services, random);
+    controller.showTitle();
+    const auto last = [](Form& w) {
+        const QList<QAction*> items = w.menu(QStringLiteral("fenshu"))->actions();
+        return items.last();
+    };
+    QAction* onTitle = last(controller.titleWindow());
+    EXPECT_EQ(onTitle->text(), QStringLiteral("成绩记录…"));
+    EXPECT_TRUE(onTitle->isEnabled());
+    onTitle->trigger();
+    QTest::mouseClick(controller.titleWindow().startButton(), Qt::LeftButton);
+    QAction* onGame = last(*controller.gameWindow());
+    EXPECT_EQ(onGame->text(), QStringLiteral("成绩记录…"));
+    EXPECT_TRUE(onGame->isEnabled());
+    onGame->trigger();
+    EXPECT_EQ(services.titles, (QStringList{QStringLiteral("成绩记录"), QStringLiteral("成绩记录")}));
+    EXPECT_TRUE(services.modal);
+}
+
+// A game through the real windows: a ball shown, pressed 40 ms later, a
+// ring left alone, then exit. The file has it all, with the reaction time.
+TEST_F(RecordsUi, AGamePlayedIsRecordedWithItsReactionTime)
+{
+    Dialogs services;
+    test::ScriptedRandom random;
+    records::Recorder recorder(file);
+    recorder.start();
+    {
+        Controller controller(services, random, &recorder);
+        controller.timer().setDriven(true);
+        controller.showTitle();
+        QTest::mouseClick(controller.titleWindow().startButton(), Qt::LeftButton);
+        GameWindow& g = *controller.gameWindow();
+        QTest::mouseClick(g.startButton(), Qt::LeftButton);
+        random.push({0.9f, 4.5f / 9});
+        controller.timer().fire();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return g.cell(4)->paintedFace() == image::Ball; }, 2000));
+        QTest::qWait(40);
+        QTest::mouseClick(g.cell(4), Qt::LeftButton);
+        random.push({0.1f, 0.5f / 9});
+        controller.timer().fire();
+        QTest::mouseClick(g.exitButton(), Qt::LeftButton);
+        EXPECT_EQ(services.ends, 1);
+    }
+    records::Store store;
+    store.openToRead(file);
+    const auto games = store.games();
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].end, records::End::Exit);
+    EXPECT_EQ(games[0].score, 100);
+    EXPECT_EQ(games[0].ticks, 2);
+    ASSERT_EQ(games[0].hits.size(), 1u);
+    ASSERT_TRUE(games[0].hits[0].has_value());
+    EXPECT_GE(*games[0].hits[0], 40);
+    EXPECT_LT(*games[0].hits[0], 400);
+    EXPECT_EQ(games[0].missed, 0);
+}
+
+TEST_F(RecordsUi, TheWindowShowsTheBestTenAndTheTotals)
+{
+    {
+        records::Store s;
+        s.open(file);
+        s.save(1, game(records::End::TimeUp, 300, {300, 320}));
+        s.save(2, game(records::End::TimeUp, 900, {200, std::nullopt, 260}));
+        s.save(3, game(records::End::GameOver, 5000, {150}));
+    }
+    records::Recorder recorder(file);
+    recorder.start();
+    const auto w = opened(&recorder);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("成绩记录"));
+    auto* table = w->findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 2) << "only completed games are ranked";
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("900"));
+    EXPECT_EQ(table->item(0, 4)->text(), QStringLiteral("3"));
+    EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("230 毫秒"));
+    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("300"));
+
+    QStringList texts;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (!l->isHidden())
+            texts << l->text();
+    const QString all = texts.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("总计：3 局，命中 6 次，最快反应 150 毫秒，反应中位数 260 毫秒"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("还没有成绩记录")));
+
+    // Every control is named for assistive technology.
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(w.get()))
+            continue;
+        if (qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) || qobject_cast<QTableWidget*>(c)
+            || qobject_cast<Histogram*>(c)) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << c->metaObject()->className();
+        }
+    }
+}
+
+TEST_F(RecordsUi, BeforeAnyGameItSaysHowToMakeOne)
+{
+    records::Recorder recorder(file);
+    recorder.start();
+    const auto w = opened(&recorder);
+    bool told = false;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        told |= !l->isHidden() && l->text().startsWith(QStringLiteral("还没有成绩记录"))
+            && l->text().contains(QStringLiteral("开始"));
+    EXPECT_TRUE(told);
+    EXPECT_EQ(w->findChild<QTableWidget*>()->rowCount(), 0);
+}
+
+TEST_F(RecordsUi, ItSaysWhatBecameOfADamagedFile)
+{
+    std::ofstream(file, std::ios::binary) << std::string(5000, 'x');
+    records::Recorder recorder(file);
+    recorder.start();
+    const auto w = opened(&recorder);
+    QString status;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (!l->isHidden() && l->text().contains(QStringLiteral("已损坏")))
+            status = l->text();
+    EXPECT_TRUE(status.contains(QString::fromStdString(recorder.status().setAside))) << status.toStdString();
+    EXPECT_FALSE(recorder.status().setAside.empty());
+}
+
+TEST(RecordsStatus, PlainWordsForEveryState)
+{
+    using State = records::StoreStatus::State;
+    EXPECT_TRUE(statusText({State::Ok, "", ""}).isEmpty());
+    EXPECT_TRUE(statusText({State::Unwritable, "磁盘已满", ""}).contains(QStringLiteral("成绩没有保存：磁盘已满")));
+    EXPECT_TRUE(statusText({State::Newer, "记录文件是本游戏的更新版本建立的，这个版本只读取它，不写入", ""})
+                    .contains(QStringLiteral("更新版本")));
+    EXPECT_TRUE(statusText({State::Ok, "", "/x/records.sqlite.damaged-1"}).contains(QStringLiteral("/x/records.sqlite.damaged-1")));
+}
+
+#ifdef LUOKAPO_TEST_SCALE_FACTOR
+// At a pixel ratio of 2 the window is drawn at twice the detail, not
+// enlarged: neighbouring device pixels differ where a 1x picture could not.
+TEST_F(RecordsUi, CrispAtTwiceTheDensity)
+{
+    ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), 2.0);
+    {
+        records::Store s;
+        s.open(file);
+        s.save(1, game(records::End::TimeUp, 300, {230, 250, 251, 290, 420}));
+    }
+    records::Recorder recorder(file);
+    recorder.start();
+    const auto w = opened(&recorder);
+    w->resize(w->sizeHint());
+    const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shot.size(), w->size() * 2);
+    int split = 0; // 2x2 device-pixel blocks whose pixels are not all one colour
+    for (int y = 0; y + 1 < shot.height(); y += 2)
+        for (int x = 0; x + 1 < shot.width(); x += 2) {
+            const QRgb p = shot.pixel(x, y);
+            split += (shot.pixel(x + 1, y) != p || shot.pixel(x, y + 1) != p || shot.pixel(x + 1, y + 1) != p) ? 1 : 0;
+        }
+    EXPECT_GT(split, 500);
+}
+#endif
+
+} // namespace
+} // namespace luokapo::ui
