@@ -3,7 +3,6 @@
 
 #include "tracker.h"
 
-#include <cmath>
 
 namespace luokapo::records {
 
@@ -69,8 +68,8 @@ void Tracker::struck(bool hit, const Counters& c, std::optional<Instant> pressed
     if (hit) {
         std::optional<int> ms;
         if (ballLit_ && !acrossPause_ && shownAt_ && pressedAt && *pressedAt >= *shownAt_) {
-            const std::chrono::duration<double, std::milli> d = *pressedAt - *shownAt_;
-            ms = static_cast<int>(std::lround(d.count()));
+            // Whole milliseconds elapsed, as a clock counts them.
+            ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(*pressedAt - *shownAt_).count());
         }
         record_.hits.push_back(ms);
         ballLit_ = false;

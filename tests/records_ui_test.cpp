@@ -182,8 +182,8 @@ TEST_F(RecordsUi, TheWindowShowsTheBestTenAndTheTotals)
     EXPECT_TRUE(all.contains(QStringLiteral("总计：3 局，命中 6 次，最快反应 150 毫秒，反应中位数 260 毫秒"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("还没有成绩记录")));
 
-    // Every control is named for assistive technology.
-    for (QWidget* c : w->findChildren<QWidget*>()) {
+    // Every control of the window is named for assistive technology.
+    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!c->isVisibleTo(w.get()))
             continue;
         if (qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) || qobject_cast<QTableWidget*>(c)

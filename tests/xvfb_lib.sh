@@ -38,9 +38,9 @@ xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 window() { timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 
 start_game() {
-    "$1" >/dev/null 2>&1 &
+    "$1" >"$xdg/game.log" 2>&1 &
     game_pid=$!
-    [[ -n $(window '^洛卡珀$') ]] || fail "no window titled 洛卡珀"
+    [[ -n $(window "^洛卡珀$") ]] || fail "no window titled 洛卡珀: $(cat "$xdg/game.log")"
     sleep 0.3
 }
 

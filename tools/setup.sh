@@ -14,12 +14,12 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-arphic-ukai qt6-translations-l10n qt6-wayland
-    libsqlite3-dev
+    libsqlite3-dev libxcb1-dev
 )
 # ...and what the tests, benchmarks and packaging need on top (`make test`).
 if [[ ${1:-all} != run ]]; then
     packages+=(
-        xvfb xauth xdotool x11-utils libxcb1-dev
+        xvfb xauth xdotool x11-utils libxcb-xtest0-dev
         dbus at-spi2-core python3-pyatspi sqlite3
         weston desktop-file-utils appstream dpkg-dev file
     )

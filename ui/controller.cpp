@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "game/images.h"
+#include "platform/windowsystem.h"
 #include "ui/messages.h"
 #include "ui/recordswindow.h"
 
@@ -117,8 +118,10 @@ void Controller::wireGame()
     connect(g, &Form::closeRequested, this, [this] { quit(); });
     if (tracker_) {
         // Queued: it runs once the window's new pixels have gone out.
-        for (int i = 0; i < game::kCellCount; ++i)
+        for (int i = 0; i < game::kCellCount; ++i) {
+            connect(g->cell(i), &PictureBox::painted, this, &Controller::noteBallPainted);
             connect(g->cell(i), &PictureBox::painted, this, &Controller::noteBallShown, Qt::QueuedConnection);
+        }
     }
 }
 
@@ -172,6 +175,7 @@ void Controller::onTick()
     if (rulesMessageOpen_ || !gameWindow_)
         return;
     const game::Outcome outcome = game::tick(game_, random_);
+    ballPaintedAt_.reset();
     if (tracker_) {
         tracker_->ticked(counters(), game_.state.qq != 0, nowUtc());
         if (!outcome.effects.empty() && outcome.effects.back().kind == game::Effect::Kind::End)
@@ -185,6 +189,8 @@ void Controller::onStrike(int cell)
 {
     const bool hit = game_.state.qq != 0;
     const auto pressed = gameWindow_->cell(cell)->lastPress();
+    if (tracker_ && tracker_->awaitingShow() && ballPaintedAt_)
+        tracker_->ballShown(*ballPaintedAt_); // struck before the note after its paint came round
     const game::Outcome outcome = game::strike(game_, cell);
     if (tracker_) {
         tracker_->struck(hit, counters(), pressed, nowUtc());
@@ -230,13 +236,22 @@ records::Counters Controller::counters() const
     return {s.fen, s.tfen, s.shijian, s.k};
 }
 
+void Controller::noteBallPainted(int face)
+{
+    if (tracker_ && tracker_->awaitingShow() && face == image::Ball && gameWindow_
+        && gameWindow_->cell(game_.state.oo)->paintedFace() == image::Ball)
+        ballPaintedAt_ = std::chrono::steady_clock::now();
+}
+
 void Controller::noteBallShown()
 {
     if (!tracker_ || !tracker_->awaitingShow() || !gameWindow_)
         return;
     const PictureBox* lit = gameWindow_->cell(game_.state.oo);
-    if (lit->face() == image::Ball && lit->paintedFace() == image::Ball && gameWindow_->isVisible())
+    if (lit->face() == image::Ball && lit->paintedFace() == image::Ball && gameWindow_->isVisible()) {
+        platform::syncWithWindowSystem(); // the pixels are on the screen once the server has them
         tracker_->ballShown(std::chrono::steady_clock::now());
+    }
 }
 
 } // namespace luokapo::ui

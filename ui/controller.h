@@ -9,6 +9,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -58,6 +59,7 @@ private:
     void openRecords(QWidget* parent);
     records::Counters counters() const;
     void noteBallShown();
+    void noteBallPainted(int face);
 
     platform::Services& services_;
     game::RandomSource& random_;
@@ -68,6 +70,8 @@ private:
     bool rulesMessageOpen_ = false; // time up or game over: the clock must not move
     records::Recorder* recorder_;
     std::optional<records::Tracker> tracker_;
+    // When the lit ball was last painted; its pixels went out right after.
+    std::optional<std::chrono::steady_clock::time_point> ballPaintedAt_;
 };
 
 } // namespace luokapo::ui

@@ -13,6 +13,7 @@
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/translations.h"
+#include "platform/windowsystem.h"
 #include "records/export.h"
 #include "records/recorder.h"
 #include "records/store.h"
@@ -39,13 +40,12 @@ std::string recordsFile()
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
 }
 
-bool hasDisplay(int argc, char** argv)
+bool platformGiven(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
             return true;
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    return false;
 }
 
 // Options of the game's own, and Qt's own options for any Qt program.
@@ -76,7 +76,6 @@ int main(int argc, char** argv)
 {
     // The command line first, with no window system: --help, --version and
     // --records need none, and a wrong option starts nothing.
-    bool play = false;
     {
         QCoreApplication cli(argc, argv);
         describe(cli);
@@ -90,12 +89,10 @@ int main(int argc, char** argv)
                          qPrintable(parser.positionalArguments().first()));
             return 2;
         }
-        play = true;
     }
-    if (!play)
-        return 0;
-    if (!hasDisplay(argc, argv)) {
-        std::fprintf(stderr, "luokapo: no display to open the game window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+    // Without a display Qt would abort; the player gets one plain line.
+    if (const std::string why = luokapo::platform::whyNoDisplay(platformGiven(argc, argv)); !why.empty()) {
+        std::fprintf(stderr, "luokapo: %s\n", why.c_str());
         return 1;
     }
 

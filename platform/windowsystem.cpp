@@ -1,0 +1,43 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "windowsystem.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace luokapo::platform {
+
+void syncWithWindowSystem()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* c = x11->connection();
+    // A round trip: the server answers only after every earlier request.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+std::string whyNoDisplay(bool platformGiven)
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platformGiven || (!platform.isEmpty() && !platform.startsWith("xcb")))
+        return {}; // Qt is told where to go: it reports for itself
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty()) {
+        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && platform.isEmpty())
+            return {};
+        return "no display to open the game window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    }
+    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+    const bool ok = xcb_connection_has_error(c) == 0;
+    xcb_disconnect(c);
+    if (ok)
+        return {};
+    return "the display " + display.toStdString() + " does not answer, so the game window cannot open there";
+}
+
+} // namespace luokapo::platform

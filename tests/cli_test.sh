@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 luokapo developers
+# SPDX-License-Identifier: MIT
+#
+# The command line, with no display anywhere: --help, --version and --records
+# work; a wrong option is a clear error and starts nothing; with no display,
+# or one that does not answer, one plain line and a non-zero exit.
+set -uo pipefail
+game=$1
+fail() { echo "FAIL: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work
+headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$game" "$@" >"$work/out" 2>"$work/err"; }
+
+headless --help || fail "--help exited $?"
+grep -q -- "--records" "$work/out" && grep -q -- "--version" "$work/out" || fail "--help: $(cat "$work/out")"
+headless --version || fail "--version exited $?"
+grep -Eq '^luokapo [0-9]+\.[0-9]+\.[0-9]+$' "$work/out" || fail "--version: $(cat "$work/out")"
+headless --records || fail "--records with nothing recorded exited $?"
+[[ ! -s $work/out ]] || fail "--records printed games that were never played"
+[[ ! -e $XDG_DATA_HOME ]] || fail "--records made files"
+
+headless --no-such-option && fail "an unknown option was accepted"
+grep -q "Unknown option 'no-such-option'" "$work/err" || fail "unknown option: $(cat "$work/err")"
+headless records-please && fail "a stray argument was accepted"
+
+for case in "none" "dead"; do
+    if [[ $case == none ]]; then headless; rc=$?; else DISPLAY=:199 QT_QPA_PLATFORM= "$game" >"$work/out" 2>"$work/err"; rc=$?; fi
+    (( rc != 0 && rc < 128 )) || fail "with no display ($case) the exit status is $rc"
+    [[ $(wc -l <"$work/err") -eq 1 ]] || fail "with no display ($case) it said: $(cat "$work/err")"
+    grep -q "display" "$work/err" || fail "with no display ($case) it said: $(cat "$work/err")"
+    echo "no display ($case): $(cat "$work/err")"
+done
+echo "command line — 1 passed, 0 failed"
