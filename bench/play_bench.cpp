@@ -2,15 +2,21 @@
 // SPDX-License-Identifier: MIT
 //
 // The cost of play on the offscreen platform: one tick and one strike,
-// each with the repaint of what it changed.
+// each with the repaint of what it changed; and the same again while every
+// game is recorded into a records file (XDG_DATA_HOME), and the wait at the
+// end of the program for what was recorded to be written.
 
 #include <QAction>
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <QStandardPaths>
+
 #include <memory>
 
+#include "records/recorder.h"
+#include "records/store.h"
 #include "ui/controller.h"
 
 namespace {
@@ -35,8 +41,8 @@ private:
 };
 
 struct Table {
-    Table()
-        : controller(quiet, walk)
+    explicit Table(luokapo::records::Recorder* recorder = nullptr)
+        : controller(quiet, walk, recorder)
     {
         controller.timer().setDriven(true);
         controller.showTitle();
@@ -61,15 +67,16 @@ struct Table {
 
 // Made in main, after the application and gone before it.
 Table* gTable = nullptr;
+Table* gRecorded = nullptr;
 
-Table& table()
+Table& table(const benchmark::State& state)
 {
-    return *gTable;
+    return state.range(0) ? *gRecorded : *gTable;
 }
 
 void BM_Tick(benchmark::State& state)
 {
-    Table& t = table();
+    Table& t = table(state);
     for (auto _ : state) {
         t.controller.timer().fire();
         QApplication::processEvents();
@@ -78,11 +85,11 @@ void BM_Tick(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Tick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tick)->Unit(benchmark::kMillisecond)->ArgName("recording")->Arg(0)->Arg(1);
 
 void BM_Strike(benchmark::State& state)
 {
-    Table& t = table();
+    Table& t = table(state);
     for (auto _ : state) {
         state.PauseTiming();
         t.keepGoing();
@@ -94,7 +101,27 @@ void BM_Strike(benchmark::State& state)
         QApplication::processEvents();
     }
 }
-BENCHMARK(BM_Strike)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Strike)->Unit(benchmark::kMillisecond)->ArgName("recording")->Arg(0)->Arg(1);
+
+// The end of the program: the game ends and the program waits until what
+// was recorded is written (at most 150 ms by design).
+void BM_ExitWrite(benchmark::State& state)
+{
+    Table& t = *gRecorded;
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.keepGoing();
+        t.game().item(QStringLiteral("chonglai"))->trigger(); // a new game...
+        for (int i = 0; i < 30; ++i) {                        // ...of thirty hits
+            t.controller.timer().fire();
+            Q_EMIT t.game().cell(t.controller.game().state.oo)->clicked();
+        }
+        QApplication::processEvents();
+        state.ResumeTiming();
+        t.controller.finishRecording();
+    }
+}
+BENCHMARK(BM_ExitWrite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -106,8 +133,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     auto t = std::make_unique<Table>();
     gTable = t.get();
+    luokapo::records::Recorder recorder(luokapo::records::recordsFileIn(
+        (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/luokapo-bench"))
+            .toStdString()));
+    recorder.start();
+    auto recorded = std::make_unique<Table>(&recorder);
+    gRecorded = recorded.get();
     benchmark::RunSpecifiedBenchmarks();
     gTable = nullptr;
+    gRecorded = nullptr;
     benchmark::Shutdown();
     return 0;
 }

@@ -31,9 +31,17 @@ QT_QPA_PLATFORM=offscreen "$build/bench/luokapo-bench-play" --benchmark_repetiti
     --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
     awk -F, '/_median"?,/ {
         name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
-        what = (name == "BM_Tick") ? "tick with repaint (ms, median)" : "strike with repaint (ms, median)"
-        printf "row|%s|%.4f|-|-|< 0.5 ms|%s\n", what, $3, ($3 < 0.5 ? "yes" : "NO")
+        if (name ~ /^BM_ExitWrite/) {
+            printf "row|exit: wait for the records (ms, median)|%.3f|-|-|< 200 ms|%s\n", $3, ($3 < 200 ? "yes" : "NO")
+            next
+        }
+        what = (name ~ /^BM_Tick/) ? "tick with repaint" : "strike with repaint"
+        if (name ~ /recording:1/) what = what ", recording"
+        printf "row|%s (ms, median)|%.4f|-|-|< 0.5 ms|%s\n", what, $3, ($3 < 0.5 ? "yes" : "NO")
     }' >>"$rows"
+
+echo "bench: a long history: 10 000 recorded games ..." >&2
+QT_QPA_PLATFORM=offscreen "$build/bench/luokapo-bench-records" "$build/luokapo" "$xdg/history" | grep '^row|' >>"$rows"
 
 echo "bench: timer accuracy, one whole game at real speed (about a minute) ..." >&2
 QT_QPA_PLATFORM=offscreen "$build/bench/luokapo-bench-timer" 2>/dev/null | grep '^row|' >>"$rows"

@@ -1,0 +1,98 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// A long history: ten thousand recorded games of sixty ticks, written into a
+// records file in FOLDER; then the records window opened on it (from the
+// window's making to its first paint with everything read), and the export
+// `luokapo --records` timed as a whole program. Prints table rows.
+//   luokapo-bench-records LUOKAPO FOLDER
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <cstdio>
+#include <random>
+
+#include "records/recorder.h"
+#include "records/store.h"
+#include "stats.h"
+#include "ui/recordswindow.h"
+
+namespace {
+
+constexpr int kGames = 10000;
+
+void writeHistory(const std::string& file)
+{
+    luokapo::records::Store store;
+    store.open(file);
+    std::mt19937 gen(2026);
+    std::normal_distribution<double> reaction(330, 70);
+    for (int g = 0; g < kGames; ++g) {
+        luokapo::records::GameRecord r;
+        r.began = 1767225600 + g * 180;
+        r.ended = r.began + 75;
+        r.end = g % 3 ? luokapo::records::End::TimeUp : luokapo::records::End::GameOver;
+        r.ticks = 60;
+        r.level = 29;
+        const int hits = 20 + static_cast<int>(gen() % 15);
+        for (int h = 0; h < hits; ++h)
+            r.hits.emplace_back(std::max(120, static_cast<int>(reaction(gen))));
+        r.score = r.highest = hits * 100;
+        r.rings = 1;
+        r.missed = 30 - hits / 2;
+        store.save(static_cast<std::uint64_t>(g + 1), r);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 3)
+        return 2;
+    const std::string file = luokapo::records::recordsFileIn(std::string(argv[2]) + "/luokapo");
+    writeHistory(file);
+
+    // The window: the game's recorder has opened the file long before.
+    luokapo::records::Recorder recorder(file);
+    recorder.start();
+    recorder.flush(std::chrono::seconds(30));
+    std::vector<double> window;
+    for (int i = 0; i < 9; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        luokapo::ui::RecordsWindow w(&recorder);
+        QSignalSpy shown(&w, &luokapo::ui::RecordsWindow::shown);
+        if (!w.loaded() && !shown.wait(5000))
+            return 1;
+        w.show();
+        w.grab(); // painted, histogram and all
+        window.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+
+    std::vector<double> exported;
+    QByteArray lines;
+    for (int i = 0; i < 5; ++i) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromLocal8Bit(argv[2]));
+        p.setProcessEnvironment(env);
+        QElapsedTimer clock;
+        clock.start();
+        p.start(QString::fromLocal8Bit(argv[1]), {QStringLiteral("--records")});
+        p.waitForFinished(30000);
+        exported.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        lines = p.readAllStandardOutput();
+    }
+    const double w = luokapo::bench::median(window), e = luokapo::bench::median(exported);
+    std::printf("row|records window, %d games (ms, median)|%.1f|-|-|< 100 ms|%s\n", kGames, w, w < 100 ? "yes" : "NO");
+    std::printf("row|--records, %lld lines (ms, median)|%.0f|-|-|< 1000 ms|%s\n",
+                static_cast<long long>(lines.count('\n')), e, e < 1000 ? "yes" : "NO");
+    return 0;
+}
