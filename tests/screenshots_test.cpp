@@ -31,6 +31,10 @@ TEST(Screenshots, RenderBothWindowsAtTheirSizes)
     // The game window shows play under way: a lit ball on cell 5.
     const QPoint ball = game.surface()->mapTo(&game, game.cell(5)->geometry().topLeft()) + QPoint(2 + 29, 2 + 24);
     EXPECT_GT(qRed(gameShot.pixel(ball)), 200);
+    // The records window, with its table filled.
+    const QImage records(out.filePath(QStringLiteral("records.png")));
+    EXPECT_GT(records.width(), 400);
+    EXPECT_GT(records.height(), 400);
 }
 
 } // namespace

@@ -70,7 +70,7 @@ QString statusText(const records::StoreStatus& status)
 Histogram::Histogram(QWidget* parent)
     : QWidget(parent)
 {
-    setMinimumSize(520, 220);
+    setMinimumSize(520, 240);
     setAccessibleName(QStringLiteral("反应时间分布图"));
 }
 
@@ -92,7 +92,8 @@ void Histogram::paintEvent(QPaintEvent*)
     const QFont font = plainKai(9);
     p.setFont(font);
     const QFontMetrics fm(font);
-    const QRectF plot(44, 24, width() - 60, height() - 24 - 2 * fm.height() - 8);
+    const double top0 = 8 + 2 * fm.height(); // room above for the marks' words
+    const QRectF plot(44, top0, width() - 60, height() - top0 - 2 * fm.height() - 8);
 
     const std::size_t shownBins = std::max<std::size_t>({bins_.size(), lastBins_.size(), 25});
     const double span = static_cast<double>(shownBins) * kBinMs; // ms across the axis
@@ -125,7 +126,7 @@ void Histogram::paintEvent(QPaintEvent*)
     const QString axis = QStringLiteral("反应时间（毫秒）");
     p.drawText(QPointF(plot.center().x() - fm.horizontalAdvance(axis) / 2.0, height() - 4), axis);
     p.drawText(QPointF(4, plot.top() + fm.ascent()), QString::number(top));
-    p.drawText(QPointF(4, 14), QStringLiteral("次数"));
+    p.drawText(QPointF(4, plot.top() - 4), QStringLiteral("次数"));
 
     // The median and the best, marked.
     const auto mark = [&](double at, const QColor& colour, const QString& text, int row) {
@@ -133,8 +134,9 @@ void Histogram::paintEvent(QPaintEvent*)
         p.setPen(pen);
         p.drawLine(QPointF(xOf(at), plot.top()), QPointF(xOf(at), plot.bottom()));
         p.setPen(colour);
-        const double x = std::min(xOf(at) + 3, plot.right() - fm.horizontalAdvance(text));
-        p.drawText(QPointF(x, plot.top() + fm.ascent() + row * fm.height()), text);
+        const double x = std::clamp(xOf(at) - fm.horizontalAdvance(text) / 2.0, plot.left(),
+                                    plot.right() - fm.horizontalAdvance(text));
+        p.drawText(QPointF(x, 4 + fm.ascent() + row * fm.height()), text);
     };
     if (best_)
         mark(*best_, QColor(0, 140, 60), QStringLiteral("最快 %1").arg(ms(*best_)), 0);
@@ -144,12 +146,13 @@ void Histogram::paintEvent(QPaintEvent*)
     // Legend.
     const QString allText = QStringLiteral("全部"), lastText = QStringLiteral("上一局");
     double lx = plot.right() - fm.horizontalAdvance(allText + lastText) - 40;
-    p.fillRect(QRectF(lx, 6, 10, 10), kAllColour);
+    const double ly = plot.top() + 4;
+    p.fillRect(QRectF(lx, ly, 10, 10), kAllColour);
     p.setPen(Qt::black);
-    p.drawText(QPointF(lx + 14, 6 + fm.ascent() - 2), allText);
+    p.drawText(QPointF(lx + 14, ly + fm.ascent() - 2), allText);
     lx += 14 + fm.horizontalAdvance(allText) + 8;
-    p.fillRect(QRectF(lx, 6, 10, 10), kLastColour);
-    p.drawText(QPointF(lx + 14, 6 + fm.ascent() - 2), lastText);
+    p.fillRect(QRectF(lx, ly, 10, 10), kLastColour);
+    p.drawText(QPointF(lx + 14, ly + fm.ascent() - 2), lastText);
 }
 
 RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
@@ -188,7 +191,12 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
 
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
-    table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() + 10 * 24 + 4);
+    table_->setFocusPolicy(Qt::NoFocus);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(table_->font()).height() + 8);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height()
+                             + 10 * table_->verticalHeader()->defaultSectionSize() + 2 * table_->frameWidth());
 
     auto* best = new QLabel(QStringLiteral("最好的十局（时间走满的）"), this);
     auto* close = new QPushButton(QStringLiteral("关闭"), this);

@@ -3,17 +3,23 @@
 //
 // luokapo-screenshots OUTDIR: renders the real title and game windows
 // offscreen, a few moves into a game, as OUTDIR/title.png and
-// OUTDIR/game.png. The README's pictures come from here.
+// OUTDIR/game.png, and the records window over a made-up history of twelve
+// games as OUTDIR/records.png. The README's pictures come from here.
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <deque>
+#include <random>
 
 #include "platform/services.h"
+#include "records/recorder.h"
+#include "records/store.h"
 #include "ui/controller.h"
+#include "ui/recordswindow.h"
 
 namespace {
 
@@ -41,6 +47,30 @@ bool save(QWidget& window, const QString& path)
         return true;
     std::fprintf(stderr, "luokapo-screenshots: cannot write %s\n", qPrintable(path));
     return false;
+}
+
+// Twelve games a player might have played, in a file of their own.
+void madeUpHistory(const std::string& file)
+{
+    luokapo::records::Store store;
+    store.open(file);
+    std::mt19937 gen(11);
+    std::normal_distribution<double> reaction(310, 60);
+    for (int g = 0; g < 12; ++g) {
+        luokapo::records::GameRecord r;
+        r.began = 1797100000 + g * 5400;
+        r.ended = r.began + 70;
+        r.end = g == 3 || g == 7 ? luokapo::records::End::GameOver : luokapo::records::End::TimeUp;
+        r.ticks = r.end == luokapo::records::End::TimeUp ? 60 : 12 + g;
+        r.level = r.ticks / 2 - 1;
+        const int hits = r.end == luokapo::records::End::TimeUp ? 14 + g : 3;
+        for (int h = 0; h < hits; ++h)
+            r.hits.emplace_back(std::max(150, static_cast<int>(reaction(gen) - 6 * g)));
+        r.score = r.highest = hits * 100 - (g % 4) * 300;
+        r.rings = g % 4;
+        r.missed = 30 - hits / 2;
+        store.save(static_cast<std::uint64_t>(g + 1), r);
+    }
 }
 
 } // namespace
@@ -77,5 +107,18 @@ int main(int argc, char** argv)
     controller.timer().fire();
     QApplication::processEvents();
     ok &= save(game, out.filePath(QStringLiteral("game.png")));
+
+    QTemporaryDir history;
+    const std::string file = (history.path() + QStringLiteral("/records.sqlite")).toStdString();
+    madeUpHistory(file);
+    luokapo::records::Recorder recorder(file);
+    recorder.start();
+    luokapo::ui::RecordsWindow records(&recorder);
+    for (int i = 0; i < 500 && !records.loaded(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    records.resize(records.sizeHint());
+    records.show();
+    QApplication::processEvents();
+    ok &= records.loaded() && save(records, out.filePath(QStringLiteral("records.png")));
     return ok ? 0 : 1;
 }
