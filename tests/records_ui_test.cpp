@@ -152,6 +152,48 @@ TEST_F(RecordsUi, AGamePlayedIsRecordedWithItsReactionTime)
     EXPECT_EQ(games[0].missed, 0);
 }
 
+// Time up: the game is in the file before its box opens, so a player who
+// kills the program at the box loses nothing.
+TEST_F(RecordsUi, TimeUpIsWrittenBeforeItsBoxOpens)
+{
+    class Peek final : public platform::Services {
+    public:
+        explicit Peek(std::string file)
+            : file_(std::move(file))
+        {
+        }
+        void showMessage(QWidget*, const game::Message& m) override
+        {
+            if (m.title != "结束")
+                return;
+            records::Store s;
+            s.openToRead(file_);
+            seen = s.games();
+        }
+        void end() override {}
+        void popup(QMenu*, const QPoint&) override {}
+        std::vector<records::GameRecord> seen;
+
+    private:
+        std::string file_;
+    } services(file);
+    test::ScriptedRandom random;
+    records::Recorder recorder(file);
+    recorder.start();
+    Controller controller(services, random, &recorder);
+    controller.timer().setDriven(true);
+    controller.showTitle();
+    QTest::mouseClick(controller.titleWindow().startButton(), Qt::LeftButton);
+    QTest::mouseClick(controller.gameWindow()->startButton(), Qt::LeftButton);
+    for (int t = 0; t < game::kGameLength; ++t) {
+        random.push({0.1f, 0.5f / 9});
+        controller.timer().fire();
+    }
+    ASSERT_EQ(services.seen.size(), 1u);
+    EXPECT_EQ(services.seen[0].end, records::End::TimeUp);
+    EXPECT_EQ(services.seen[0].ticks, 60);
+}
+
 TEST_F(RecordsUi, TheWindowShowsTheBestTenAndTheTotals)
 {
     {
