@@ -26,18 +26,9 @@ std::string whyNoDisplay(bool platformGiven)
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platformGiven || (!platform.isEmpty() && !platform.startsWith("xcb")))
         return {}; // Qt is told where to go: it reports for itself
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty()) {
-        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && platform.isEmpty())
-            return {};
-        return "no display to open the game window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-    }
-    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
-    const bool ok = xcb_connection_has_error(c) == 0;
-    xcb_disconnect(c);
-    if (ok)
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && platform.isEmpty()))
         return {};
-    return "the display " + display.toStdString() + " does not answer, so the game window cannot open there";
+    return "no display to open the game window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
 
 } // namespace luokapo::platform

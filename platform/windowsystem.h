@@ -11,9 +11,8 @@ namespace luokapo::platform {
 // the screen. Elsewhere it returns at once.
 void syncWithWindowSystem();
 
-// Empty when a window can be opened here; else, in plain words, why not.
-// Looks only at what the window system Qt would use: without any display
-// named, or with an X display that does not answer, there is none.
+// Empty when a display is named for the game's window; else, in plain
+// words, why there is none. (Whether a named one answers, Qt finds out.)
 std::string whyNoDisplay(bool platformGiven);
 
 } // namespace luokapo::platform

@@ -323,6 +323,7 @@ std::string Store::createFresh(const std::string& path)
 bool Store::setUp(std::string& why)
 {
     sqlite3_busy_timeout(db_, 2000);
+    exec(db_, "PRAGMA cache_size=-512"); // KiB: the game's writes are small
     int rc = SQLITE_OK;
     int v = 0;
     {

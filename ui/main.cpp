@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <tuple>
 #include <memory>
 
 #include "platform/random.h"
@@ -70,33 +71,59 @@ void addOptions(QCommandLineParser& parser)
     }
 }
 
+// While the window system is being reached: Qt's own complaints wait, and a
+// fatal one (no display to be had) becomes one plain line and an exit.
+QtMessageHandler qtHandler = nullptr;
+QList<std::tuple<QtMsgType, QString, QString>> heldBack;
+
+void whileReachingTheDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        const QString display = qEnvironmentVariable("DISPLAY", qEnvironmentVariable("WAYLAND_DISPLAY"));
+        std::fprintf(stderr, "luokapo: the display %s cannot be reached, so the game window cannot open there\n",
+                     qPrintable(display));
+        std::_Exit(1);
+    }
+    heldBack.append({type, QString::fromLatin1(context.category), message});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // The command line first, with no window system: --help, --version and
     // --records need none, and a wrong option starts nothing.
-    {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions); // -platform, -style …
+    addOptions(parser);
+    const bool parsed = parser.parse(arguments);
+    if (!parsed || parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
+        || parser.isSet(QStringLiteral("version")) || parser.isSet(QStringLiteral("records"))
+        || !parser.positionalArguments().isEmpty()) {
         QCoreApplication cli(argc, argv);
         describe(cli);
-        QCommandLineParser parser;
-        addOptions(parser);
         parser.process(cli); // --help, --version and errors end here
         if (parser.isSet(QStringLiteral("records")))
             return luokapo::records::printRecords(recordsFile());
-        if (!parser.positionalArguments().isEmpty()) {
-            std::fprintf(stderr, "luokapo: unexpected argument '%s'; see luokapo --help\n",
-                         qPrintable(parser.positionalArguments().first()));
-            return 2;
-        }
+        std::fprintf(stderr, "luokapo: unexpected argument '%s'; see luokapo --help\n",
+                     qPrintable(parser.positionalArguments().first()));
+        return 2;
     }
-    // Without a display Qt would abort; the player gets one plain line.
     if (const std::string why = luokapo::platform::whyNoDisplay(platformGiven(argc, argv)); !why.empty()) {
         std::fprintf(stderr, "luokapo: %s\n", why.c_str());
         return 1;
     }
 
+    qtHandler = qInstallMessageHandler(whileReachingTheDisplay);
     QApplication app(argc, argv);
+    qInstallMessageHandler(qtHandler);
+    for (const auto& [type, category, message] : heldBack) {
+        const QByteArray c = category.toLatin1();
+        qtHandler(type, QMessageLogContext(nullptr, 0, nullptr, c.constData()), message);
+    }
     describe(app);
     luokapo::platform::loadQtChinese(app);
 
@@ -105,7 +132,8 @@ int main(int argc, char** argv)
     luokapo::records::Recorder recorder(recordsFile());
     luokapo::ui::Controller controller(services, random, &recorder);
     controller.showTitle();
-    // The records file opens once the title window is up.
-    QTimer::singleShot(0, &app, [&recorder] { recorder.start(); });
+    // The records file opens once the title window is up and painted, so as
+    // not to hold up the first sight of the game.
+    QTimer::singleShot(300, &app, [&recorder] { recorder.start(); });
     return QApplication::exec();
 }
