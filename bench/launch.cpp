@@ -211,7 +211,7 @@ int main(int argc, char** argv)
         pssRatio.push_back(static_cast<double>(a.pssKb) / b.pssKb);
     }
     row("start-up to title mapped (ms)", fixed(median(start[0])), fixed(median(start[1])),
-        fixed(median(startRatio), 3), "ratio <= 1.15", median(startRatio) <= 1.15);
+        fixed(median(startRatio), 3), "ratio <= 1.10", median(startRatio) <= 1.10);
     row("resident memory VmRSS (MiB)", fixed(median(rss[0])), fixed(median(rss[1])), fixed(median(rssRatio), 3),
         "ratio <= 1.15", median(rssRatio) <= 1.15);
     row("proportional memory Pss (MiB)", fixed(median(pss[0])), fixed(median(pss[1])), fixed(median(pssRatio), 3),

@@ -2,12 +2,12 @@
 # SPDX-FileCopyrightText: 2026 luokapo developers
 # SPDX-License-Identifier: MIT
 #
-# Runs every benchmark and prints one table. Start-up and memory are taken on
+# Runs every benchmark and prints one table. Start-up and memory (21 pairs) are taken on
 # a private Xvfb server, game and bare window alternately; the cost of play
 # and the timer on the offscreen platform.
 set -euo pipefail
 build=${1:-build}
-pairs=${PAIRS:-9}
+pairs=${PAIRS:-21}
 rows=$(mktemp)
 # The game keeps records under XDG_DATA_HOME: the benchmark's own folder.
 xdg=$(mktemp -d)
