@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -190,6 +191,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: luokapo-bench-launch PAIRS GAME BARE\n");
         return 2;
     }
+    // The game keeps records under XDG_DATA_HOME: here, a folder of the
+    // benchmark's own, never the player's.
+    char folder[] = "/tmp/luokapo-bench-launch-XXXXXX";
+    if (!mkdtemp(folder))
+        return 1;
+    for (const char* xdg : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        setenv(xdg, (std::string(folder) + "/" + xdg).c_str(), 1);
     const int pairs = std::max(1, std::atoi(argv[1]));
     const std::string game = argv[2], bare = argv[3];
     Watcher watcher;
@@ -249,5 +257,6 @@ int main(int argc, char** argv)
     row(paused ? "idle CPU over 5 s, paused game (ms)" : "idle CPU over 5 s, game (NOT paused!) (ms)",
         fixed(pausedIdle, 0), "-", "-", "0 ms", paused && pausedIdle == 0);
     row("  main-thread wake-ups in those 5 s", std::to_string(pausedWakes), "-", "-", "0", pausedWakes == 0);
+    std::filesystem::remove_all(folder);
     return 0;
 }

@@ -3,7 +3,7 @@
 //
 // The cost of play on the offscreen platform: one tick and one strike,
 // each with the repaint of what it changed; and the same again while every
-// game is recorded into a records file (XDG_DATA_HOME), and the wait at the
+// game is recorded into a records file of its own, and the wait at the
 // end of the program for what was recorded to be written.
 
 #include <QAction>
@@ -11,7 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -133,9 +133,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     auto t = std::make_unique<Table>();
     gTable = t.get();
-    luokapo::records::Recorder recorder(luokapo::records::recordsFileIn(
-        (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/luokapo-bench"))
-            .toStdString()));
+    QTemporaryDir folder; // the benchmark's own records file, never the player's
+    luokapo::records::Recorder recorder(luokapo::records::recordsFileIn(folder.path().toStdString()));
     recorder.start();
     auto recorded = std::make_unique<Table>(&recorder);
     gRecorded = recorded.get();

@@ -3,9 +3,11 @@
 
 #include "export.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +34,15 @@ QByteArray jsonLine(const GameRecord& game)
         {QStringLiteral("missed"), game.missed},
     };
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+std::string playerRecordsFile()
+{
+    const bool home = !qEnvironmentVariableIsEmpty("XDG_DATA_HOME")
+        || (!qEnvironmentVariableIsEmpty("HOME") && QDir(qEnvironmentVariable("HOME")).exists());
+    if (!home)
+        return {};
+    return recordsFileIn(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
 }
 
 int printRecords(const std::string& path)

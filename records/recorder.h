@@ -47,7 +47,6 @@ public:
     void read(std::function<void(Snapshot)> done);
 
     StoreStatus status() const;
-    const std::string& path() const { return path_; }
 
 private:
     struct Job {

@@ -57,7 +57,6 @@ public:
     bool inGame() const { return open_; }
     // The lit ball still waits for its first showing.
     bool awaitingShow() const { return ballLit_ && !shownAt_ && !acrossPause_; }
-    const GameRecord& current() const { return record_; }
 
 private:
     void take(const Counters& c);

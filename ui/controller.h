@@ -37,7 +37,6 @@ public:
     GameWindow* gameWindow() { return gameWindow_.get(); } // null until first shown
     const game::Game& game() const { return game_; }
     platform::TickTimer& timer() { return timer_; }
-    const records::Tracker* tracker() const { return tracker_ ? &*tracker_ : nullptr; }
     // The program ends: the open game ends with it, and what is recorded is
     // written (waiting a short while at most).
     void finishRecording();

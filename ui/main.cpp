@@ -3,13 +3,10 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <cstdio>
 #include <tuple>
-#include <memory>
 
 #include "platform/random.h"
 #include "platform/services.h"
@@ -17,36 +14,14 @@
 #include "platform/windowsystem.h"
 #include "records/export.h"
 #include "records/recorder.h"
-#include "records/store.h"
 #include "ui/controller.h"
 
 namespace {
 
-void describe(QCoreApplication& app)
+void describe()
 {
     QCoreApplication::setApplicationName(QStringLiteral("luokapo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LUOKAPO_VERSION));
-    Q_UNUSED(app);
-}
-
-// The records file, in the data folder Qt names for the game; none when the
-// player has no home to keep it in.
-std::string recordsFile()
-{
-    const bool home = !qEnvironmentVariableIsEmpty("XDG_DATA_HOME")
-        || (!qEnvironmentVariableIsEmpty("HOME") && QDir(qEnvironmentVariable("HOME")).exists());
-    if (!home)
-        return {};
-    return luokapo::records::recordsFileIn(
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
-}
-
-bool platformGiven(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
-            return true;
-    return false;
 }
 
 // Options of the game's own, and Qt's own options for any Qt program.
@@ -104,15 +79,15 @@ int main(int argc, char** argv)
         || parser.isSet(QStringLiteral("version")) || parser.isSet(QStringLiteral("records"))
         || !parser.positionalArguments().isEmpty()) {
         QCoreApplication cli(argc, argv);
-        describe(cli);
+        describe();
         parser.process(cli); // --help, --version and errors end here
         if (parser.isSet(QStringLiteral("records")))
-            return luokapo::records::printRecords(recordsFile());
+            return luokapo::records::printRecords(luokapo::records::playerRecordsFile());
         std::fprintf(stderr, "luokapo: unexpected argument '%s'; see luokapo --help\n",
                      qPrintable(parser.positionalArguments().first()));
         return 2;
     }
-    if (const std::string why = luokapo::platform::whyNoDisplay(platformGiven(argc, argv)); !why.empty()) {
+    if (const std::string why = luokapo::platform::whyNoDisplay(parser.isSet(QStringLiteral("platform"))); !why.empty()) {
         std::fprintf(stderr, "luokapo: %s\n", why.c_str());
         return 1;
     }
@@ -124,12 +99,12 @@ int main(int argc, char** argv)
         const QByteArray c = category.toLatin1();
         qtHandler(type, QMessageLogContext(nullptr, 0, nullptr, c.constData()), message);
     }
-    describe(app);
+    describe();
     luokapo::platform::loadQtChinese(app);
 
     luokapo::platform::DesktopServices services;
     luokapo::platform::FixedRandom random;
-    luokapo::records::Recorder recorder(recordsFile());
+    luokapo::records::Recorder recorder(luokapo::records::playerRecordsFile());
     luokapo::ui::Controller controller(services, random, &recorder);
     controller.showTitle();
     // The records file opens once the title window is up and painted, so as

@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cctype>
@@ -32,7 +31,7 @@
 
 #include "platform/services.h"
 #include "records/recorder.h"
-#include "records/store.h"
+#include "records/export.h"
 #include "ui/controller.h"
 
 namespace {
@@ -370,8 +369,7 @@ int main(int argc, char** argv)
     // game's own; without, nothing is written anywhere.
     std::unique_ptr<luokapo::records::Recorder> recorder;
     if (record) {
-        recorder = std::make_unique<luokapo::records::Recorder>(luokapo::records::recordsFileIn(
-            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString()));
+        recorder = std::make_unique<luokapo::records::Recorder>(luokapo::records::playerRecordsFile());
         recorder->start();
     }
     Driver driver(recorder.get());
