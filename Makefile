@@ -4,7 +4,7 @@ BUILD ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup setup-run configure configure-run game build run test art install package screenshots sanitize soak bench clean
+.PHONY: all setup setup-run setup-install setup-package configure configure-run game build run test art install uninstall package screenshots sanitize soak bench clean
 
 all: build
 
@@ -14,13 +14,20 @@ setup:
 setup-run:
 	@tools/setup.sh run
 
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+setup-install:
+	@tools/setup.sh install
 
+setup-package:
+	@tools/setup.sh package
+
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+
+# Everything, tests and benchmarks included.
 configure: setup
-	@$(CONFIGURE)
+	@$(CONFIGURE) -DBUILD_TESTING=ON >/dev/null
 
 configure-run: setup-run
-	@$(CONFIGURE)
+	@$(CONFIGURE) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -35,13 +42,20 @@ run: game
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# Installs under PREFIX (default /usr/local), staged under DESTDIR if given.
-install: build
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+# Installs the game, its manual page and desktop files under PREFIX (default
+# /usr/local), staged under DESTDIR if given; builds nothing but the game.
+install: setup-install
+	@$(CONFIGURE) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target luokapo luokapo-docs
+	@DESTDIR="$(DESTDIR)" tools/install.sh $(BUILD) "$(PREFIX)" $(BUILD)/installed-files.txt
 
-# A Debian package in the build folder.
-package: build
-	@cd $(BUILD) && cpack -G DEB
+# Removes every file the last `make install` put down.
+uninstall:
+	@tools/uninstall.sh $(BUILD)/installed-files.txt
+
+# The Debian package, built apart in build-package/, into the build folder.
+package: setup-package
+	@tools/package.sh build-package $(BUILD)
 
 # Screenshots of both windows, rendered offscreen, into docs/.
 screenshots: build
@@ -50,7 +64,7 @@ screenshots: build
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_BUILD ?= build-sanitize
 sanitize: setup
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLUOKAPO_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DLUOKAPO_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
 	 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
@@ -72,4 +86,4 @@ art: configure
 	@cmake --build $(BUILD) --target art
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-package

@@ -5,14 +5,37 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace luokapo::platform {
+
+namespace {
+
+// The width a window's title bar needs to show `title` whole.
+int titleBarRoom(const QString& title)
+{
+    // Window managers write the title in their own font, mostly bold and
+    // larger than the text's, beside the window's icon and up to three
+    // buttons, each about twice the font's height wide.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+    else
+        font.setPixelSize(font.pixelSize() * 5 / 4);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) + 4 * 2 * metrics.height();
+}
+
+} // namespace
 
 void Services::runDialog(QDialog& dialog)
 {
@@ -35,6 +58,9 @@ void DesktopServices::showMessage(QWidget* parent, const game::Message& message)
     const QString title = QString::fromStdString(message.title.empty() ? kApplicationTitle : message.title);
     QMessageBox box(icon, title, QString::fromStdString(message.text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    // A box narrower than its title has it cut short ("你…（").
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBarRoom(title), 0), grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
 }
 

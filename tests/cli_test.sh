@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 #
 # The command line, with no display anywhere: --help, --version and --records
-# work; a wrong option is a clear error and starts nothing; with no display,
+# work; every usage error is one line and status 2 and starts nothing; with no display,
 # or one that does not answer, one plain line and a non-zero exit.
 set -uo pipefail
 game=$1
@@ -21,9 +21,24 @@ headless --records || fail "--records with nothing recorded exited $?"
 [[ ! -s $work/out ]] || fail "--records printed games that were never played"
 [[ ! -e $XDG_DATA_HOME ]] || fail "--records made files"
 
-headless --no-such-option && fail "an unknown option was accepted"
-grep -q "Unknown option 'no-such-option'" "$work/err" || fail "unknown option: $(cat "$work/err")"
-headless records-please && fail "a stray argument was accepted"
+# Every usage error: status 2, one line on stderr naming the problem and
+# pointing to --help, nothing on stdout, nothing started.
+usage_errors=(
+    "--no-such-option|unknown option 'no-such-option'"
+    "records-please|unexpected argument 'records-please'"
+    "--records extra|unexpected argument 'extra'"
+    "--version extra|unexpected argument 'extra'"
+    "-platform|missing value after '-platform'"
+)
+for case in "${usage_errors[@]}"; do
+    words=${case%%|*} problem=${case#*|}
+    # shellcheck disable=SC2086 # the words are split on purpose
+    headless $words; rc=$?
+    (( rc == 2 )) || fail "luokapo $words exited $rc, not 2"
+    [[ $(cat "$work/err") == "luokapo: $problem; see 'luokapo --help'" ]] || fail "luokapo $words said: $(cat "$work/err")"
+    [[ ! -s $work/out ]] || fail "luokapo $words printed: $(cat "$work/out")"
+done
+[[ ! -e $XDG_DATA_HOME ]] || fail "a usage error made files"
 
 for case in "none" "dead"; do
     if [[ $case == none ]]; then headless; rc=$?; else DISPLAY=:199 QT_QPA_PLATFORM= "$game" >"$work/out" 2>"$work/err"; rc=$?; fi

@@ -5,12 +5,22 @@
 # `make run` builds the game and what it needs, nothing more. The Makefile
 # sends it through the game's own target, and CMake's build graph (read
 # through its file API in a fresh build folder) gives that target no test,
-# benchmark or tool among everything it depends on.
+# benchmark or tool among everything it depends on. `make install` and
+# `make package` build only the game and its documents, a fresh build folder
+# has no tests or benchmarks unless asked, and none of the three installs a
+# package that only the tests need.
 set -euo pipefail
 src=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
 grep -Eq '^run: game$' "$src/Makefile" || fail "make run does not go through the game-only target"
 grep -Eq -- '--target luokapo$' "$src/Makefile" || fail "the game-only target builds more than luokapo"
+grep -Eq -- '--target luokapo luokapo-docs$' "$src/Makefile" || fail "make install builds more than the game and its documents"
+grep -Eq -- '--target luokapo luokapo-docs$' "$src/tools/package.sh" || fail "make package builds more than the game and its documents"
+for set in run install package; do
+    for only_for_tests in libgtest-dev libbenchmark-dev xvfb weston lintian python3-pyatspi; do
+        "$src/tools/setup.sh" "$set" --list | grep -qx "$only_for_tests" && fail "tools/setup.sh $set installs $only_for_tests"
+    done
+done
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -39,6 +49,10 @@ strays = [s for s in sources if s.split("/")[0] in ("tests", "bench", "tools")]
 names = sorted(targets[t]["name"] for t in needed)
 if strays:
     sys.exit("FAIL: make run would also build " + ", ".join(strays))
+unasked = sorted(t["name"] for t in targets.values()
+                 if any(s["path"].split("/")[0] in ("tests", "bench") for s in t.get("sources", [])))
+if unasked:
+    sys.exit("FAIL: a fresh build folder builds tests or benchmarks unasked: " + ", ".join(unasked))
 print("make run builds %s: %d sources, none from tests, benchmarks or tools" % (", ".join(names), len(sources)))
 PY
 echo "make run builds the game only — 1 passed, 0 failed"

@@ -2,35 +2,51 @@
 # SPDX-FileCopyrightText: 2026 luokapo developers
 # SPDX-License-Identifier: MIT
 #
-# `make install` into a staging folder lays out every file, and the desktop
-# entry and the metainfo pass their validators.
+# An install into a staging folder (as `make install` does it) lays out every
+# file, the desktop entry and the metainfo pass their validators, and the
+# uninstall (as `make uninstall` does it) takes every file away again.
 set -euo pipefail
 build=$1
+src=$(cd "$(dirname "$0")/.." && pwd)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
-DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR="$stage/root" "$src/tools/install.sh" "$build" /usr "$stage/installed" >/dev/null
 
 failed=0
-check() { if [[ -e "$stage/usr/$1" ]]; then :; else echo "FAIL: missing /usr/$1" >&2; failed=1; fi; }
+root=$stage/root/usr
+check() { if [[ -e "$root/$1" ]]; then :; else echo "FAIL: missing /usr/$1" >&2; failed=1; fi; }
 check bin/luokapo
 check share/applications/org.luokapo.luokapo.desktop
 check share/metainfo/org.luokapo.luokapo.metainfo.xml
+check share/man/man6/luokapo.6.gz
+check share/doc/luokapo/copyright
+check share/doc/luokapo/changelog.gz
 for size in 16 24 32 48 64 72 96 128; do
     check "share/icons/hicolor/${size}x${size}/apps/org.luokapo.luokapo.png"
 done
-[[ -x "$stage/usr/bin/luokapo" ]] || { echo "FAIL: luokapo is not executable" >&2; failed=1; }
-# Nothing else: no test tools, no headers.
-extra=$(cd "$stage" && find . -type f | grep -v -E '^\./usr/(bin/luokapo|share/(applications|metainfo|icons)/)' || true)
+[[ -x "$root/bin/luokapo" ]] || { echo "FAIL: luokapo is not executable" >&2; failed=1; }
+# Nothing else: no test tools, no headers, no package-only files.
+extra=$(cd "$stage/root" && find . -type f | grep -v -E '^\./usr/(bin/luokapo|share/(applications|metainfo|icons|man/man6|doc/luokapo)/)' || true)
 [[ -z $extra ]] || { echo "FAIL: unexpected files: $extra" >&2; failed=1; }
+# The installed program has no runpath: it needs none.
+if readelf -d "$root/bin/luokapo" | grep -q -E 'R(UN)?PATH'; then
+    echo "FAIL: $(readelf -d "$root/bin/luokapo" | grep -E 'R(UN)?PATH')" >&2; failed=1
+fi
 
-desktop-file-validate "$stage/usr/share/applications/org.luokapo.luokapo.desktop" || failed=1
-appstreamcli validate --no-net --pedantic "$stage/usr/share/metainfo/org.luokapo.luokapo.metainfo.xml" >/dev/null || {
-    appstreamcli validate --no-net --pedantic "$stage/usr/share/metainfo/org.luokapo.luokapo.metainfo.xml" >&2
+desktop-file-validate "$root/share/applications/org.luokapo.luokapo.desktop" || failed=1
+appstreamcli validate --no-net --pedantic "$root/share/metainfo/org.luokapo.luokapo.metainfo.xml" >/dev/null || {
+    appstreamcli validate --no-net --pedantic "$root/share/metainfo/org.luokapo.luokapo.metainfo.xml" >&2
     failed=1
 }
-grep -q '^Icon=org.luokapo.luokapo$' "$stage/usr/share/applications/org.luokapo.luokapo.desktop" || failed=1
-grep -q '^Categories=Game;ArcadeGame;$' "$stage/usr/share/applications/org.luokapo.luokapo.desktop" || failed=1
+grep -q '^Icon=org.luokapo.luokapo$' "$root/share/applications/org.luokapo.luokapo.desktop" || failed=1
+grep -q '^Categories=Game;ArcadeGame;$' "$root/share/applications/org.luokapo.luokapo.desktop" || failed=1
+
+# Uninstall: every file gone, and the game's own document folder with them.
+"$src/tools/uninstall.sh" "$stage/installed" >/dev/null
+left=$(cd "$stage/root" && find . -type f)
+[[ -z $left ]] || { echo "FAIL: left after uninstall: $left" >&2; failed=1; }
+[[ ! -e $root/share/doc/luokapo ]] || { echo "FAIL: /usr/share/doc/luokapo left after uninstall" >&2; failed=1; }
 
 if (( failed )); then echo "install: 0 passed, 1 failed"; exit 1; fi
 echo "install: 1 passed, 0 failed"

@@ -4,10 +4,12 @@
 #
 # The windows on a native Wayland compositor (weston, headless): the real
 # program starts and stays up, and both windows open and render through Qt's
-# Wayland platform plugin.
+# Wayland platform plugin; the compositor hears the app id that ties the
+# window to its desktop entry.
 set -euo pipefail
 game=$1
 screenshots=$2
+desktop_entry=$3
 
 fail() { echo "FAIL: $*" >&2; echo "wayland: 0 passed, 1 failed"; exit 1; }
 
@@ -27,7 +29,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-weston --backend=headless-backend.so --socket=luokapo-test --idle-time=0 >"$out/weston.log" 2>&1 &
+# The compositor logs every request its clients make (the proto scope).
+weston --backend=headless-backend.so --socket=luokapo-test --idle-time=0 --logger-scopes=log,proto \
+    >"$out/weston.log" 2>&1 &
 weston_pid=$!
 for _ in $(seq 50); do [[ -S $XDG_RUNTIME_DIR/luokapo-test ]] && break; sleep 0.1; done
 [[ -S $XDG_RUNTIME_DIR/luokapo-test ]] || fail "weston did not start: $(cat "$out/weston.log")"
@@ -41,6 +45,9 @@ sleep 1.5
 kill -0 "$game_pid" 2>/dev/null || fail "the game did not stay up on Wayland: $(cat "$out/game.log")"
 kill "$game_pid"
 game_pid=""
+app_id=$(basename "$desktop_entry" .desktop)
+grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$app_id\")" "$out/weston.log" \
+    || fail "the window's app id is not $app_id: $(grep -o 'set_app_id([^)]*)' "$out/weston.log" | sort -u)"
 
 "$screenshots" "$out" >"$out/shots.log" 2>&1 || fail "the windows did not render on Wayland: $(cat "$out/shots.log")"
 for f in title game; do

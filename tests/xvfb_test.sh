@@ -4,14 +4,24 @@
 #
 # The real program on a real X server: start it, find the title window,
 # click its start button, see the game window's checkerboard of balls and
-# rings by its pixels, click exit, and see the process gone.
+# rings by its pixels, click exit, and see the process gone. Both windows
+# carry the window class that the desktop entry names as StartupWMClass.
 set -euo pipefail
 game=$1
 probe=$2
+desktop_entry=$3
 source "$(dirname "$0")/xvfb_lib.sh"
 
 start_game "$game"
 to_game
+
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+[[ -n $wm_class ]] || fail "the desktop entry names no StartupWMClass"
+for title in '^洛卡珀$' '^zedera1vi$'; do
+    id=$(xdotool search --name "$title" | head -n 1)
+    class=$(xprop -id "$id" WM_CLASS)
+    [[ $class == "WM_CLASS(STRING) = \"$wm_class\", \"$wm_class\"" ]] || fail "window $title: $class, the entry says $wm_class"
+done
 sleep 0.2
 
 # Each cell's face at client (24 + 80 col, 24 + 80 row) plus its 2-pixel

@@ -2,28 +2,39 @@
 # SPDX-FileCopyrightText: 2026 luokapo developers
 # SPDX-License-Identifier: MIT
 #
-# Installs the Debian packages luokapo needs to build, test and run, when any
-# of them is missing. Quiet when everything is already there.
-#   tools/setup.sh run   only what building and playing the game needs
-#   tools/setup.sh       everything, tests and benchmarks included
+# Installs the Debian packages luokapo needs, when any of them is missing.
+# Quiet when everything is already there.
+#   tools/setup.sh run       what building and playing the game needs
+#   tools/setup.sh install   that, and what its manual page needs
+#   tools/setup.sh package   that, and what building its Debian package needs
+#   tools/setup.sh           everything: tests, benchmarks and lintian too
+#   tools/setup.sh SET --list  only print the packages of that set
 set -euo pipefail
+what=${1:-all}
+case $what in run|install|package|all) ;; *) echo "setup: unknown set '$what'" >&2; exit 2 ;; esac
 
 # What building and playing needs (`make run`)...
 packages=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
     fonts-arphic-ukai qt6-translations-l10n qt6-wayland
     libsqlite3-dev libxcb1-dev
 )
-# ...and what the tests, benchmarks and packaging need on top (`make test`).
-if [[ ${1:-all} != run ]]; then
+# ...the manual page (`make install`)...
+[[ $what == run ]] || packages+=(scdoc)
+# ...the package (`make package`)...
+[[ $what == run || $what == install ]] || packages+=(dpkg-dev file)
+# ...and the tests and benchmarks (`make test`).
+if [[ $what == all ]]; then
     packages+=(
+        libgtest-dev libgmock-dev libbenchmark-dev
         xvfb xauth xdotool x11-utils libxcb-xtest0-dev
         dbus at-spi2-core python3-pyatspi sqlite3
-        weston desktop-file-utils appstream dpkg-dev file
+        weston desktop-file-utils appstream lintian man-db
     )
 fi
+
+if [[ ${2:-} == --list ]]; then printf '%s\n' "${packages[@]}"; exit 0; fi
 
 missing=()
 for p in "${packages[@]}"; do

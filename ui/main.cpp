@@ -24,6 +24,19 @@ void describe()
     QCoreApplication::setApplicationVersion(QStringLiteral(LUOKAPO_VERSION));
 }
 
+// Every usage error: one line naming the problem and pointing to --help.
+constexpr int kUsageError = 2;
+
+int usageError(QString problem)
+{
+    if (problem.endsWith(u'.'))
+        problem.chop(1);
+    if (!problem.isEmpty())
+        problem[0] = problem[0].toLower();
+    std::fprintf(stderr, "luokapo: %s; see 'luokapo --help'\n", qPrintable(problem));
+    return kUsageError;
+}
+
 // Options of the game's own, and Qt's own options for any Qt program.
 void addOptions(QCommandLineParser& parser)
 {
@@ -74,18 +87,16 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions); // -platform, -style …
     addOptions(parser);
-    const bool parsed = parser.parse(arguments);
-    if (!parsed || parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
-        || parser.isSet(QStringLiteral("version")) || parser.isSet(QStringLiteral("records"))
-        || !parser.positionalArguments().isEmpty()) {
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
+        || parser.isSet(QStringLiteral("version")) || parser.isSet(QStringLiteral("records"))) {
         QCoreApplication cli(argc, argv);
         describe();
-        parser.process(cli); // --help, --version and errors end here
-        if (parser.isSet(QStringLiteral("records")))
-            return luokapo::records::printRecords(luokapo::records::playerRecordsFile());
-        std::fprintf(stderr, "luokapo: unexpected argument '%s'; see luokapo --help\n",
-                     qPrintable(parser.positionalArguments().first()));
-        return 2;
+        parser.process(cli); // --help and --version end here
+        return luokapo::records::printRecords(luokapo::records::playerRecordsFile());
     }
     if (const std::string why = luokapo::platform::whyNoDisplay(parser.isSet(QStringLiteral("platform"))); !why.empty()) {
         std::fprintf(stderr, "luokapo: %s\n", why.c_str());
@@ -100,6 +111,9 @@ int main(int argc, char** argv)
         qtHandler(type, QMessageLogContext(nullptr, 0, nullptr, c.constData()), message);
     }
     describe();
+    // Ties the windows to the menu entry: the app id on Wayland (on X11 the
+    // entry names the window class, luokapo, as StartupWMClass).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.luokapo.luokapo"));
     luokapo::platform::loadQtChinese(app);
 
     luokapo::platform::DesktopServices services;
