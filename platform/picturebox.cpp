@@ -106,7 +106,7 @@ void PictureBox::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         leftDown_ = true;
-        lastPress_ = std::chrono::steady_clock::now();
+        lastPress_ = eventTime(*event);
     }
     event->accept();
     Q_EMIT mouseDown(event->button());

@@ -9,8 +9,9 @@
 
 #include <QFrame>
 
-#include <chrono>
 #include <optional>
+
+#include "platform/windowclock.h"
 
 namespace luokapo::platform {
 
@@ -28,9 +29,10 @@ public:
     // shows only under a real mouse press. Nothing while disabled or hidden.
     void activate();
 
-    // When the left button last went down on the box (none after a press
-    // action), and the face its last paint put on the screen.
-    std::optional<std::chrono::steady_clock::time_point> lastPress() const { return lastPress_; }
+    // When the left button last went down on the box, by the window system's
+    // stamp on the event (none after a press action), and the face its last
+    // paint put on the screen.
+    std::optional<Stamp> lastPress() const { return lastPress_; }
     int paintedFace() const { return paintedFace_; }
 
 Q_SIGNALS:
@@ -55,7 +57,7 @@ private:
     int face_ = 0;
     int paintedFace_ = 0;
     bool leftDown_ = false;
-    std::optional<std::chrono::steady_clock::time_point> lastPress_;
+    std::optional<Stamp> lastPress_;
 };
 
 } // namespace luokapo::platform

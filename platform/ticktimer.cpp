@@ -3,6 +3,15 @@
 
 #include "ticktimer.h"
 
+#include <QCoreApplication>
+#include <QInputEvent>
+
+#include <chrono>
+
+#include "platform/screenonset.h"
+#include "platform/windowclock.h"
+#include "platform/windowsystem.h"
+
 namespace luokapo::platform {
 
 namespace {
@@ -15,6 +24,8 @@ TickTimer::TickTimer(QObject* parent)
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &TickTimer::wake);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
 }
 
 void TickTimer::apply(bool enabled, int intervalMs)
@@ -71,10 +82,43 @@ void TickTimer::wake()
         arm();
         return;
     }
+    // What the player did before the tick was due counts on the board it was
+    // done on: everything the window system has is brought in and handled
+    // first (a press in it stamped later brings the tick in before itself).
+    // A press there may pause the game, or end it; then there is no tick.
+    syncWithWindowSystem();
+    QCoreApplication::processEvents();
+    tickIfDue();
+}
+
+void TickTimer::tickIfDue()
+{
+    if (!enabled_ || driven_ || due_.remainingTimeNSecs() > kOnTimeNs)
+        return;
+    qCDebug(lcTiming, "tick due at %lld ns, fired at %lld ns", static_cast<long long>(due_.deadlineNSecs()),
+            static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
     // The next tick counts from this one, like a repeating timer; a tick
     // handler that sets a new interval starts the count again from then.
     restart();
     Q_EMIT timeout();
+}
+
+bool TickTimer::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        if (enabled_ && !driven_ && due_.hasExpired()) {
+            const Instant due{std::chrono::nanoseconds(due_.deadlineNSecs())};
+            if (eventTime(static_cast<const QInputEvent&>(*event)).at >= due)
+                tickIfDue(); // the tick came first
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace luokapo::platform

@@ -15,6 +15,12 @@ namespace luokapo::platform {
 // Ticks come on time to well under a millisecond: the kernel may wake a long
 // sleep up to 0.1 % late (2 ms on a 2-second tick), so the timer sleeps to
 // just short of each tick and finishes with a short wait.
+//
+// A tick takes its place among the player's presses and releases by the
+// window system's own stamps on them, however late the game gets round to
+// either: before it changes the board, everything the window system has
+// taken in is handled, and a press stamped at or after the tick's due time
+// brings the tick in before it.
 class TickTimer : public QObject {
     Q_OBJECT
 public:
@@ -32,10 +38,14 @@ public:
 Q_SIGNALS:
     void timeout();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void restart(); // the next tick one interval from now
     void arm();     // sleep towards the next tick
     void wake();
+    void tickIfDue();
 
     QTimer timer_;
     QDeadlineTimer due_;

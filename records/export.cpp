@@ -32,6 +32,7 @@ QByteArray jsonLine(const GameRecord& game)
         {QStringLiteral("hits"), hits},
         {QStringLiteral("rings"), game.rings},
         {QStringLiteral("missed"), game.missed},
+        {QStringLiteral("onset"), QString::fromLatin1(onsetName(game.onset))},
     };
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }

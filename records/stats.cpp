@@ -38,6 +38,31 @@ std::optional<End> endFromName(const std::string& name)
     return std::nullopt;
 }
 
+namespace {
+constexpr std::pair<Onset, const char*> kOnsetNames[] = {
+    {Onset::Presented, "presented"},
+    {Onset::Server, "server"},
+    {Onset::Composited, "composited"},
+    {Onset::Delivered, "delivered"},
+};
+} // namespace
+
+const char* onsetName(Onset onset)
+{
+    for (const auto& [o, name] : kOnsetNames)
+        if (o == onset)
+            return name;
+    return "";
+}
+
+std::optional<Onset> onsetFromName(const std::string& name)
+{
+    for (const auto& [o, n] : kOnsetNames)
+        if (name == n)
+            return o;
+    return std::nullopt;
+}
+
 std::string isoUtc(std::int64_t seconds)
 {
     const std::time_t t = static_cast<std::time_t>(seconds);

@@ -20,6 +20,16 @@ enum class End { TimeUp, GameOver, Back, Restart, Start, Exit, Interrupted };
 const char* endName(End end);
 std::optional<End> endFromName(const std::string& name);
 
+// How the moments the balls came on the screen were taken, most exact first:
+// the compositor's presentation time; the X server's time of the drawing
+// (with no compositing manager, that is when the screen had it; under one,
+// up to a frame later); or only when the game heard of it.
+enum class Onset { Presented, Server, Composited, Delivered };
+
+// "presented", "server", "composited", "delivered".
+const char* onsetName(Onset onset);
+std::optional<Onset> onsetFromName(const std::string& name);
+
 struct GameRecord {
     std::int64_t began = 0; // seconds since 1970, UTC
     std::int64_t ended = 0;
@@ -31,6 +41,10 @@ struct GameRecord {
     int rings = 0;  // rings struck
     int missed = 0; // balls lit and never hit
     std::vector<std::optional<int>> hits; // reaction time of each hit, ms
+    Onset onset = Onset::Delivered; // the least exact way a ball's onset was taken
+    // Whether every press of a timed hit carried the window system's own
+    // stamp (none: no timed hit).
+    std::optional<bool> pressStamped;
     bool operator==(const GameRecord&) const = default;
 };
 

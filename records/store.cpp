@@ -46,11 +46,23 @@ CREATE TABLE hits (
 ) WITHOUT ROWID;
 CREATE INDEX games_open ON games(end_kind) WHERE end_kind IS NULL;
 )sql",
+    // How each game's onsets and presses were timed; the games before were
+    // timed by the game's own clock at both ends.
+    R"sql(
+ALTER TABLE games ADD COLUMN onset TEXT NOT NULL DEFAULT 'delivered';
+ALTER TABLE games ADD COLUMN press TEXT;
+)sql",
 };
 static_assert(std::size(kMigrations) == Store::kSchemaVersion);
 
-const char* const kGameColumns[] = {"id",    "began",   "ended", "end_kind", "score",     "highest",
-                                    "ticks", "level",   "rings", "missed",   "owner_pid", "owner_start"};
+// The games table of each version (index: version − 1).
+const std::vector<std::vector<const char*>> kGameColumns = {
+    {"id", "began", "ended", "end_kind", "score", "highest", "ticks", "level", "rings", "missed", "owner_pid",
+     "owner_start"},
+    {"id", "began", "ended", "end_kind", "score", "highest", "ticks", "level", "rings", "missed", "owner_pid",
+     "owner_start", "onset", "press"},
+};
+static_assert(std::size(kMigrations) == Store::kSchemaVersion);
 const char* const kHitColumns[] = {"game_id", "seq", "reaction_ms"};
 
 // A prepared statement that finalizes itself.
@@ -141,6 +153,16 @@ std::string putAside(const std::string& path)
         if (present(path + log))
             std::rename((path + log).c_str(), (aside + log).c_str());
     return aside;
+}
+
+bool columnsAre(sqlite3* db, const char* table, const char* const* names, std::size_t count);
+
+// The games and hits tables are exactly those of `version`.
+bool layoutOf(sqlite3* db, int version)
+{
+    const auto& games = kGameColumns[static_cast<std::size_t>(version - 1)];
+    return columnsAre(db, "games", games.data(), games.size())
+        && columnsAre(db, "hits", kHitColumns, std::size(kHitColumns));
 }
 
 bool columnsAre(sqlite3* db, const char* table, const char* const* names, std::size_t count)
@@ -359,10 +381,9 @@ bool Store::setUp(std::string& why)
             return false;
         }
     }
-    // Nothing is written to a file before it is known to be the game's own.
-    if (v == kSchemaVersion
-        && (!columnsAre(db_, "games", kGameColumns, std::size(kGameColumns))
-            || !columnsAre(db_, "hits", kHitColumns, std::size(kHitColumns)))) {
+    // Nothing is written to a file, nor migrated, before it is known to be
+    // the game's own.
+    if (v > 0 && !layoutOf(db_, v)) {
         why = "表的结构不是本游戏的";
         return false;
     }
@@ -398,8 +419,7 @@ bool Store::setUp(std::string& why)
             return false;
         }
     }
-    if (!columnsAre(db_, "games", kGameColumns, std::size(kGameColumns))
-        || !columnsAre(db_, "hits", kHitColumns, std::size(kHitColumns))) {
+    if (!layoutOf(db_, kSchemaVersion)) {
         why = "表的结构不是本游戏的";
         return false;
     }
@@ -455,9 +475,10 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
     int rc = exec(db_, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) {
         Statement s(db_, row.id == 0 ? "INSERT INTO games (began, ended, end_kind, score, highest, ticks, level, "
-                                       "rings, missed, owner_pid, owner_start) VALUES (?,?,?,?,?,?,?,?,?,?,?)"
+                                       "rings, missed, onset, press, owner_pid, owner_start) "
+                                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"
                                      : "UPDATE games SET began=?, ended=?, end_kind=?, score=?, highest=?, "
-                                       "ticks=?, level=?, rings=?, missed=? WHERE id=?");
+                                       "ticks=?, level=?, rings=?, missed=?, onset=?, press=? WHERE id=?");
         s.bind(1, r.began);
         s.bind(2, r.ended);
         if (r.end)
@@ -470,11 +491,16 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
         s.bind(7, r.level);
         s.bind(8, r.rings);
         s.bind(9, r.missed);
+        s.bind(10, onsetName(r.onset));
+        if (r.pressStamped)
+            s.bind(11, *r.pressStamped ? "event" : "delivered");
+        else
+            s.bindNull(11);
         if (row.id == 0) {
-            s.bind(10, getpid());
-            s.bind(11, ownerStart);
+            s.bind(12, getpid());
+            s.bind(13, ownerStart);
         } else {
-            s.bind(10, row.id);
+            s.bind(12, row.id);
         }
         rc = s.ok() ? s.step() : s.prepareError();
         rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -514,8 +540,13 @@ std::vector<GameRecord> Store::games() const
     if (!db_)
         return out;
     std::unordered_map<std::int64_t, std::size_t> index;
-    Statement g(db_, "SELECT id, began, ended, end_kind, score, highest, ticks, level, rings, missed, owner_pid, "
-                     "owner_start FROM games ORDER BY began, id");
+    // A file of an earlier version, only read, has no onset and press yet.
+    Statement withOnset(db_, "SELECT id, began, ended, end_kind, score, highest, ticks, level, rings, missed, "
+                             "owner_pid, owner_start, onset, press FROM games ORDER BY began, id");
+    Statement before(db_, withOnset.ok() ? "SELECT 1 WHERE 0"
+                                         : "SELECT id, began, ended, end_kind, score, highest, ticks, level, rings, "
+                                           "missed, owner_pid, owner_start FROM games ORDER BY began, id");
+    Statement& g = withOnset.ok() ? withOnset : before;
     while (g.ok() && g.step() == SQLITE_ROW) {
         GameRecord r;
         if (g.isNull(3)) {
@@ -533,6 +564,11 @@ std::vector<GameRecord> Store::games() const
         r.level = static_cast<int>(g.integer(7));
         r.rings = static_cast<int>(g.integer(8));
         r.missed = static_cast<int>(g.integer(9));
+        if (withOnset.ok()) {
+            r.onset = onsetFromName(g.text(12)).value_or(Onset::Delivered);
+            if (!g.isNull(13))
+                r.pressStamped = g.text(13) == "event";
+        }
         index.emplace(g.integer(0), out.size());
         out.push_back(std::move(r));
     }

@@ -30,7 +30,7 @@ struct StoreStatus {
 
 class Store {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     Store() = default;
     ~Store();

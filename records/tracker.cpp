@@ -3,6 +3,7 @@
 
 #include "tracker.h"
 
+#include <algorithm>
 
 namespace luokapo::records {
 
@@ -16,6 +17,8 @@ void Tracker::begin(std::int64_t nowUtc)
     ballLit_ = false;
     acrossPause_ = false;
     shownAt_.reset();
+    onset_.reset();
+    untimed_.reset();
 }
 
 void Tracker::end(End how, const Counters& c, std::int64_t nowUtc)
@@ -44,15 +47,25 @@ void Tracker::ticked(const Counters& c, bool ball, std::int64_t nowUtc)
     ballLit_ = ball;
     acrossPause_ = false;
     shownAt_.reset();
+    untimed_.reset();
     take(c);
     record_.ended = nowUtc;
     save();
 }
 
-void Tracker::ballShown(Instant at)
+void Tracker::ballShown(Instant at, Onset how)
 {
-    if (awaitingShow())
-        shownAt_ = at;
+    if (!awaitingShow() && !untimed_)
+        return;
+    shownAt_ = at;
+    onset_ = std::max(onset_.value_or(how), how);
+    record_.onset = *onset_;
+    if (untimed_) {
+        const auto [index, press] = *untimed_;
+        untimed_.reset();
+        timeHit(index, at, press);
+        save();
+    }
 }
 
 void Tracker::paused()
@@ -61,17 +74,18 @@ void Tracker::paused()
         acrossPause_ = true;
 }
 
-void Tracker::struck(bool hit, const Counters& c, std::optional<Instant> pressedAt, std::int64_t nowUtc)
+void Tracker::struck(bool hit, const Counters& c, std::optional<Press> press, std::int64_t nowUtc)
 {
     if (!open_ || !seenTick_)
         return;
     if (hit) {
-        std::optional<int> ms;
-        if (ballLit_ && !acrossPause_ && shownAt_ && pressedAt && *pressedAt >= *shownAt_) {
-            // Whole milliseconds elapsed, as a clock counts them.
-            ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(*pressedAt - *shownAt_).count());
+        record_.hits.emplace_back();
+        if (ballLit_ && !acrossPause_ && press) {
+            if (shownAt_)
+                timeHit(record_.hits.size() - 1, *shownAt_, *press);
+            else
+                untimed_.emplace(record_.hits.size() - 1, *press); // timed once the onset is known
         }
-        record_.hits.push_back(ms);
         ballLit_ = false;
     } else {
         ++record_.rings;
@@ -79,6 +93,15 @@ void Tracker::struck(bool hit, const Counters& c, std::optional<Instant> pressed
     take(c);
     record_.ended = nowUtc;
     save();
+}
+
+void Tracker::timeHit(std::size_t index, Instant shown, const Press& press)
+{
+    if (press.at < shown)
+        return; // pressed before the ball was there to see
+    // Whole milliseconds elapsed, as a clock counts them.
+    record_.hits[index] = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(press.at - shown).count());
+    record_.pressStamped = record_.pressStamped.value_or(true) && press.stamped;
 }
 
 void Tracker::take(const Counters& c)

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "records/stats.h"
 
@@ -46,13 +47,19 @@ public:
     void end(End how, const Counters& c, std::int64_t nowUtc);
     // A tick lit a ball or a ring.
     void ticked(const Counters& c, bool ball, std::int64_t nowUtc);
-    // The lit ball is on the screen now.
-    void ballShown(Instant at);
+    // The lit ball came on the screen `at`, as `how` tells. A hit struck
+    // before word of it came still gets its time now.
+    void ballShown(Instant at, Onset how);
     // The game was paused: the lit ball's time on screen no longer counts.
     void paused();
-    // The lit cell was struck: a hit or a ring. `pressedAt` is when the mouse
-    // button went down for it, if a mouse did it.
-    void struck(bool hit, const Counters& c, std::optional<Instant> pressedAt, std::int64_t nowUtc);
+    // When the mouse button went down for a strike; `stamped` when the
+    // window system said so, not only the moment the game heard of it.
+    struct Press {
+        Instant at;
+        bool stamped = false;
+    };
+    // The lit cell was struck: a hit or a ring, by a mouse press or not.
+    void struck(bool hit, const Counters& c, std::optional<Press> press, std::int64_t nowUtc);
 
     bool inGame() const { return open_; }
     // The lit ball still waits for its first showing.
@@ -67,9 +74,14 @@ private:
     bool seenTick_ = false;
     std::uint64_t game_ = 0;
     GameRecord record_;
+    void timeHit(std::size_t index, Instant shown, const Press& press);
+
     bool ballLit_ = false; // a ball is lit and not yet hit
     bool acrossPause_ = false;
     std::optional<Instant> shownAt_;
+    std::optional<Onset> onset_; // the least exact onset of the game so far
+    // A hit struck before its ball's onset was known: which, and its press.
+    std::optional<std::pair<std::size_t, Press>> untimed_;
 };
 
 } // namespace luokapo::records

@@ -83,7 +83,8 @@ import json, re, sys
 lines = open(sys.argv[1]).read().splitlines()
 assert len(lines) == 1, lines
 g = json.loads(lines[0])
-assert set(g) == {"began", "ended", "end", "score", "highest", "ticks", "level", "hits", "rings", "missed"}, g
+assert set(g) == {"began", "ended", "end", "score", "highest", "ticks", "level", "hits", "rings", "missed", "onset"}, g
+assert g["onset"] == "delivered", g  # offscreen: no window system to say when
 stamp = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$")
 assert stamp.match(g["began"]) and stamp.match(g["ended"]) and g["began"] <= g["ended"], g
 assert g["end"] == "time-up" and g["ticks"] == 60 and g["level"] == 29, g

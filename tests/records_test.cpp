@@ -93,6 +93,7 @@ public:
 class Tracking : public ::testing::Test {
 protected:
     Tracker::Instant at(int ms) const { return t0 + std::chrono::milliseconds(ms); }
+    Tracker::Press press(int ms, bool stamped = true) const { return {at(ms), stamped}; }
     const GameRecord& last() const { return saved.saves.back().second; }
 
     Saved saved;
@@ -104,7 +105,7 @@ TEST_F(Tracking, AGameWithoutATickLeavesNoRecord)
 {
     tracker.begin(100);
     tracker.end(End::Back, {}, 101);
-    tracker.struck(true, {}, at(0), 102); // a cell still lit from before: no game
+    tracker.struck(true, {}, press(0), 102); // a cell still lit from before: no game
     EXPECT_TRUE(saved.saves.empty());
     EXPECT_FALSE(tracker.inGame());
 }
@@ -113,10 +114,10 @@ TEST_F(Tracking, HitsRingsAndUnhitBallsAreCounted)
 {
     tracker.begin(100);
     tracker.ticked({0, 0, 1, 0}, true, 101); // a ball, shown at 0, pressed at 312
-    tracker.ballShown(at(0));
-    tracker.struck(true, {100, 0, 1, 0}, at(312), 101);
+    tracker.ballShown(at(0), Onset::Server);
+    tracker.struck(true, {100, 0, 1, 0}, press(312), 101);
     tracker.ticked({100, 100, 2, 1}, true, 102); // a ball left unhit: replaced
-    tracker.ballShown(at(2000));
+    tracker.ballShown(at(2000), Onset::Server);
     tracker.ticked({100, 100, 3, 1}, false, 103); // a ring, struck
     tracker.struck(false, {-200, 100, 3, 1}, std::nullopt, 103);
     tracker.end(End::GameOver, {-200, 100, 3, 1}, 104);
@@ -152,7 +153,7 @@ TEST_F(Tracking, ReactionTimes)
         {"shown, then pressed", true, false, 287, 287},
         {"pressed on the very millisecond", true, false, 0, 0},
         {"lit across a pause", true, true, 900, std::nullopt},
-        {"struck before it reached the screen", false, false, 50, std::nullopt},
+        {"struck, and never shown", false, false, 50, std::nullopt},
         {"no mouse press (assistive technology)", true, false, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -161,13 +162,13 @@ TEST_F(Tracking, ReactionTimes)
         t.begin(1);
         t.ticked({}, true, 1);
         if (c.shown)
-            t.ballShown(at(0));
+            t.ballShown(at(0), Onset::Server);
         if (c.pause)
             t.paused();
-        std::optional<Tracker::Instant> press;
+        std::optional<Tracker::Press> p;
         if (c.pressMs)
-            press = at(*c.pressMs);
-        t.struck(true, {100, 0, 1, 0}, press, 1);
+            p = press(*c.pressMs);
+        t.struck(true, {100, 0, 1, 0}, p, 1);
         ASSERT_EQ(s.saves.back().second.hits.size(), 1u) << c.what;
         EXPECT_EQ(s.saves.back().second.hits[0], c.expected) << c.what;
     }
@@ -178,11 +179,58 @@ TEST_F(Tracking, ABallShownOnlyOnceCountsFromItsFirstShowing)
     tracker.begin(1);
     tracker.ticked({}, true, 1);
     EXPECT_TRUE(tracker.awaitingShow());
-    tracker.ballShown(at(10));
+    tracker.ballShown(at(10), Onset::Server);
     EXPECT_FALSE(tracker.awaitingShow());
-    tracker.ballShown(at(500)); // a later repaint does not move it
-    tracker.struck(true, {}, at(210), 1);
+    tracker.ballShown(at(500), Onset::Server); // a later repaint does not move it
+    tracker.struck(true, {}, press(210), 1);
     EXPECT_EQ(last().hits[0], 200);
+}
+
+// The window system may tell of a ball's onset only after the press that
+// hit it has been handled: the hit gets its time then, unless the onset came
+// after the press, or the next tick came first.
+TEST_F(Tracking, AnOnsetToldAfterTheStrikeStillTimesTheHit)
+{
+    tracker.begin(1);
+    tracker.ticked({}, true, 1);
+    tracker.struck(true, {100, 100, 1, 0}, press(180), 1);
+    EXPECT_EQ(last().hits[0], std::nullopt);
+    tracker.ballShown(at(30), Onset::Presented);
+    EXPECT_EQ(last().hits[0], 150);
+
+    tracker.ticked({100, 100, 2, 0}, true, 2);
+    tracker.struck(true, {200, 200, 2, 0}, press(2100), 2);
+    tracker.ballShown(at(2150), Onset::Presented); // on the screen only after the press
+    tracker.ticked({200, 200, 3, 0}, true, 3);
+    tracker.struck(true, {300, 300, 3, 0}, press(4100), 3);
+    tracker.ticked({300, 300, 4, 0}, false, 4); // the next tick came first
+    tracker.ballShown(at(4000), Onset::Presented);
+    EXPECT_EQ(last().hits, (std::vector<std::optional<int>>{150, std::nullopt, std::nullopt}));
+}
+
+// A game keeps the least exact way any of its onsets was taken, and whether
+// every timed press carried the window system's stamp.
+TEST_F(Tracking, HowTheTimesWereTaken)
+{
+    tracker.begin(1);
+    tracker.ticked({}, true, 1);
+    tracker.end(End::Back, {}, 2);
+    EXPECT_EQ(last().onset, Onset::Delivered); // no ball ever shown
+    EXPECT_EQ(last().pressStamped, std::nullopt);
+
+    tracker.begin(3);
+    tracker.ticked({}, true, 3);
+    tracker.ballShown(at(0), Onset::Server);
+    tracker.struck(true, {100, 100, 1, 0}, press(200), 3);
+    EXPECT_EQ(last().onset, Onset::Server);
+    EXPECT_EQ(last().pressStamped, true);
+    tracker.ticked({100, 100, 2, 0}, true, 4);
+    tracker.ballShown(at(2000), Onset::Composited);
+    tracker.struck(true, {200, 200, 2, 0}, press(2300, false), 4);
+    tracker.ticked({200, 200, 3, 0}, true, 5);
+    tracker.ballShown(at(4000), Onset::Server);
+    EXPECT_EQ(last().onset, Onset::Composited);
+    EXPECT_EQ(last().pressStamped, false);
 }
 
 TEST_F(Tracking, ANewGameEndsTheOpenOne)

@@ -195,7 +195,7 @@ TEST_F(StoreFile, DamagedFilesAreKeptAsideAndAFreshStoreIsMade)
 TEST_F(StoreFile, ANewerVersionsFileIsReadAndNeverWritten)
 {
     goodFile();
-    sql(file, "PRAGMA user_version=2; PRAGMA wal_checkpoint(TRUNCATE);");
+    sql(file, "PRAGMA user_version=" + std::to_string(Store::kSchemaVersion + 1) + "; PRAGMA wal_checkpoint(TRUNCATE);");
     const std::string before = bytesOf(file);
     {
         Store s;
@@ -206,6 +206,40 @@ TEST_F(StoreFile, ANewerVersionsFileIsReadAndNeverWritten)
         EXPECT_FALSE(s.save(2, sample(100)));
     }
     EXPECT_TRUE(bytesOf(file) == before) << "written to";
+    EXPECT_TRUE(asides().empty());
+}
+
+// A file of the first version, as the game wrote it before it kept how its
+// times were taken: read as it is, and taken on to the present version the
+// first time it is opened to write, every game kept.
+TEST_F(StoreFile, AFirstVersionFileIsReadAndTakenOn)
+{
+    sql(file, R"sql(
+CREATE TABLE games (id INTEGER PRIMARY KEY, began INTEGER NOT NULL, ended INTEGER NOT NULL, end_kind TEXT,
+    score INTEGER NOT NULL, highest INTEGER NOT NULL, ticks INTEGER NOT NULL, level INTEGER NOT NULL,
+    rings INTEGER NOT NULL, missed INTEGER NOT NULL, owner_pid INTEGER NOT NULL, owner_start INTEGER NOT NULL);
+CREATE TABLE hits (game_id INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE, seq INTEGER NOT NULL,
+    reaction_ms INTEGER, PRIMARY KEY (game_id, seq)) WITHOUT ROWID;
+CREATE INDEX games_open ON games(end_kind) WHERE end_kind IS NULL;
+INSERT INTO games VALUES (1, 1797194236, 1797194336, 'time-up', 300, 300, 60, 29, 1, 4, 0, 0);
+INSERT INTO hits VALUES (1, 0, 312), (1, 1, 287), (1, 2, NULL);
+PRAGMA user_version=1;
+)sql");
+    GameRecord old = sample(300);
+    old.onset = Onset::Delivered; // timed by the game's own clock
+    {
+        Store reader;
+        reader.openToRead(file);
+        EXPECT_EQ(reader.games(), std::vector<GameRecord>{old});
+    }
+    Store s;
+    s.open(file);
+    ASSERT_TRUE(s.writable()) << s.status().why;
+    GameRecord timed = sample(500, {250});
+    timed.onset = Onset::Server;
+    timed.pressStamped = true;
+    EXPECT_TRUE(s.save(7, timed));
+    EXPECT_EQ(s.games(), (std::vector<GameRecord>{old, timed}));
     EXPECT_TRUE(asides().empty());
 }
 

@@ -62,3 +62,42 @@ ended_within_a_second() {
     wait "$game_pid" || return 1
     game_pid=""
 }
+
+# The game window's start and exit buttons (client at 266, 114; boxes at
+# 80, 288 and 248, 344).
+press_game_start() { xdotool mousemove $((266 + 80 + 44)) $((114 + 288 + 19)) click 1; }
+press_game_exit() { xdotool mousemove $((266 + 248 + 44)) $((114 + 344 + 19)) click 1; }
+
+# Compares the hits of the one game recorded with the presses the hit probe
+# made ("ball CELL ONSET PRESS RELEASE", server milliseconds): a ball pressed
+# and released before the next tick was due is a hit, and its recorded time
+# is the server's press time less its drawing time (the game stamps the
+# press as it arrives, the probe just after: 1 ms at most between them); a
+# ball pressed once the next tick was due is not hit. The due times come
+# from the game's timing log (GAME_LOG, when set; else every press must be
+# a hit); on Xvfb the server's clock is the game's. Further checks of the
+# game come as Python on stdin, with `g`, `hits` and `counted`.
+check_hits() {
+    local presses=$1 records=$2
+    /usr/bin/python3 -c '
+import json, re, sys
+presses = [[int(v) for v in line.split()[1:]] for line in open(sys.argv[1]) if line.startswith("ball ")]
+games = [json.loads(line) for line in open(sys.argv[2])]
+assert len(games) == 1, games
+g = games[0]
+hits = g["hits"]
+due = [int(d) // 10**6 for d in re.findall(r"tick due at (\d+) ns", open(sys.argv[3]).read())] if sys.argv[3] else []
+counted, late = [], []
+for cell, onset, press, release in presses:
+    following = [d for d in due if d > onset]
+    if not due or release < following[0]:
+        counted.append((cell, release - onset, press - onset))
+    elif press >= following[0]:
+        late.append((cell, press - onset))
+assert len(hits) == len(counted), "%d presses in time, %d hits; late: %s; %s" % (len(counted), len(hits), late, g)
+for (cell, _, truth), got in zip(counted, hits):
+    assert got is not None and truth - 1 <= got <= truth, "cell %d: the server says %d ms, recorded %s; in time %s, hits %s" % (cell, truth, got, counted, hits)
+print("%d presses in time, %d hits, each within 1 ms of the server; %d pressed after the next tick was due" % (len(counted), len(hits), len(late)))
+exec(sys.stdin.read())
+' "$presses" "$records" "${GAME_LOG:-}"
+}

@@ -19,6 +19,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-arphic-ukai qt6-translations-l10n qt6-wayland
     libsqlite3-dev libxcb1-dev
+    libxcb-damage0-dev qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols
 )
 # ...the manual page (`make install`)...
 [[ $what == run ]] || packages+=(scdoc)

@@ -39,6 +39,22 @@ std::int64_t nowUtc()
 // Every way out waits this long at most for the records to be written.
 constexpr std::chrono::milliseconds kWriteBound(150);
 
+records::Onset recorded(platform::ScreenOnset::Source how)
+{
+    using Source = platform::ScreenOnset::Source;
+    switch (how) {
+    case Source::Presented:
+        return records::Onset::Presented;
+    case Source::Server:
+        return records::Onset::Server;
+    case Source::Composited:
+        return records::Onset::Composited;
+    case Source::Delivered:
+        break;
+    }
+    return records::Onset::Delivered;
+}
+
 } // namespace
 
 Controller::Controller(platform::Services& services, game::RandomSource& random, records::Recorder* recorder)
@@ -116,13 +132,6 @@ void Controller::wireGame()
     on("shuoming", [this, g] { tell(g, aboutMessage(Window::Game)); });
     on("chengjijilu", [this, g] { openRecords(g); });
     connect(g, &Form::closeRequested, this, [this] { quit(); });
-    if (tracker_) {
-        // Queued: it runs once the window's new pixels have gone out.
-        for (int i = 0; i < game::kCellCount; ++i) {
-            connect(g->cell(i), &PictureBox::painted, this, &Controller::noteBallPainted);
-            connect(g->cell(i), &PictureBox::painted, this, &Controller::noteBallShown, Qt::QueuedConnection);
-        }
-    }
 }
 
 void Controller::goToGame()
@@ -136,6 +145,11 @@ void Controller::goToGame()
     }
     gameWindow_->display(game_.board);
     gameWindow_->show();
+    if (tracker_ && !onset_) {
+        onset_ = platform::ScreenOnset::watch(gameWindow_.get());
+        connect(onset_.get(), &platform::ScreenOnset::shown, this,
+                [this](platform::Instant at, platform::ScreenOnset::Source how) { tracker_->ballShown(at, recorded(how)); });
+    }
 }
 
 void Controller::carryOut(const game::Outcome& outcome)
@@ -175,25 +189,26 @@ void Controller::onTick()
     if (rulesMessageOpen_ || !gameWindow_)
         return;
     const game::Outcome outcome = game::tick(game_, random_);
-    ballPaintedAt_.reset();
+    if (onset_)
+        onset_->forget();
     if (tracker_) {
         tracker_->ticked(counters(), game_.state.qq != 0, nowUtc());
         if (!outcome.effects.empty() && outcome.effects.back().kind == game::Effect::Kind::End)
             tracker_->end(records::End::TimeUp, counters(), nowUtc());
     }
     carryOut(outcome);
-    noteBallShown(); // a ball lit again where one already showed is on the screen now
+    awaitBall();
 }
 
 void Controller::onStrike(int cell)
 {
     const bool hit = game_.state.qq != 0;
-    const auto pressed = gameWindow_->cell(cell)->lastPress();
-    if (tracker_ && tracker_->awaitingShow() && ballPaintedAt_)
-        tracker_->ballShown(*ballPaintedAt_); // struck before the note after its paint came round
+    std::optional<records::Tracker::Press> press;
+    if (const auto pressed = gameWindow_->cell(cell)->lastPress())
+        press = records::Tracker::Press{pressed->at, pressed->fromWindowSystem};
     const game::Outcome outcome = game::strike(game_, cell);
     if (tracker_) {
-        tracker_->struck(hit, counters(), pressed, nowUtc());
+        tracker_->struck(hit, counters(), press, nowUtc());
         if (outcome.then == game::Followup::GameOver)
             tracker_->end(records::End::GameOver, counters(), nowUtc());
     }
@@ -236,22 +251,15 @@ records::Counters Controller::counters() const
     return {s.fen, s.tfen, s.shijian, s.k};
 }
 
-void Controller::noteBallPainted(int face)
+void Controller::awaitBall()
 {
-    if (tracker_ && tracker_->awaitingShow() && face == image::Ball && gameWindow_
-        && gameWindow_->cell(game_.state.oo)->paintedFace() == image::Ball)
-        ballPaintedAt_ = std::chrono::steady_clock::now();
-}
-
-void Controller::noteBallShown()
-{
-    if (!tracker_ || !tracker_->awaitingShow() || !gameWindow_)
+    if (!onset_ || !tracker_->awaitingShow() || !gameWindow_->isVisible())
         return;
-    const PictureBox* lit = gameWindow_->cell(game_.state.oo);
-    if (lit->face() == image::Ball && lit->paintedFace() == image::Ball && gameWindow_->isVisible()) {
-        platform::syncWithWindowSystem(); // the pixels are on the screen once the server has them
-        tracker_->ballShown(std::chrono::steady_clock::now());
-    }
+    // Every ball comes on the screen in a frame of its own, even where the
+    // same face showed before: that frame's time is its onset.
+    PictureBox* lit = gameWindow_->cell(game_.state.oo);
+    lit->update();
+    onset_->expect(QRect(lit->mapTo(gameWindow_.get(), QPoint()), lit->size()));
 }
 
 } // namespace luokapo::ui

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "game/game.h"
+#include "platform/screenonset.h"
 #include "platform/services.h"
 #include "platform/ticktimer.h"
 #include "records/recorder.h"
@@ -57,8 +58,8 @@ private:
     void quit();
     void openRecords(QWidget* parent);
     records::Counters counters() const;
-    void noteBallShown();
-    void noteBallPainted(int face);
+    // The lit ball's frame is under way: its onset is awaited.
+    void awaitBall();
 
     platform::Services& services_;
     game::RandomSource& random_;
@@ -69,8 +70,8 @@ private:
     bool rulesMessageOpen_ = false; // time up or game over: the clock must not move
     records::Recorder* recorder_;
     std::optional<records::Tracker> tracker_;
-    // When the lit ball was last painted; its pixels went out right after.
-    std::optional<std::chrono::steady_clock::time_point> ballPaintedAt_;
+    // When the balls' frames came on the screen (recording only).
+    std::unique_ptr<platform::ScreenOnset> onset_;
 };
 
 } // namespace luokapo::ui

@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// When a picture the game drew came on the screen, by the window system's
+// own clock rather than by when the game hears of it:
+//  - Wayland: the presentation time the compositor reports for the commit
+//    that carried the frame (wp_presentation), on the compositor's clock,
+//    put on the game's; a frame the compositor discarded falls back;
+//  - X11: the X server's own time of the drawing that put the pixels into
+//    the window (a DAMAGE notification on the game's window); under a
+//    compositing manager the screen shows it up to a frame later;
+//  - anything else: the moment the frame was handed over.
+#pragma once
+
+#include <QLoggingCategory>
+#include <QObject>
+#include <QRect>
+
+#include <memory>
+
+#include "platform/windowclock.h"
+
+class QWidget;
+
+namespace luokapo::platform {
+
+Q_DECLARE_LOGGING_CATEGORY(lcTiming)
+
+class ScreenOnset : public QObject {
+    Q_OBJECT
+public:
+    enum class Source {
+        Presented,  // the compositor's presentation time
+        Server,     // the X server's drawing time, no compositing manager
+        Composited, // the X server's drawing time under a compositing manager
+        Delivered,  // when the frame was handed over: the fallback
+    };
+
+    // Watches the top-level `window`, which has been shown, for the rest of
+    // its life, by whatever its window system offers.
+    static std::unique_ptr<ScreenOnset> watch(QWidget* window);
+    ~ScreenOnset() override;
+
+    // The window's next frame carries a new picture in `area` (in `window`'s
+    // coordinates; call it before that frame is painted): the frame is
+    // awaited, and `shown` tells when it came on the screen. While one is
+    // awaited, further calls change nothing.
+    void expect(QRect area);
+    // Nothing is awaited any more; a report still to come is dropped.
+    void forget();
+
+Q_SIGNALS:
+    void shown(luokapo::platform::Instant at, luokapo::platform::ScreenOnset::Source how);
+
+protected:
+    explicit ScreenOnset(QWidget* window);
+    // Starts waiting for the frame that carries `nativeArea` (window pixels);
+    // reports with the token it is given.
+    virtual void await(QRect nativeArea, quint64 token) = 0;
+    // A report for the frame awaited under `token`; a stale one is dropped.
+    void report(quint64 token, Instant at, Source how);
+    // The fallback report: the picture was handed over for painting `at`.
+    void reportHandedOver(quint64 token, Instant at);
+
+    QWidget* const window_;
+
+private:
+    quint64 token_ = 0;
+    bool awaiting_ = false;
+};
+
+} // namespace luokapo::platform

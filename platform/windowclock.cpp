@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "windowclock.h"
+
+#include <QInputEvent>
+
+namespace luokapo::platform {
+
+std::optional<Instant> fromWindowSystemMs(std::uint64_t ms, Instant deliveredAt)
+{
+    using std::chrono::milliseconds;
+    const std::int64_t delivered = std::chrono::duration_cast<milliseconds>(deliveredAt.time_since_epoch()).count();
+    // How long before its delivery the stamp was made, modulo the wrap.
+    const std::uint32_t ago = static_cast<std::uint32_t>(delivered) - static_cast<std::uint32_t>(ms);
+    if (ago > static_cast<std::uint64_t>(kLatestDelivery.count()))
+        return std::nullopt;
+    return Instant(milliseconds(delivered - ago));
+}
+
+Stamp eventTime(const QInputEvent& event)
+{
+    const Instant now = std::chrono::steady_clock::now();
+    if (const auto at = fromWindowSystemMs(event.timestamp(), now))
+        return {*at, true};
+    return {now, false};
+}
+
+} // namespace luokapo::platform

@@ -1,0 +1,243 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The player's side of a reaction, measured from outside the game on the X
+// server, by the server's own clock. The probe watches every drawing into
+// the game window (DAMAGE, raw rectangles, each stamped by the server), reads
+// the drawn cell's pixels, and presses on each ball that arrives; the press
+// is stamped by a property change the server handles right after it. For
+// each ball pressed it prints one line:
+//   ball CELL ONSET PRESS RELEASE     (server milliseconds)
+//
+//   luokapo-hit-probe WINDOW play DELAY_MS HOLD_MS [N]   every ball (or N)
+//                                                        until none comes
+//                                                        for 7 s (15 s for
+//                                                        the first)
+//   luokapo-hit-probe WINDOW stop PID    the next ball: the game is stopped
+//                                        (SIGSTOP), the ball pressed and
+//                                        released, and the game continued
+//                                        (SIGCONT) only once 2.5 s, past any
+//                                        tick's due time, have gone by
+//   luokapo-hit-probe WINDOW late PID    the next ball: the game is stopped,
+//                                        2.5 s go by, then the press and the
+//                                        release, then the game continues
+//   luokapo-hit-probe - compositor       owns _NET_WM_CM_S0, as a compositing
+//                                        manager does, until it is killed
+
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+xcb_connection_t* c;
+xcb_window_t game, root, own;
+std::uint8_t damageNotify;
+
+// Cell i's face within the game window: the client area, below the menu
+// bar, opens at (266, 114) on the screen; cells sit at 24 + 80 per column
+// and row, in a 2-pixel border. At (29, 24) of a face the ball shows its
+// highlight.
+int clientX, clientY;
+int faceX(int i) { return clientX + 24 + 80 * (i % 3) + 2; }
+int faceY(int i) { return clientY + 24 + 80 * (i / 3) + 2; }
+
+bool showsBall(int i)
+{
+    auto* r = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, game, faceX(i) + 29, faceY(i) + 24, 1, 1, ~0u), nullptr);
+    if (!r)
+        return false;
+    const std::uint8_t* p = xcb_get_image_data(r); // B, G, R, x
+    const bool ball = p[0] > 240 && p[1] > 200 && p[2] > 200;
+    std::free(r);
+    return ball;
+}
+
+// Waits for the next drawing that puts a ball where none was; its cell and
+// the server's time of that drawing. None when no ball comes in `patience`.
+struct Ball {
+    int cell = -1;
+    std::uint32_t onset = 0;
+};
+bool was[9];
+std::optional<std::uint32_t> begun[9]; // the first drawing over a cell not yet sampled
+
+std::deque<xcb_generic_event_t*> held; // seen while waiting for a press's time
+
+Ball nextBall(std::chrono::milliseconds patience)
+{
+    const auto deadline = Clock::now() + patience;
+    while (Clock::now() < deadline) {
+        xcb_generic_event_t* e = nullptr;
+        if (!held.empty()) {
+            e = held.front();
+            held.pop_front();
+        } else {
+            e = xcb_poll_for_event(c);
+        }
+        if (!e) {
+            if (xcb_connection_has_error(c))
+                return {};
+            std::this_thread::sleep_for(200us);
+            continue;
+        }
+        if ((e->response_type & 0x7f) == damageNotify) {
+            const auto* d = reinterpret_cast<xcb_damage_notify_event_t*>(e);
+            const int left = d->area.x, top = d->area.y, right = left + d->area.width, bottom = top + d->area.height;
+            for (int i = 0; i < 9; ++i) {
+                const int x = faceX(i), y = faceY(i);
+                if (!(left < x + 74 && x + 2 < right && top < y + 74 && y + 2 < bottom))
+                    continue;
+                // A frame may reach a cell in strips: the ball's drawing
+                // began with the first of them.
+                if (!begun[i])
+                    begun[i] = d->timestamp;
+                const int sx = x + 29, sy = y + 24; // the sampled pixel
+                if (!(left <= sx && sx < right && top <= sy && sy < bottom))
+                    continue;
+                const bool ball = showsBall(i);
+                const bool arrived = ball && !was[i];
+                // Strips of one frame follow each other closely; an older
+                // drawing over the cell's edge belongs to another frame.
+                const std::uint32_t onset = d->timestamp - *begun[i] < 20 ? *begun[i] : d->timestamp;
+                was[i] = ball;
+                begun[i].reset();
+                if (arrived) {
+                    std::free(e);
+                    return {i, onset};
+                }
+            }
+        }
+        std::free(e);
+    }
+    return {};
+}
+
+// A press (or release) on cell i; the server's time of it.
+std::uint32_t button(int i, std::uint8_t type)
+{
+    auto* t = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, game, root, faceX(i) + 35, faceY(i) + 35), nullptr);
+    if (!t)
+        std::exit(1);
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, t->dst_x, t->dst_y, 0);
+    std::free(t);
+    xcb_test_fake_input(c, type, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
+    // Handled right after the button: its notification carries the time.
+    const std::uint8_t byte = 0;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, own, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, &byte);
+    xcb_flush(c);
+    for (;;) {
+        xcb_generic_event_t* e = xcb_wait_for_event(c);
+        if (!e)
+            std::exit(1);
+        if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const std::uint32_t at = reinterpret_cast<xcb_property_notify_event_t*>(e)->time;
+            std::free(e);
+            return at;
+        }
+        held.push_back(e); // a drawing meanwhile: looked at by nextBall
+    }
+}
+
+void report(const Ball& b, std::uint32_t press, std::uint32_t release)
+{
+    std::printf("ball %d %u %u %u\n", b.cell, b.onset, press, release);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return 2;
+    const std::string mode = argv[2];
+    c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c))
+        return 1;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    root = screen->root;
+    own = xcb_generate_id(c);
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, own, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    if (mode == "compositor") {
+        const char name[] = "_NET_WM_CM_S0";
+        auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+        if (!atom)
+            return 1;
+        xcb_set_selection_owner(c, own, atom->atom, XCB_CURRENT_TIME);
+        std::free(atom);
+        xcb_flush(c);
+        std::printf("owned\n");
+        std::fflush(stdout);
+        for (;;)
+            pause();
+    }
+    game = static_cast<xcb_window_t>(std::strtoul(argv[1], nullptr, 0));
+    auto* at = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, game, root, 0, 0), nullptr);
+    if (!at)
+        return 1;
+    clientX = 266 - at->dst_x;
+    clientY = 114 - at->dst_y;
+    std::free(at);
+    const auto* ext = xcb_get_extension_data(c, &xcb_damage_id);
+    if (!ext || !ext->present)
+        return 1;
+    damageNotify = static_cast<std::uint8_t>(ext->first_event + XCB_DAMAGE_NOTIFY);
+    std::free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
+    xcb_damage_create(c, xcb_generate_id(c), game, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    for (int i = 0; i < 9; ++i)
+        was[i] = showsBall(i);
+
+    if (mode == "play" && (argc == 5 || argc == 6)) {
+        const auto delay = std::chrono::milliseconds(std::atoi(argv[3]));
+        const auto hold = std::chrono::milliseconds(std::atoi(argv[4]));
+        int n = argc == 6 ? std::atoi(argv[5]) : -1;
+        for (bool first = true; n != 0; --n, first = false) {
+            // The first ball may come after a few rings at two seconds each.
+            const Ball b = nextBall(first ? 15s : 7s);
+            if (b.cell < 0)
+                return n > 0 || first ? 1 : 0; // fewer balls than asked for, or none at all
+            const auto seen = Clock::now();
+            std::this_thread::sleep_until(seen + delay);
+            const std::uint32_t press = button(b.cell, XCB_BUTTON_PRESS);
+            std::this_thread::sleep_for(hold);
+            report(b, press, button(b.cell, XCB_BUTTON_RELEASE));
+        }
+        return 0;
+    }
+    if ((mode == "stop" || mode == "late") && argc == 4) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(argv[3]));
+        const Ball b = nextBall(15s);
+        if (b.cell < 0)
+            return 1;
+        kill(pid, SIGSTOP);
+        if (mode == "late")
+            std::this_thread::sleep_for(2500ms);
+        const std::uint32_t press = button(b.cell, XCB_BUTTON_PRESS);
+        const std::uint32_t release = button(b.cell, XCB_BUTTON_RELEASE);
+        if (mode == "stop")
+            std::this_thread::sleep_for(2500ms);
+        kill(pid, SIGCONT);
+        report(b, press, release);
+        return 0;
+    }
+    return 2;
+}
