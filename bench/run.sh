@@ -46,8 +46,18 @@ QT_QPA_PLATFORM=offscreen "$build/bench/luokapo-bench-records" "$build/luokapo" 
 echo "bench: timer accuracy, one whole game at real speed (about a minute) ..." >&2
 QT_QPA_PLATFORM=offscreen "$build/bench/luokapo-bench-timer" 2>/dev/null | grep '^row|' >>"$rows"
 
+echo "bench: reaction times against the X server's stamps, and onsets on Wayland (about five minutes) ..." >&2
+bench/reaction.sh "$build" | grep '^rrow|' >"$rows.reaction"
+
 printf '\n%-44s %10s %10s %8s %15s %4s\n' "measure" "luokapo" "bare Qt" "ratio" "target" "met"
 printf '%s\n' "$(printf '%.0s-' $(seq 96))"
 while IFS='|' read -r _ measure game ref ratio target met; do
     printf '%-44s %10s %10s %8s %15s %4s\n' "$measure" "$game" "$ref" "$ratio" "$target" "$met"
 done <"$rows"
+
+printf '\n%-44s %10s %10s %15s %4s\n' "reaction times and onsets" "quiet" "loaded" "target" "met"
+printf '%s\n' "$(printf '%.0s-' $(seq 88))"
+while IFS='|' read -r _ measure quiet loaded target met; do
+    printf '%-44s %10s %10s %15s %4s\n' "$measure" "$quiet" "$loaded" "$target" "$met"
+done <"$rows.reaction"
+rm -f "$rows.reaction"

@@ -7,7 +7,9 @@
 // the drawn cell's pixels, and presses on each ball that arrives; the press
 // is stamped by a property change the server handles right after it. For
 // each ball pressed it prints one line:
-//   ball CELL ONSET PRESS RELEASE     (server milliseconds)
+//   ball CELL ONSET PRESS RELEASE PAINTED     (server milliseconds)
+// PAINTED is the first drawing over the cell after the release (0: none in
+// half a second).
 //
 //   luokapo-hit-probe WINDOW play DELAY_MS HOLD_MS [N]   every ball (or N)
 //                                                        until none comes
@@ -155,9 +157,33 @@ std::uint32_t button(int i, std::uint8_t type)
     }
 }
 
+// The server's time of the first drawing over cell i from now on (the face
+// a strike puts there), or 0 when none comes within 500 ms. Every event
+// seen meanwhile is kept for nextBall.
+std::uint32_t nextDrawingOver(int i)
+{
+    const auto deadline = Clock::now() + 500ms;
+    std::size_t seen = held.size();
+    while (Clock::now() < deadline) {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c))
+            held.push_back(e);
+        for (; seen < held.size(); ++seen) {
+            if ((held[seen]->response_type & 0x7f) != damageNotify)
+                continue;
+            const auto* d = reinterpret_cast<xcb_damage_notify_event_t*>(held[seen]);
+            const int x = faceX(i), y = faceY(i);
+            if (d->area.x < x + 74 && x + 2 < d->area.x + d->area.width && d->area.y < y + 74
+                && y + 2 < d->area.y + d->area.height)
+                return d->timestamp;
+        }
+        std::this_thread::sleep_for(200us);
+    }
+    return 0;
+}
+
 void report(const Ball& b, std::uint32_t press, std::uint32_t release)
 {
-    std::printf("ball %d %u %u %u\n", b.cell, b.onset, press, release);
+    std::printf("ball %d %u %u %u %u\n", b.cell, b.onset, press, release, nextDrawingOver(b.cell));
     std::fflush(stdout);
 }
 

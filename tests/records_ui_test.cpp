@@ -263,6 +263,37 @@ TEST_F(RecordsUi, ItSaysWhatBecameOfADamagedFile)
     EXPECT_FALSE(recorder.status().setAside.empty());
 }
 
+// Under the totals, one sentence says what a reaction time is here, by how
+// the last game was timed; with no game, nothing.
+TEST(RecordsTiming, OneSentenceForHowTheLastGameWasTimed)
+{
+    RecordsWindow window(nullptr);
+    const auto sentence = [&window] {
+        for (QLabel* l : window.findChildren<QLabel*>())
+            if (l->accessibleName() == QStringLiteral("反应时间是怎么计的"))
+                return l->isHidden() ? QString() : l->text();
+        return QStringLiteral("(no such label)");
+    };
+    records::Snapshot snapshot;
+    window.present(snapshot);
+    EXPECT_TRUE(sentence().isEmpty());
+    const std::pair<records::Onset, const char*> kinds[] = {
+        {records::Onset::Server, "X 服务器"},
+        {records::Onset::Composited, "合成窗口管理器"},
+        {records::Onset::Presented, "合成器把蓝球显示到屏幕上"},
+        {records::Onset::Delivered, "没有告诉游戏"},
+    };
+    for (const auto& [onset, words] : kinds) {
+        records::GameRecord g;
+        g.end = records::End::TimeUp;
+        g.onset = onset;
+        snapshot.games.push_back(g);
+        window.present(snapshot);
+        EXPECT_TRUE(sentence().startsWith(QStringLiteral("反应时间：")) && sentence().contains(QString::fromUtf8(words)))
+            << sentence().toStdString();
+    }
+}
+
 TEST(RecordsStatus, PlainWordsForEveryState)
 {
     using State = records::StoreStatus::State;

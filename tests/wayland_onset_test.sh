@@ -8,8 +8,10 @@
 # it attached to, and the time it reported; the game's onset is that time,
 # on the clock weston announced, put on the game's clock, after the frame
 # was asked for. Prints the gap from asking to presentation.
+#   wayland_onset_test.sh PROBE [FRAMES]
 set -euo pipefail
 probe=$1
+frames=${2:-12}
 fail() { echo "FAIL: $*" >&2; echo "wayland onset: 0 passed, 1 failed"; exit 1; }
 
 export XDG_RUNTIME_DIR
@@ -32,18 +34,18 @@ for _ in $(seq 50); do [[ -S $XDG_RUNTIME_DIR/luokapo-onset ]] && break; sleep 0
 [[ -S $XDG_RUNTIME_DIR/luokapo-onset ]] || fail "weston did not start: $(cat "$out/weston.log")"
 
 WAYLAND_DISPLAY=luokapo-onset QT_QPA_PLATFORM=wayland QT_LOGGING_RULES="luokapo.timing.debug=true" \
-    timeout 40 "$probe" 12 >"$out/probe.out" 2>"$out/probe.err" || fail "the probe failed: $(cat "$out/probe.err")"
+    timeout 60 "$probe" "$frames" >"$out/probe.out" 2>"$out/probe.err" || fail "the probe failed: $(cat "$out/probe.err")"
 kill "$weston_pid"
 wait "$weston_pid" 2>/dev/null || true
 weston_pid=""
 
-/usr/bin/python3 - "$out/probe.out" "$out/probe.err" "$out/weston.log" <<'PY' || fail "the onsets are not the compositor's presentation times"
+/usr/bin/python3 - "$out/probe.out" "$out/probe.err" "$out/weston.log" "$frames" <<'PY' || fail "the onsets are not the compositor's presentation times"
 import json, re, statistics, sys
 lines = [json.loads(l) for l in open(sys.argv[1])]
 frames, gap = lines[:-1], lines[-1]["monotonic_minus_raw_ns"]
 told = [m.groups() for m in re.finditer(r"wayland presented (\d+)\.(\d+) on clock (\d+)", open(sys.argv[2]).read())]
 log = open(sys.argv[3]).read().splitlines()
-assert len(frames) == 12 and len(told) == 12, (frames, told)
+assert len(frames) == int(sys.argv[4]) and len(told) == len(frames), (frames, told)
 
 # What weston did, in its order: the clock it announced, and for each
 # feedback the commit it attached to and the time it reported.

@@ -69,7 +69,7 @@ press_game_start() { xdotool mousemove $((266 + 80 + 44)) $((114 + 288 + 19)) cl
 press_game_exit() { xdotool mousemove $((266 + 248 + 44)) $((114 + 344 + 19)) click 1; }
 
 # Compares the hits of the one game recorded with the presses the hit probe
-# made ("ball CELL ONSET PRESS RELEASE", server milliseconds): a ball pressed
+# made ("ball CELL ONSET PRESS RELEASE PAINTED", server milliseconds): a ball pressed
 # and released before the next tick was due is a hit, and its recorded time
 # is the server's press time less its drawing time (the game stamps the
 # press as it arrives, the probe just after: 1 ms at most between them); a
@@ -87,17 +87,31 @@ assert len(games) == 1, games
 g = games[0]
 hits = g["hits"]
 due = [int(d) // 10**6 for d in re.findall(r"tick due at (\d+) ns", open(sys.argv[3]).read())] if sys.argv[3] else []
-counted, late = [], []
-for cell, onset, press, release in presses:
+# In time: released before the next tick was due; late: pressed after it
+# was due. A press or release on the very millisecond may go either way.
+kinds = []
+for cell, onset, press, release, painted in presses:
     following = [d for d in due if d > onset]
     if not due or release < following[0]:
-        counted.append((cell, release - onset, press - onset))
-    elif press >= following[0]:
-        late.append((cell, press - onset))
-assert len(hits) == len(counted), "%d presses in time, %d hits; late: %s; %s" % (len(counted), len(hits), late, g)
-for (cell, _, truth), got in zip(counted, hits):
-    assert got is not None and truth - 1 <= got <= truth, "cell %d: the server says %d ms, recorded %s; in time %s, hits %s" % (cell, truth, got, counted, hits)
-print("%d presses in time, %d hits, each within 1 ms of the server; %d pressed after the next tick was due" % (len(counted), len(hits), len(late)))
+        kinds.append(("in time", cell, press - onset))
+    elif press > following[0]:
+        kinds.append(("late", cell, press - onset))
+    elif release <= following[0]:
+        kinds.append(("either", cell, press - onset))
+counted, late = [k for k in kinds if k[0] == "in time"], [k for k in kinds if k[0] == "late"]
+matched, left = 0, list(hits)
+for n, (kind, cell, truth) in enumerate(kinds):
+    if kind == "late":
+        continue
+    still = sum(1 for k in kinds[n + 1:] if k[0] == "in time")
+    fits = bool(left) and left[0] is not None and truth - 1 <= left[0] <= truth
+    if kind == "either" and not (fits and len(left) > still):
+        continue
+    assert fits, "cell %d, pressed %d ms after it was drawn: not hit, or timed %s; %s; hits %s" % (cell, truth, left[:1], kinds, hits)
+    left.pop(0)
+    matched += 1
+assert not left, "hits no press in time accounts for: %s; %s; hits %s" % (left, kinds, hits)
+print("%d presses in time, %d hits, each within 1 ms of the server; %d pressed after the next tick was due" % (len(counted), matched, len(late)))
 exec(sys.stdin.read())
 ' "$presses" "$records" "${GAME_LOG:-}"
 }

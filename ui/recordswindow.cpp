@@ -43,6 +43,21 @@ QFont plainKai(qreal points)
 
 } // namespace
 
+QString reactionTimeText(records::Onset onset)
+{
+    switch (onset) {
+    case records::Onset::Presented:
+        return QStringLiteral("反应时间：从合成器把蓝球显示到屏幕上，到按下鼠标键，两头都是窗口系统自己记的时刻，只差显示器自身的几毫秒。");
+    case records::Onset::Server:
+        return QStringLiteral("反应时间：从 X 服务器把蓝球画进窗口，到它收到鼠标键按下，两头都是 X 服务器自己记的时刻，只差显示器自身的几毫秒。");
+    case records::Onset::Composited:
+        return QStringLiteral("反应时间：从 X 服务器把蓝球画进窗口，到它收到鼠标键按下；这台机器的合成窗口管理器可能再晚一帧才把蓝球显示出来。");
+    case records::Onset::Delivered:
+        break;
+    }
+    return QStringLiteral("反应时间：从游戏把蓝球交出去显示，到游戏收到鼠标键按下；这台机器的窗口系统没有告诉游戏蓝球上屏的时刻。");
+}
+
 QString statusText(const records::StoreStatus& status)
 {
     using State = records::StoreStatus::State;
@@ -160,6 +175,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     , histogram_(new Histogram(this))
     , table_(new QTableWidget(0, 6, this))
     , totals_(new QLabel(this))
+    , timing_(new QLabel(this))
     , status_(new QLabel(this))
     , empty_(new QLabel(this))
 {
@@ -210,8 +226,12 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     layout->addWidget(best);
     layout->addWidget(table_);
     layout->addWidget(totals_);
+    layout->addWidget(timing_);
     layout->addWidget(close, 0, Qt::AlignRight);
     status_->hide();
+    timing_->setWordWrap(true);
+    timing_->setAccessibleName(QStringLiteral("反应时间是怎么计的"));
+    timing_->hide();
     empty_->hide();
 
     if (!recorder) {
@@ -267,6 +287,10 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
                          .arg(t.games)
                          .arg(t.hits)
                          .arg(t.bestMs ? ms(double(*t.bestMs)) : QStringLiteral("—"), ms(t.medianMs)));
+    // How the last game was timed is how this machine times them.
+    timing_->setVisible(!snapshot.games.empty());
+    if (!snapshot.games.empty())
+        timing_->setText(reactionTimeText(snapshot.games.back().onset));
     loaded_ = true;
     Q_EMIT shown();
 }

@@ -53,6 +53,7 @@ private:
     Histogram* histogram_;
     QTableWidget* table_;
     QLabel* totals_;
+    QLabel* timing_;
     QLabel* status_;
     QLabel* empty_;
     bool loaded_ = false;
@@ -60,5 +61,8 @@ private:
 
 // The plain words for what became of the records file; empty when all is well.
 QString statusText(const records::StoreStatus& status);
+
+// One plain sentence: what a reaction time is, timed as `onset` tells.
+QString reactionTimeText(records::Onset onset);
 
 } // namespace luokapo::ui
