@@ -3,10 +3,14 @@
 //
 // The player's side of a reaction, measured from outside the game on the X
 // server, by the server's own clock. The probe watches every drawing into
-// the game window (DAMAGE, raw rectangles, each stamped by the server), reads
-// the drawn cell's pixels, and presses on each ball that arrives; the press
-// is stamped by a property change the server handles right after it. For
-// each ball pressed it prints one line:
+// the game window (DAMAGE, raw rectangles), reads the drawn cell's pixels,
+// and presses on each ball that arrives. The ball's onset is the time the
+// server stamped on the game's own notification of the drawing that began
+// the ball (seen through RECORD: the server stamps each client's
+// notification of one drawing as it sends it, so on a busy server the
+// probe's own may differ by milliseconds); the press is stamped by the
+// server itself (the raw button event it reports to any client that asks,
+// XInput 2). For each ball pressed it prints one line:
 //   ball CELL ONSET PRESS RELEASE PAINTED     (server milliseconds)
 // PAINTED is the first drawing over the cell after the release (0: none in
 // half a second).
@@ -27,7 +31,9 @@
 //                                        manager does, until it is killed
 
 #include <xcb/damage.h>
+#include <xcb/record.h>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
 #include <signal.h>
@@ -37,9 +43,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -49,6 +57,7 @@ using namespace std::chrono_literals;
 xcb_connection_t* c;
 xcb_window_t game, root, own;
 std::uint8_t damageNotify;
+std::uint8_t xinput; // the XInput extension's major opcode
 
 // Cell i's face within the game window: the client area, below the menu
 // bar, opens at (266, 114) on the screen; cells sit at 24 + 80 per column
@@ -57,6 +66,68 @@ std::uint8_t damageNotify;
 int clientX, clientY;
 int faceX(int i) { return clientX + 24 + 80 * (i % 3) + 2; }
 int faceY(int i) { return clientY + 24 + 80 * (i / 3) + 2; }
+constexpr int kFace = 71;
+
+bool overFace(int i, const xcb_rectangle_t& r)
+{
+    const int x = faceX(i), y = faceY(i);
+    return r.x < x + kFace && x < r.x + r.width && r.y < y + kFace && y < r.y + r.height;
+}
+
+// The game's own notifications of drawings into its window, as the server
+// sent them, with the server's stamps.
+struct Drawing {
+    xcb_rectangle_t area;
+    std::uint32_t at;
+};
+std::mutex drawingsLock;
+std::vector<Drawing> gameDrawings;
+
+void recordGame(xcb_record_context_t context)
+{
+    xcb_connection_t* rc = xcb_connect(nullptr, nullptr);
+    const auto cookie = xcb_record_enable_context(rc, context);
+    while (auto* r = xcb_record_enable_context_reply(rc, cookie, nullptr)) {
+        if (r->category == 0) { // from the server to the game
+            const std::uint8_t* data = xcb_record_enable_context_data(r);
+            const int length = xcb_record_enable_context_data_length(r);
+            for (int at = 0; at + 32 <= length; at += 32) {
+                const auto* d = reinterpret_cast<const xcb_damage_notify_event_t*>(data + at);
+                if ((d->response_type & 0x7f) == damageNotify) {
+                    std::lock_guard lock(drawingsLock);
+                    gameDrawings.push_back({d->area, d->timestamp});
+                }
+            }
+        }
+        std::free(r);
+    }
+}
+
+// The game's stamp on the drawing of `area` the probe saw at `seen`: the
+// same rectangle, the nearest in time (drawings of one rectangle come a
+// frame apart at the least).
+std::uint32_t gameStamp(const xcb_rectangle_t& area, std::uint32_t seen)
+{
+    const auto deadline = Clock::now() + 2s;
+    do {
+        {
+            std::lock_guard lock(drawingsLock);
+            std::optional<std::uint32_t> best;
+            for (const Drawing& d : gameDrawings) {
+                if (d.area.x != area.x || d.area.y != area.y || d.area.width != area.width || d.area.height != area.height)
+                    continue;
+                const auto off = [seen](std::uint32_t t) { return std::abs(static_cast<std::int32_t>(t - seen)); };
+                if (!best || off(d.at) < off(*best))
+                    best = d.at;
+            }
+            if (best && std::abs(static_cast<std::int32_t>(*best - seen)) < 30)
+                return *best;
+        }
+        std::this_thread::sleep_for(1ms);
+    } while (Clock::now() < deadline);
+    std::fprintf(stderr, "the game was not told of a drawing the probe saw\n");
+    std::exit(1);
+}
 
 bool showsBall(int i)
 {
@@ -77,7 +148,7 @@ struct Ball {
     std::uint32_t onset = 0;
 };
 bool was[9];
-std::optional<std::uint32_t> begun[9]; // the first drawing over a cell not yet sampled
+std::optional<Drawing> begun[9]; // the first drawing over a face not yet sampled
 
 std::deque<xcb_generic_event_t*> held; // seen while waiting for a press's time
 
@@ -103,12 +174,12 @@ Ball nextBall(std::chrono::milliseconds patience)
             const int left = d->area.x, top = d->area.y, right = left + d->area.width, bottom = top + d->area.height;
             for (int i = 0; i < 9; ++i) {
                 const int x = faceX(i), y = faceY(i);
-                if (!(left < x + 74 && x + 2 < right && top < y + 74 && y + 2 < bottom))
-                    continue;
-                // A frame may reach a cell in strips: the ball's drawing
-                // began with the first of them.
+                if (!overFace(i, d->area))
+                    continue; // the face, inside the cell's border
+                // A frame may reach a face in strips: the ball's drawing
+                // began with the first of them, as the game counts it.
                 if (!begun[i])
-                    begun[i] = d->timestamp;
+                    begun[i] = Drawing{d->area, d->timestamp};
                 const int sx = x + 29, sy = y + 24; // the sampled pixel
                 if (!(left <= sx && sx < right && top <= sy && sy < bottom))
                     continue;
@@ -116,12 +187,12 @@ Ball nextBall(std::chrono::milliseconds patience)
                 const bool arrived = ball && !was[i];
                 // Strips of one frame follow each other closely; an older
                 // drawing over the cell's edge belongs to another frame.
-                const std::uint32_t onset = d->timestamp - *begun[i] < 20 ? *begun[i] : d->timestamp;
+                const Drawing first = d->timestamp - begun[i]->at < 20 ? *begun[i] : Drawing{d->area, d->timestamp};
                 was[i] = ball;
                 begun[i].reset();
                 if (arrived) {
                     std::free(e);
-                    return {i, onset};
+                    return {i, gameStamp(first.area, first.at)};
                 }
             }
         }
@@ -140,16 +211,16 @@ std::uint32_t button(int i, std::uint8_t type)
     xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, t->dst_x, t->dst_y, 0);
     std::free(t);
     xcb_test_fake_input(c, type, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
-    // Handled right after the button: its notification carries the time.
-    const std::uint8_t byte = 0;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, own, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, &byte);
     xcb_flush(c);
+    // The server reports the button as raw input, with its own time of it.
+    const std::uint16_t raw = type == XCB_BUTTON_PRESS ? XCB_INPUT_RAW_BUTTON_PRESS : XCB_INPUT_RAW_BUTTON_RELEASE;
     for (;;) {
         xcb_generic_event_t* e = xcb_wait_for_event(c);
         if (!e)
             std::exit(1);
-        if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-            const std::uint32_t at = reinterpret_cast<xcb_property_notify_event_t*>(e)->time;
+        const auto* g = reinterpret_cast<xcb_ge_generic_event_t*>(e);
+        if ((e->response_type & 0x7f) == XCB_GE_GENERIC && g->extension == xinput && g->event_type == raw) {
+            const std::uint32_t at = reinterpret_cast<xcb_input_raw_button_press_event_t*>(e)->time;
             std::free(e);
             return at;
         }
@@ -171,9 +242,7 @@ std::uint32_t nextDrawingOver(int i)
             if ((held[seen]->response_type & 0x7f) != damageNotify)
                 continue;
             const auto* d = reinterpret_cast<xcb_damage_notify_event_t*>(held[seen]);
-            const int x = faceX(i), y = faceY(i);
-            if (d->area.x < x + 74 && x + 2 < d->area.x + d->area.width && d->area.y < y + 74
-                && y + 2 < d->area.y + d->area.height)
+            if (overFace(i, d->area))
                 return d->timestamp;
         }
         std::this_thread::sleep_for(200us);
@@ -200,9 +269,8 @@ int main(int argc, char** argv)
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     root = screen->root;
     own = xcb_generate_id(c);
-    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c, XCB_COPY_FROM_PARENT, own, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
     if (mode == "compositor") {
         const char name[] = "_NET_WM_CM_S0";
         auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
@@ -227,8 +295,31 @@ int main(int argc, char** argv)
     if (!ext || !ext->present)
         return 1;
     damageNotify = static_cast<std::uint8_t>(ext->first_event + XCB_DAMAGE_NOTIFY);
+    const auto* xi = xcb_get_extension_data(c, &xcb_input_id);
+    if (!xi || !xi->present)
+        return 1;
+    xinput = xi->major_opcode;
+    std::free(xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr));
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t bits;
+    } buttons{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+              XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
+    xcb_input_xi_select_events(c, root, 1, &buttons.head);
     std::free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
     xcb_damage_create(c, xcb_generate_id(c), game, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    // What the server tells the game of the drawings: the client that owns
+    // the game window.
+    std::free(xcb_record_query_version_reply(c, xcb_record_query_version(c, 1, 13), nullptr));
+    const xcb_record_context_t context = xcb_generate_id(c);
+    xcb_record_range_t range{};
+    range.delivered_events = {damageNotify, damageNotify};
+    const xcb_record_client_spec_t gameClient = game;
+    if (auto* e = xcb_request_check(c, xcb_record_create_context_checked(c, context, 0, 1, 1, &gameClient, &range))) {
+        std::free(e);
+        return 1;
+    }
+    std::thread(recordGame, context).detach();
     for (int i = 0; i < 9; ++i)
         was[i] = showsBall(i);
 

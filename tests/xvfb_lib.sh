@@ -71,8 +71,7 @@ press_game_exit() { xdotool mousemove $((266 + 248 + 44)) $((114 + 344 + 19)) cl
 # Compares the hits of the one game recorded with the presses the hit probe
 # made ("ball CELL ONSET PRESS RELEASE PAINTED", server milliseconds): a ball pressed
 # and released before the next tick was due is a hit, and its recorded time
-# is the server's press time less its drawing time (the game stamps the
-# press as it arrives, the probe just after: 1 ms at most between them); a
+# is the server's press time less its drawing time, within 1 ms; a
 # ball pressed once the next tick was due is not hit. The due times come
 # from the game's timing log (GAME_LOG, when set; else every press must be
 # a hit); on Xvfb the server's clock is the game's. Further checks of the
@@ -104,7 +103,7 @@ for n, (kind, cell, truth) in enumerate(kinds):
     if kind == "late":
         continue
     still = sum(1 for k in kinds[n + 1:] if k[0] == "in time")
-    fits = bool(left) and left[0] is not None and truth - 1 <= left[0] <= truth
+    fits = bool(left) and left[0] is not None and abs(left[0] - truth) <= 1
     if kind == "either" and not (fits and len(left) > still):
         continue
     assert fits, "cell %d, pressed %d ms after it was drawn: not hit, or timed %s; %s; hits %s" % (cell, truth, left[:1], kinds, hits)

@@ -259,7 +259,8 @@ void Controller::awaitBall()
     // same face showed before: that frame's time is its onset.
     PictureBox* lit = gameWindow_->cell(game_.state.oo);
     lit->update();
-    onset_->expect(QRect(lit->mapTo(gameWindow_.get(), QPoint()), lit->size()));
+    const QRect face = lit->contentsRect();
+    onset_->expect(QRect(lit->mapTo(gameWindow_.get(), face.topLeft()), face.size()));
 }
 
 } // namespace luokapo::ui
