@@ -75,8 +75,8 @@ for load in ("quiet", "loaded"):
 rows = [
     ("hits timed", lambda e, p: len(e), ">= 40", lambda q, l: q >= 40 and l >= 40),
     ("error: median (ms)", lambda e, p: statistics.median(e), "-", None),
-    ("error: 95th percentile of |error| (ms)", lambda e, p: quantile([abs(x) for x in e], 0.95), "<= 1 ms", lambda q, l: q <= 1 and l <= 1),
-    ("error: largest |error| (ms)", lambda e, p: max(abs(x) for x in e), "<= 1 ms", lambda q, l: q <= 1 and l <= 1),
+    ("error: 95th percentile, absolute (ms)", lambda e, p: quantile([abs(x) for x in e], 0.95), "<= 1 ms", lambda q, l: q <= 1 and l <= 1),
+    ("error: largest, absolute (ms)", lambda e, p: max(abs(x) for x in e), "<= 1 ms", lambda q, l: q <= 1 and l <= 1),
     ("hit painted after release: median (ms)", lambda e, p: statistics.median(p), "-", None),
     ("hit painted after release: largest (ms)", lambda e, p: max(p), "-", None),
 ]

@@ -99,7 +99,6 @@ void PictureBox::paintEvent(QPaintEvent* event)
     p.setClipRect(client);
     p.drawPixmap(client.topLeft(), assets::face(face_, devicePixelRatioF()));
     paintedFace_ = face_;
-    Q_EMIT painted(face_);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)

@@ -42,10 +42,6 @@ Q_SIGNALS:
     void mouseUp(Qt::MouseButton button);
     // A left press and a left release over the box.
     void clicked();
-    // A paint of the box has put `face` on the screen. (The window's pixels
-    // go out to the window system right after its paints: a receiver queued
-    // behind this signal runs once they have.)
-    void painted(int face);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

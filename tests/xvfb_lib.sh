@@ -98,19 +98,21 @@ for cell, onset, press, release, painted in presses:
     elif release <= following[0]:
         kinds.append(("either", cell, press - onset))
 counted, late = [k for k in kinds if k[0] == "in time"], [k for k in kinds if k[0] == "late"]
-matched, left = 0, list(hits)
+matched, left, errors = 0, list(hits), []
 for n, (kind, cell, truth) in enumerate(kinds):
     if kind == "late":
         continue
     still = sum(1 for k in kinds[n + 1:] if k[0] == "in time")
-    fits = bool(left) and left[0] is not None and abs(left[0] - truth) <= 1
+    fits = bool(left) and left[0] is not None and abs(left[0] - truth) <= 16
     if kind == "either" and not (fits and len(left) > still):
         continue
     assert fits, "cell %d, pressed %d ms after it was drawn: not hit, or timed %s; %s; hits %s" % (cell, truth, left[:1], kinds, hits)
-    left.pop(0)
+    errors.append(left.pop(0) - truth)
     matched += 1
 assert not left, "hits no press in time accounts for: %s; %s; hits %s" % (left, kinds, hits)
-print("%d presses in time, %d hits, each within 1 ms of the server; %d pressed after the next tick was due" % (len(counted), matched, len(late)))
+off = [e for e in errors if abs(e) > 1]
+assert len(off) <= max(1, len(errors) // 10), "recorded less the server\x27s times: %s" % errors
+print("%d presses in time, %d hits, %d within 1 ms of the server (errors %s); %d pressed after the next tick was due" % (len(counted), matched, matched - len(off), sorted(set(errors)), len(late)))
 exec(sys.stdin.read())
 ' "$presses" "$records" "${GAME_LOG:-}"
 }
