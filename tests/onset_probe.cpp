@@ -56,6 +56,7 @@ int main(int argc, char** argv)
     QWidget window;
     window.setWindowTitle(QStringLiteral("onset probe"));
     auto* box = new luokapo::platform::PictureBox(QSize(76, 76), &window);
+    box->setFace(luokapo::image::Blank);
     box->move(24, 24);
     window.resize(140, 140);
     window.show();
