@@ -11,7 +11,9 @@
 namespace luokapo::records {
 
 namespace {
-constexpr std::array<std::pair<End, const char*>, 7> kEndNames{{
+
+// How the records file and the export spell each value.
+constexpr std::pair<End, const char*> kEndNames[] = {
     {End::TimeUp, "time-up"},
     {End::GameOver, "game-over"},
     {End::Back, "back"},
@@ -19,48 +21,52 @@ constexpr std::array<std::pair<End, const char*>, 7> kEndNames{{
     {End::Start, "start"},
     {End::Exit, "exit"},
     {End::Interrupted, "interrupted"},
-}};
-} // namespace
-
-const char* endName(End end)
-{
-    for (const auto& [e, name] : kEndNames)
-        if (e == end)
-            return name;
-    return "";
-}
-
-std::optional<End> endFromName(const std::string& name)
-{
-    for (const auto& [e, n] : kEndNames)
-        if (name == n)
-            return e;
-    return std::nullopt;
-}
-
-namespace {
+};
 constexpr std::pair<Onset, const char*> kOnsetNames[] = {
     {Onset::Presented, "presented"},
     {Onset::Server, "server"},
     {Onset::Composited, "composited"},
     {Onset::Delivered, "delivered"},
 };
-} // namespace
 
-const char* onsetName(Onset onset)
+template <typename E, std::size_t N>
+const char* nameIn(const std::pair<E, const char*> (&names)[N], E value)
 {
-    for (const auto& [o, name] : kOnsetNames)
-        if (o == onset)
+    for (const auto& [v, name] : names)
+        if (v == value)
             return name;
     return "";
 }
 
+template <typename E, std::size_t N>
+std::optional<E> valueIn(const std::pair<E, const char*> (&names)[N], const std::string& name)
+{
+    for (const auto& [v, n] : names)
+        if (name == n)
+            return v;
+    return std::nullopt;
+}
+
+} // namespace
+
+const char* endName(End end)
+{
+    return nameIn(kEndNames, end);
+}
+
+std::optional<End> endFromName(const std::string& name)
+{
+    return valueIn(kEndNames, name);
+}
+
+const char* onsetName(Onset onset)
+{
+    return nameIn(kOnsetNames, onset);
+}
+
 std::optional<Onset> onsetFromName(const std::string& name)
 {
-    for (const auto& [o, n] : kOnsetNames)
-        if (name == n)
-            return o;
-    return std::nullopt;
+    return valueIn(kOnsetNames, name);
 }
 
 std::string isoUtc(std::int64_t seconds)

@@ -9,7 +9,6 @@
 #include <ctime>
 
 #include "game/images.h"
-#include "platform/windowsystem.h"
 #include "ui/messages.h"
 #include "ui/recordswindow.h"
 
