@@ -7,9 +7,11 @@
 // games as OUTDIR/records.png. The README's pictures come from here.
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <deque>
@@ -114,8 +116,12 @@ int main(int argc, char** argv)
     luokapo::records::Recorder recorder(file);
     recorder.start();
     luokapo::ui::RecordsWindow records(&recorder);
-    for (int i = 0; i < 500 && !records.loaded(); ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The records are read on the recorder's thread: wait for them by the
+    // clock, not by a count of passes, however slow the machine is.
+    for (QDeadlineTimer patience(30000); !records.loaded() && !patience.hasExpired();) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
     records.resize(records.sizeHint());
     records.show();
     QApplication::processEvents();
