@@ -40,15 +40,22 @@ for round in 1 2 3 4 5; do
     pid=$!
     exec 3>"$work/in"
     rm "$work/in"
-    ( while IFS= read -r line; do echo "$line"; sleep 0.01; done <"$work/full.scn" ) >&3 2>/dev/null &
-    feeder=$!
+    # The first hit goes in at once; the rest is paced only once that hit is
+    # in the file, so a driver slow to start (sanitized, on a busy machine)
+    # cannot swallow the whole game in one burst and end it before the kill.
+    head -n 5 "$work/full.scn" >&3
+    # Wait by the clock, not by a count of polls.
     seen=$before
-    for _ in $(seq 300); do
+    give_up=$(( $(date +%s) + 120 ))
+    while (( $(date +%s) < give_up )); do
         seen=$(count "SELECT count(*) FROM hits")
         (( seen > before )) && break
+        kill -0 "$pid" 2>/dev/null || break
         sleep 0.01
     done
     (( seen > before )) || fail "round $round: no hit of this game was ever written"
+    ( tail -n +6 "$work/full.scn" | while IFS= read -r line; do echo "$line"; sleep 0.01; done ) >&3 2>/dev/null &
+    feeder=$!
     deadline=$(( $(date +%s%N) + (RANDOM % 400) * 1000000 ))
     while (( $(date +%s%N) < deadline )); do
         now=$(count "SELECT count(*) FROM hits")
