@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/windowsystem.h"
+
 namespace luokapo::platform {
 
 namespace {
@@ -62,6 +64,13 @@ void DesktopServices::showMessage(QWidget* parent, const game::Message& message)
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(titleBarRoom(title), 0), grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
+}
+
+void DesktopServices::vanish()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->hide();
+    syncWithWindowSystem();
 }
 
 void DesktopServices::end()

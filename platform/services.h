@@ -23,6 +23,9 @@ public:
     virtual ~Services() = default;
     // A modal box with the OK button; returns once it is dismissed.
     virtual void showMessage(QWidget* parent, const game::Message& message) = 0;
+    // Every window vanishes from the screen at once, before the program
+    // ends (which may wait on the disk).
+    virtual void vanish() {}
     // Ends the program at once: both windows vanish and no further handler
     // runs. (A test's stand-in may return; callers do nothing after it.)
     virtual void end() = 0;
@@ -45,6 +48,7 @@ public:
 class DesktopServices final : public Services {
 public:
     void showMessage(QWidget* parent, const game::Message& message) override;
+    void vanish() override;
     [[noreturn]] void end() override;
     void popup(QMenu* menu, const QPoint& globalPos) override;
 };

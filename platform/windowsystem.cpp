@@ -4,6 +4,9 @@
 #include "windowsystem.h"
 
 #include <QGuiApplication>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <wayland-client.h>
 
 #include <xcb/xcb.h>
 
@@ -13,6 +16,13 @@ namespace luokapo::platform {
 
 void syncWithWindowSystem()
 {
+    if (qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // What Wayland is sent it acts on in order; there is no need to wait.
+        auto* native = QGuiApplication::platformNativeInterface();
+        if (auto* display = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")))
+            wl_display_flush(display);
+        return;
+    }
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
         return;

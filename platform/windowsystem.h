@@ -8,7 +8,7 @@ namespace luokapo::platform {
 
 // Sends the window system everything the program has queued for it and, on
 // X11, waits until the server has taken it in: painted pixels are then on
-// the screen. Elsewhere it returns at once.
+// the screen. On Wayland it only sends.
 void syncWithWindowSystem();
 
 // Empty when a display is named for the game's window; else, in plain

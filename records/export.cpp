@@ -21,6 +21,11 @@ QByteArray jsonLine(const GameRecord& game)
     QJsonArray hits;
     for (const auto& h : game.hits)
         hits.append(h ? QJsonValue(*h) : QJsonValue(QJsonValue::Null));
+    QJsonArray cells; // one for each hit; null where it was not kept
+    for (std::size_t i = 0; i < game.hits.size(); ++i) {
+        const bool known = i < game.cells.size() && game.cells[i];
+        cells.append(known ? QJsonValue(*game.cells[i]) : QJsonValue(QJsonValue::Null));
+    }
     const QJsonObject o{
         {QStringLiteral("began"), QString::fromStdString(isoUtc(game.began))},
         {QStringLiteral("ended"), QString::fromStdString(isoUtc(game.ended))},
@@ -33,6 +38,8 @@ QByteArray jsonLine(const GameRecord& game)
         {QStringLiteral("rings"), game.rings},
         {QStringLiteral("missed"), game.missed},
         {QStringLiteral("onset"), QString::fromLatin1(onsetName(game.onset))},
+        {QStringLiteral("cells"), cells},
+        {QStringLiteral("carried"), game.carried},
     };
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }

@@ -15,7 +15,8 @@
 namespace luokapo::records {
 
 // {"began":…,"ended":…,"end":…,"score":…,"highest":…,"ticks":…,"level":…,
-//  "hits":[ms or null, …],"rings":…,"missed":…}
+//  "hits":[ms or null, …],"rings":…,"missed":…,"onset":…,
+//  "cells":[1–9 or null, …],"carried":…}
 QByteArray jsonLine(const GameRecord& game);
 
 // The player's records file: records.sqlite in the data folder Qt names for

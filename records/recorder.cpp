@@ -47,11 +47,27 @@ void Recorder::save(std::uint64_t game, const GameRecord& record)
 
 bool Recorder::flush(std::chrono::milliseconds bound)
 {
+    start();
     std::unique_lock lock(mutex_);
-    if (!thread_.joinable())
-        return queue_.empty();
     const std::uint64_t target = handedIn_;
     return idle_.wait_for(lock, bound, [&] { return done_ >= target; });
+}
+
+int Recorder::finish(std::chrono::milliseconds bound)
+{
+    start();
+    std::unique_lock lock(mutex_);
+    closing_ = true;
+    wake_.notify_one();
+    if (idle_.wait_for(lock, bound, [&] { return closed_; }))
+        return 0;
+    int lost = writing_ ? 1 : 0;
+    for (const Job& job : queue_)
+        lost += job.read ? 0 : 1;
+    std::fprintf(stderr, "luokapo: the records file %s took more than %lld s to write; %d game%s not recorded\n",
+                 path_.c_str(), static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(bound).count()),
+                 lost, lost == 1 ? " is" : "s are");
+    return lost;
 }
 
 void Recorder::read(std::function<void(Snapshot)> done)
@@ -72,10 +88,15 @@ StoreStatus Recorder::status() const
 void Recorder::run()
 {
     Store store;
-    std::string diagnostics;
-    store.open(path_, &diagnostics);
-    if (!diagnostics.empty())
-        std::fprintf(stderr, "%s\n", diagnostics.c_str());
+    store.open(path_);
+    // Each problem once on standard error, in English, as it is found.
+    std::string told;
+    const auto tell = [&told](const StoreStatus& status) {
+        if (!status.diagnostic.empty() && status.diagnostic != told)
+            std::fprintf(stderr, "%s\n", status.diagnostic.c_str());
+        told = status.diagnostic;
+    };
+    tell(store.status());
     {
         std::lock_guard lock(mutex_);
         status_ = store.status();
@@ -84,20 +105,30 @@ void Recorder::run()
         Job job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty())
-                return; // stopping, and everything is written
+            wake_.wait(lock, [&] { return stopping_ || closing_ || !queue_.empty(); });
+            if (queue_.empty()) {
+                // Everything is written: the file is closed whole at the end.
+                store.close();
+                closed_ = true;
+                idle_.notify_all();
+                return;
+            }
             job = std::move(queue_.front());
             queue_.pop_front();
+            writing_ = !job.read;
         }
         if (job.read) {
-            job.read({store.status(), store.games()});
+            StoreStatus status = store.status();
+            status.setAside = setAsideFiles(path_); // those the player has not deleted
+            job.read({std::move(status), store.games()});
             continue;
         }
         store.save(job.game, job.record);
+        tell(store.status());
         {
             std::lock_guard lock(mutex_);
             status_ = store.status();
+            writing_ = false;
             ++done_;
         }
         idle_.notify_all();

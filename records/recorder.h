@@ -42,6 +42,12 @@ public:
     // True when it all was.
     bool flush(std::chrono::milliseconds bound);
 
+    // The end of the program: writes everything handed in, then closes the
+    // file, leaving it whole and on its own, waiting for the disk at most
+    // `bound`. Returns how many games' last states were not written then
+    // (and says so on standard error). Nothing is written after it.
+    int finish(std::chrono::milliseconds bound);
+
     // Reads every game, after the writes queued before; `done` is called on
     // the writer's thread.
     void read(std::function<void(Snapshot)> done);
@@ -63,7 +69,10 @@ private:
     std::deque<Job> queue_;
     std::uint64_t handedIn_ = 0;
     std::uint64_t done_ = 0;
+    bool writing_ = false; // a record is being written now
     bool stopping_ = false;
+    bool closing_ = false;
+    bool closed_ = false;
     StoreStatus status_;
     std::thread thread_;
 };

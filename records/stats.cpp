@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <ctime>
 #include <utility>
 
@@ -120,8 +121,8 @@ std::vector<Ranked> bestTen(const std::vector<GameRecord>& games)
         if (g.end == End::TimeUp)
             done.push_back(&g);
     const auto better = [](const GameRecord* a, const GameRecord* b) {
-        if (a->score != b->score)
-            return a->score > b->score;
+        if (a->won() != b->won())
+            return a->won() > b->won();
         if (a->highest != b->highest)
             return a->highest > b->highest;
         return a->began < b->began;
@@ -130,7 +131,8 @@ std::vector<Ranked> bestTen(const std::vector<GameRecord>& games)
     std::partial_sort(done.begin(), done.begin() + static_cast<std::ptrdiff_t>(n), done.end(), better);
     std::vector<Ranked> ten;
     for (std::size_t i = 0; i < n; ++i)
-        ten.push_back({static_cast<int>(i) + 1, *done[i], median(timesOf(*done[i]))});
+        ten.push_back({static_cast<int>(i) + 1, static_cast<std::size_t>(done[i] - games.data()), *done[i],
+                       median(timesOf(*done[i]))});
     return ten;
 }
 
@@ -149,6 +151,86 @@ Totals totals(const std::vector<GameRecord>& games)
         t.bestMs = *std::min_element(all.begin(), all.end());
     t.medianMs = median(std::move(all));
     return t;
+}
+
+std::optional<Spread> spread(std::vector<int> values)
+{
+    if (values.size() < 4)
+        return std::nullopt;
+    std::sort(values.begin(), values.end());
+    const auto half = static_cast<std::ptrdiff_t>(values.size() / 2);
+    const auto upper = static_cast<std::ptrdiff_t>((values.size() + 1) / 2);
+    Spread s;
+    s.q1 = *median({values.begin(), values.begin() + half});
+    s.median = *median(values);
+    s.q3 = *median({values.begin() + upper, values.end()});
+    return s;
+}
+
+std::vector<Progress> progress(const std::vector<GameRecord>& games)
+{
+    std::vector<Progress> out;
+    out.reserve(games.size());
+    std::vector<int> window; // the last medians, rounded to the millisecond
+    for (const GameRecord& g : games) {
+        Progress p;
+        p.score = g.score;
+        p.medianMs = median(timesOf(g));
+        if (p.medianMs) {
+            window.push_back(static_cast<int>(std::lround(*p.medianMs)));
+            if (window.size() > static_cast<std::size_t>(kRunningGames))
+                window.erase(window.begin());
+        }
+        p.runningMs = median(window);
+        out.push_back(p);
+    }
+    return out;
+}
+
+std::array<CellTimes, 9> cellTimes(const std::vector<GameRecord>& games)
+{
+    std::array<std::vector<int>, 9> times;
+    for (const GameRecord& g : games)
+        for (std::size_t i = 0; i < g.hits.size() && i < g.cells.size(); ++i)
+            if (g.hits[i] && g.cells[i] && *g.cells[i] >= 1 && *g.cells[i] <= 9)
+                times[static_cast<std::size_t>(*g.cells[i] - 1)].push_back(*g.hits[i]);
+    std::array<CellTimes, 9> out;
+    for (std::size_t c = 0; c < times.size(); ++c) {
+        out[c].hits = static_cast<int>(times[c].size());
+        out[c].medianMs = median(std::move(times[c]));
+    }
+    return out;
+}
+
+std::vector<NewBest> newBests(const std::vector<GameRecord>& games)
+{
+    std::vector<NewBest> out(games.size());
+    std::optional<int> bestWon;
+    std::optional<double> bestMedian;
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        const GameRecord& g = games[i];
+        if (g.end == End::TimeUp) {
+            out[i].score = bestWon && g.won() > *bestWon;
+            if (!bestWon || g.won() > *bestWon)
+                bestWon = g.won();
+        }
+        const std::vector<int> times = timesOf(g);
+        if (static_cast<int>(times.size()) >= kTimedForBest) {
+            const double m = *median(times);
+            out[i].median = bestMedian && m < *bestMedian;
+            if (!bestMedian || m < *bestMedian)
+                bestMedian = m;
+        }
+    }
+    return out;
+}
+
+std::vector<std::size_t> recent(const std::vector<GameRecord>& games, std::size_t count)
+{
+    std::vector<std::size_t> out;
+    for (std::size_t i = games.size(); i > 0 && out.size() < count; --i)
+        out.push_back(i - 1);
+    return out;
 }
 
 } // namespace luokapo::records

@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: MIT
 //
 // What the records window shows, worked out from the recorded games: medians,
-// the 20 ms bins of the reaction-time histogram, the ten best games and the
-// totals. Plain values in, plain values out.
+// the 20 ms bins of the reaction-time histogram, the ten best games, the
+// totals, the spread of the times, each game's figures in order, the cells
+// of the board and the new bests. Plain values in, plain values out.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,11 +43,19 @@ struct GameRecord {
     int rings = 0;  // rings struck
     int missed = 0; // balls lit and never hit
     std::vector<std::optional<int>> hits; // reaction time of each hit, ms
+    // The cell (1–9, left to right, top to bottom) of each hit, in the order
+    // of `hits`; none for hits kept before cells were.
+    std::vector<std::optional<int>> cells;
+    // The score the game began with: a start during a game keeps the score.
+    int carried = 0;
     Onset onset = Onset::Delivered; // the least exact way a ball's onset was taken
     // Whether every press of a timed hit carried the window system's own
     // stamp (none: no timed hit).
     std::optional<bool> pressStamped;
     bool operator==(const GameRecord&) const = default;
+
+    // The points won within this game.
+    int won() const { return score - carried; }
 };
 
 // "2026-12-13T20:37:16Z"
@@ -64,12 +74,14 @@ std::vector<int> timesOf(const GameRecord& game);
 
 struct Ranked {
     int rank = 0;
+    std::size_t index = 0; // in the games handed in
     GameRecord game;
     std::optional<double> medianMs;
 };
 
-// The ten best completed (time-up) games: highest score first; on a tie the
-// higher highest score, then the earlier game.
+// The ten best completed (time-up) games: most points won within the game
+// first (a score carried in from the game before does not count); on a tie
+// the higher highest score, then the earlier game.
 std::vector<Ranked> bestTen(const std::vector<GameRecord>& games);
 
 struct Totals {
@@ -79,5 +91,49 @@ struct Totals {
     std::optional<double> medianMs;
 };
 Totals totals(const std::vector<GameRecord>& games);
+
+// The quartiles of a set of times (the median of each half, the middle
+// value left out of both when the count is odd); none for fewer than four.
+struct Spread {
+    double q1 = 0;
+    double median = 0;
+    double q3 = 0;
+    double iqr() const { return q3 - q1; }
+};
+std::optional<Spread> spread(std::vector<int> values);
+
+// One game in the order played, for the progress chart.
+struct Progress {
+    std::optional<double> medianMs;
+    // The median of the game medians over this game and the four before it
+    // that have one.
+    std::optional<double> runningMs;
+    int score = 0;
+};
+inline constexpr int kRunningGames = 5;
+std::vector<Progress> progress(const std::vector<GameRecord>& games);
+
+// Each of the nine cells (index 0 is cell 1): the median reaction time of
+// the hits struck on it, and how many timed hits that is.
+struct CellTimes {
+    std::optional<double> medianMs;
+    int hits = 0;
+};
+std::array<CellTimes, 9> cellTimes(const std::vector<GameRecord>& games);
+
+// Which games set a new best when they were played: a completed game that
+// won more points than every completed game before it, or a game with at
+// least kTimedForBest timed hits whose median beat every such game before
+// it. The first such game is a best with nothing to beat, and is not marked.
+inline constexpr int kTimedForBest = 5;
+struct NewBest {
+    bool score = false;
+    bool median = false;
+    bool any() const { return score || median; }
+};
+std::vector<NewBest> newBests(const std::vector<GameRecord>& games);
+
+// The indices in `games` of the last `count` games, newest first.
+std::vector<std::size_t> recent(const std::vector<GameRecord>& games, std::size_t count = 20);
 
 } // namespace luokapo::records

@@ -5,14 +5,18 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
@@ -52,6 +56,12 @@ CREATE INDEX games_open ON games(end_kind) WHERE end_kind IS NULL;
 ALTER TABLE games ADD COLUMN onset TEXT NOT NULL DEFAULT 'delivered';
 ALTER TABLE games ADD COLUMN press TEXT;
 )sql",
+    // The cell of each hit (unknown for the hits before), and the score a
+    // game began with (none carried before: a start's score counted whole).
+    R"sql(
+ALTER TABLE games ADD COLUMN carried INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE hits ADD COLUMN cell INTEGER;
+)sql",
 };
 static_assert(std::size(kMigrations) == Store::kSchemaVersion);
 
@@ -61,9 +71,15 @@ const std::vector<std::vector<const char*>> kGameColumns = {
      "owner_start"},
     {"id", "began", "ended", "end_kind", "score", "highest", "ticks", "level", "rings", "missed", "owner_pid",
      "owner_start", "onset", "press"},
+    {"id", "began", "ended", "end_kind", "score", "highest", "ticks", "level", "rings", "missed", "owner_pid",
+     "owner_start", "onset", "press", "carried"},
+};
+const std::vector<std::vector<const char*>> kHitColumns = {
+    {"game_id", "seq", "reaction_ms"},
+    {"game_id", "seq", "reaction_ms"},
+    {"game_id", "seq", "reaction_ms", "cell"},
 };
 static_assert(std::size(kMigrations) == Store::kSchemaVersion);
-const char* const kHitColumns[] = {"game_id", "seq", "reaction_ms"};
 
 // A prepared statement that finalizes itself.
 class Statement {
@@ -161,8 +177,8 @@ bool columnsAre(sqlite3* db, const char* table, const char* const* names, std::s
 bool layoutOf(sqlite3* db, int version)
 {
     const auto& games = kGameColumns[static_cast<std::size_t>(version - 1)];
-    return columnsAre(db, "games", games.data(), games.size())
-        && columnsAre(db, "hits", kHitColumns, std::size(kHitColumns));
+    const auto& hits = kHitColumns[static_cast<std::size_t>(version - 1)];
+    return columnsAre(db, "games", games.data(), games.size()) && columnsAre(db, "hits", hits.data(), hits.size());
 }
 
 bool columnsAre(sqlite3* db, const char* table, const char* const* names, std::size_t count)
@@ -184,39 +200,127 @@ bool isDamage(int rc)
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
-std::string plainWhy(sqlite3* db, int rc)
+Why fromErrno(int e)
+{
+    switch (e) {
+    case ENOSPC:
+        return {"磁盘已满", "the disk is full"};
+    case EROFS:
+        return {"文件系统是只读的", "the file system is read-only"};
+    case EACCES:
+    case EPERM:
+        return {"没有写入的权限", "permission denied"};
+    case EDQUOT:
+        return {"超出了磁盘配额", "the disk quota is exceeded"};
+    case EIO:
+        return {"磁盘读写出错", "an input/output error"};
+    default: {
+        const char* name = strerrorname_np(e);
+        return {"系统错误（编号 " + std::to_string(e) + "）",
+                "system error " + std::string(name ? name : "") + " (" + std::to_string(e) + ")"};
+    }
+    }
+}
+
+// Why nothing can be written at `path`, if that can be told before trying:
+// a read-only file system, a file or a folder not open to writing.
+Why whyNotWritable(const std::string& path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    struct statvfs fs{};
+    if (statvfs(folder.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
+        return fromErrno(EROFS);
+    if (present(path) && access(path.c_str(), W_OK) != 0)
+        return {"记录文件 " + path + " 不允许写入", "the records file " + path + " is not writable"};
+    if (access(folder.c_str(), W_OK) != 0)
+        return {"文件夹 " + folder + " 不可写入", "the folder " + folder + " is not writable"};
+    return {};
+}
+
+Why plainWhy(sqlite3* db, int rc)
 {
     if (db) {
-        switch (sqlite3_system_errno(db)) {
+        switch (const int e = sqlite3_system_errno(db)) {
         case ENOSPC:
-            return "磁盘已满";
         case EROFS:
-            return "文件系统是只读的";
         case EACCES:
         case EPERM:
-            return "没有写入的权限";
+        case EDQUOT:
+        case EIO:
+            return fromErrno(e);
         default:
             break;
         }
     }
     switch (rc & 0xff) {
     case SQLITE_FULL:
-        return "磁盘已满";
+        return fromErrno(ENOSPC);
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-        return "没有写入的权限";
+        return fromErrno(EACCES);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return "记录文件正被另一个程序长时间占用";
+        return {"记录文件正被另一个程序长时间占用", "the records file is held by another program"};
     default:
-        return std::string("写入出错（") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + "）";
+        return {"写入出错（SQLite 错误 " + std::to_string(rc) + "）",
+                std::string("SQLite error ") + std::to_string(rc) + ": " + sqlite3_errstr(rc)};
     }
+}
+
+// The SQLite name of the file at `path`, to read it only: with no log beside
+// it, as a file nobody changes, so that reading creates nothing next to it.
+std::string readOnlyUri(const std::string& path)
+{
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            uri += buf;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + (present(path + "-wal") ? "?mode=ro" : "?immutable=1");
+}
+
+// The schema version of the file at `path`, read without touching it; none
+// when it cannot be read as a database.
+std::optional<int> peekVersion(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    std::optional<int> v;
+    if (sqlite3_open_v2(readOnlyUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        Statement version(db, "PRAGMA user_version");
+        if (version.ok() && version.step() == SQLITE_ROW)
+            v = static_cast<int>(version.integer(0));
+    }
+    sqlite3_close(db);
+    return v;
 }
 
 enum class Setup { Ok, Newer, Damaged, Unwritable };
 
 } // namespace
+
+std::vector<std::string> setAsideFiles(const std::string& path)
+{
+    std::vector<std::string> found;
+    if (path.empty())
+        return found;
+    const std::filesystem::path file(path);
+    const std::string prefix = file.filename().string() + ".damaged-";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool log = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+        if (name.starts_with(prefix) && !log)
+            found.push_back(entry.path().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
 
 Store::~Store()
 {
@@ -231,33 +335,79 @@ void Store::closeDb()
     rows_.clear();
 }
 
-void Store::fail(const std::string& why)
+void Store::close()
+{
+    // Everything in the log goes into the file, and the log is emptied: what
+    // is left is one file that holds it all.
+    if (writable())
+        exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
+    closeDb();
+    if (status_.state == StoreStatus::State::Ok)
+        status_.state = StoreStatus::State::Closed;
+}
+
+void Store::fail(const Why& why)
 {
     closeDb();
+    refuse(why);
+}
+
+void Store::refuse(const Why& why)
+{
     status_.state = StoreStatus::State::Unwritable;
-    status_.why = why;
+    status_.why = why.zh;
+    status_.diagnostic = "luokapo: games are not recorded: " + why.en;
 }
 
 void Store::open(const std::string& path, std::string* diagnostics)
 {
+    openFile(path);
+    status_.setAside = setAsideFiles(path);
+    if (diagnostics)
+        *diagnostics = status_.diagnostic;
+}
+
+void Store::openFile(const std::string& path)
+{
     closeDb();
     status_ = {};
+    path_ = path;
     if (path.empty())
-        return fail("找不到存放成绩记录的用户数据文件夹（没有主目录）");
+        return fail({"找不到存放成绩记录的用户数据文件夹（没有主目录）", "there is no home folder to keep them in"});
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec)
-        return fail("无法建立文件夹 " + folder.string() + "：" + ec.message());
+    if (ec) {
+        const Why why = fromErrno(ec.value());
+        return fail({"无法建立文件夹 " + folder.string() + "：" + why.zh,
+                     "cannot make the folder " + folder.string() + ": " + why.en});
+    }
+
+    struct stat st{};
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        // A newer version's file is only read, and nothing is made beside it.
+        if (const auto v = peekVersion(path); v && *v > kSchemaVersion) {
+            openToRead(path);
+            status_.state = StoreStatus::State::Newer;
+            status_.why = "记录文件是本游戏的更新版本建立的，这个版本只读取它，不写入";
+            status_.diagnostic = "luokapo: the records file " + path
+                + " was made by a newer version of the game; it is read and never written";
+            return;
+        }
+        // A good file where nothing can be written: its games are shown, and
+        // why none is added is told now, not after the next game.
+        if (const Why why = whyNotWritable(path); !why.zh.empty()) {
+            openToRead(path);
+            return refuse(why);
+        }
+    }
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string why;
         Setup result = Setup::Ok;
-        struct stat st{};
         if (lstat(path.c_str(), &st) != 0) {
-            why = createFresh(path);
-            if (!why.empty())
-                return fail(why);
+            if (const Why notMade = createFresh(path); !notMade.zh.empty())
+                return fail(notMade);
         }
         if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
             result = Setup::Damaged;
@@ -271,8 +421,8 @@ void Store::open(const std::string& path, std::string* diagnostics)
             const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
             if (rc != SQLITE_OK) {
                 closeDb();
-                return fail(access(folder.c_str(), W_OK) != 0 ? "文件夹 " + folder.string() + " 不可写入"
-                                                                : plainWhy(nullptr, rc));
+                const Why notWritable = whyNotWritable(path);
+                return fail(notWritable.zh.empty() ? plainWhy(nullptr, rc) : notWritable);
             }
             if (!setUp(why)) {
                 result = status_.state == StoreStatus::State::Newer      ? Setup::Newer
@@ -285,33 +435,29 @@ void Store::open(const std::string& path, std::string* diagnostics)
             status_.state = StoreStatus::State::Ok;
             closeAbandoned();
             return;
-        case Setup::Newer:
+        case Setup::Newer: // made newer meanwhile by another process
             closeDb();
-            openToRead(path);
-            status_.state = StoreStatus::State::Newer;
-            status_.why = "记录文件是本游戏的更新版本建立的，这个版本只读取它，不写入";
-            return;
+            return openFile(path);
         case Setup::Unwritable:
-            return fail(why);
+            return fail({why, whyEnglish_});
         case Setup::Damaged: {
             closeDb();
             status_ = {};
             if (attempt > 0)
-                return fail("新建的记录文件也无法使用：" + why);
+                return fail({"新建的记录文件也无法使用：" + why, "a fresh records file is unusable too"});
             const std::string aside = putAside(path);
             if (aside.empty())
-                return fail("记录文件已损坏（" + why + "），而且无法把它移到一旁");
-            status_.setAside = aside;
-            if (diagnostics)
-                *diagnostics = "luokapo: the records file " + path + " was damaged; it is kept as " + aside
-                    + " and a fresh one was started";
+                return fail({"记录文件已损坏（" + why + "），而且无法把它移到一旁",
+                             "the records file " + path + " is damaged and cannot be moved aside"});
+            status_.diagnostic = "luokapo: the records file " + path + " was damaged; it is kept as " + aside
+                + " and a fresh one was started";
             break; // and make a fresh one
         }
         }
     }
 }
 
-std::string Store::createFresh(const std::string& path)
+Why Store::createFresh(const std::string& path)
 {
     // Made whole under a name of its own, then linked into place unless
     // another process got there first.
@@ -329,17 +475,19 @@ std::string Store::createFresh(const std::string& path)
         rc = exec(db, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
     if (rc == SQLITE_OK)
         rc = exec(db, "COMMIT");
-    const std::string why = rc == SQLITE_OK ? std::string() : plainWhy(db, rc);
-    if (sqlite3_close(db) != SQLITE_OK && why.empty())
-        return "无法写完新的记录文件";
-    if (!why.empty()) {
+    const Why why = rc == SQLITE_OK ? Why{} : plainWhy(db, rc);
+    if (sqlite3_close(db) != SQLITE_OK && why.zh.empty())
+        return {"无法写完新的记录文件", "cannot finish writing a fresh records file"};
+    if (!why.zh.empty()) {
         std::remove(temp.c_str());
-        const std::string folder = std::filesystem::path(path).parent_path().string();
-        return access(folder.c_str(), W_OK) != 0 ? "文件夹 " + folder + " 不可写入" : why;
+        const Why notWritable = whyNotWritable(path);
+        return notWritable.zh.empty() ? why : notWritable;
     }
     const bool linked = link(temp.c_str(), path.c_str()) == 0 || errno == EEXIST;
     std::remove(temp.c_str());
-    return linked ? std::string() : "无法把新的记录文件放到位";
+    if (linked)
+        return {};
+    return {"无法把新的记录文件放到位", "cannot put a fresh records file in place"};
 }
 
 bool Store::setUp(std::string& why)
@@ -348,6 +496,13 @@ bool Store::setUp(std::string& why)
     exec(db_, "PRAGMA cache_size=-512"); // KiB: the game's writes are small
     int rc = SQLITE_OK;
     int v = 0;
+    const auto unwritable = [&](int code) {
+        status_.state = StoreStatus::State::Unwritable;
+        const Why w = plainWhy(db_, code);
+        why = w.zh;
+        whyEnglish_ = w.en;
+        return false;
+    };
     {
         Statement version(db_, "PRAGMA user_version");
         rc = version.ok() ? version.step() : version.prepareError();
@@ -355,11 +510,8 @@ bool Store::setUp(std::string& why)
             why = "不是能读的数据库文件";
             return false;
         }
-        if (rc != SQLITE_ROW) {
-            status_.state = StoreStatus::State::Unwritable;
-            why = plainWhy(db_, rc);
-            return false;
-        }
+        if (rc != SQLITE_ROW)
+            return unwritable(rc);
         v = static_cast<int>(version.integer(0));
     }
     {
@@ -390,11 +542,8 @@ bool Store::setUp(std::string& why)
     {
         Statement wal(db_, "PRAGMA journal_mode=WAL");
         rc = wal.ok() ? wal.step() : wal.prepareError();
-        if (rc != SQLITE_ROW || wal.text(0) != "wal") {
-            status_.state = StoreStatus::State::Unwritable;
-            why = plainWhy(db_, rc == SQLITE_ROW ? SQLITE_READONLY : rc);
-            return false;
-        }
+        if (rc != SQLITE_ROW || wal.text(0) != "wal")
+            return unwritable(rc == SQLITE_ROW ? SQLITE_READONLY : rc);
     }
     exec(db_, "PRAGMA foreign_keys=ON");
     exec(db_, "PRAGMA synchronous=NORMAL"); // with the log: safe across a crash of the program
@@ -414,9 +563,7 @@ bool Store::setUp(std::string& why)
             rc = exec(db_, "COMMIT");
         if (rc != SQLITE_OK) {
             exec(db_, "ROLLBACK");
-            status_.state = StoreStatus::State::Unwritable;
-            why = plainWhy(db_, rc);
-            return false;
+            return unwritable(rc);
         }
     }
     if (!layoutOf(db_, kSchemaVersion)) {
@@ -430,10 +577,12 @@ void Store::openToRead(const std::string& path)
 {
     closeDb();
     status_ = {};
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    path_ = path;
+    if (sqlite3_open_v2(readOnlyUri(path).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
         closeDb();
         status_.state = StoreStatus::State::Unwritable;
         status_.why = "无法打开记录文件";
+        status_.diagnostic = "luokapo: cannot open the records file " + path;
         return;
     }
     sqlite3_busy_timeout(db_, 2000);
@@ -442,6 +591,7 @@ void Store::openToRead(const std::string& path)
         closeDb();
         status_.state = StoreStatus::State::Unwritable;
         status_.why = "记录文件读不出来";
+        status_.diagnostic = "luokapo: cannot read the records file " + path;
         return;
     }
     status_.state = StoreStatus::State::Ok;
@@ -468,17 +618,18 @@ void Store::closeAbandoned()
 
 bool Store::save(std::uint64_t token, const GameRecord& r)
 {
-    if (!db_ || status_.state == StoreStatus::State::Newer || status_.state == StoreStatus::State::Closed)
+    if (!writable())
         return false;
     static const std::int64_t ownerStart = startOf(getpid());
     Row& row = rows_[token];
     int rc = exec(db_, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) {
         Statement s(db_, row.id == 0 ? "INSERT INTO games (began, ended, end_kind, score, highest, ticks, level, "
-                                       "rings, missed, onset, press, owner_pid, owner_start) "
-                                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"
+                                       "rings, missed, onset, press, carried, owner_pid, owner_start) "
+                                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"
                                      : "UPDATE games SET began=?, ended=?, end_kind=?, score=?, highest=?, "
-                                       "ticks=?, level=?, rings=?, missed=?, onset=?, press=? WHERE id=?");
+                                       "ticks=?, level=?, rings=?, missed=?, onset=?, press=?, carried=? "
+                                       "WHERE id=?");
         s.bind(1, r.began);
         s.bind(2, r.ended);
         if (r.end)
@@ -496,16 +647,17 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
             s.bind(11, *r.pressStamped ? "event" : "delivered");
         else
             s.bindNull(11);
+        s.bind(12, r.carried);
         if (row.id == 0) {
-            s.bind(12, getpid());
-            s.bind(13, ownerStart);
+            s.bind(13, getpid());
+            s.bind(14, ownerStart);
         } else {
-            s.bind(12, row.id);
+            s.bind(13, row.id);
         }
         rc = s.ok() ? s.step() : s.prepareError();
         rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
         const std::int64_t id = row.id ? row.id : sqlite3_last_insert_rowid(db_);
-        Statement hit(db_, "INSERT INTO hits (game_id, seq, reaction_ms) VALUES (?,?,?)");
+        Statement hit(db_, "INSERT INTO hits (game_id, seq, reaction_ms, cell) VALUES (?,?,?,?)");
         for (std::size_t i = row.hitsWritten; rc == SQLITE_OK && i < r.hits.size(); ++i) {
             hit.bind(1, id);
             hit.bind(2, static_cast<std::int64_t>(i));
@@ -513,6 +665,10 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
                 hit.bind(3, *r.hits[i]);
             else
                 hit.bindNull(3);
+            if (i < r.cells.size() && r.cells[i])
+                hit.bind(4, *r.cells[i]);
+            else
+                hit.bindNull(4);
             rc = hit.step();
             rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
             hit.reset();
@@ -525,12 +681,18 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
         }
     }
     if (rc != SQLITE_OK) {
+        const Why sqliteWhy = plainWhy(db_, rc);
         exec(db_, "ROLLBACK");
-        status_.why = "成绩没能写入：" + plainWhy(db_, rc);
+        const Why notWritable = (rc & 0xff) == SQLITE_READONLY ? whyNotWritable(path_) : Why{};
+        const Why& why = notWritable.zh.empty() ? sqliteWhy : notWritable;
+        status_.why = "成绩没能写入：" + why.zh;
+        status_.diagnostic = "luokapo: a game could not be recorded in " + path_ + ": " + why.en;
         return false;
     }
-    if (status_.why.rfind("成绩没能写入", 0) == 0)
+    if (status_.why.rfind("成绩没能写入", 0) == 0) {
         status_.why.clear(); // writing works again
+        status_.diagnostic.clear();
+    }
     return true;
 }
 
@@ -539,14 +701,22 @@ std::vector<GameRecord> Store::games() const
     std::vector<GameRecord> out;
     if (!db_)
         return out;
+    // A file of an earlier version, only read, lacks the later columns: they
+    // read as the migration would fill them.
+    const auto has = [this](const char* table, const char* column) {
+        Statement c(db_, (std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?").c_str());
+        c.bind(1, column);
+        return c.ok() && c.step() == SQLITE_ROW;
+    };
+    const auto columnOr = [&](const char* table, const char* column, const char* otherwise) {
+        return std::string(has(table, column) ? column : otherwise);
+    };
     std::unordered_map<std::int64_t, std::size_t> index;
-    // A file of an earlier version, only read, has no onset and press yet.
-    Statement withOnset(db_, "SELECT id, began, ended, end_kind, score, highest, ticks, level, rings, missed, "
-                             "owner_pid, owner_start, onset, press FROM games ORDER BY began, id");
-    Statement before(db_, withOnset.ok() ? "SELECT 1 WHERE 0"
-                                         : "SELECT id, began, ended, end_kind, score, highest, ticks, level, rings, "
-                                           "missed, owner_pid, owner_start FROM games ORDER BY began, id");
-    Statement& g = withOnset.ok() ? withOnset : before;
+    Statement g(db_, ("SELECT id, began, ended, end_kind, score, highest, ticks, level, rings, missed, owner_pid, "
+                      "owner_start, "
+                      + columnOr("games", "onset", "'delivered'") + ", " + columnOr("games", "press", "NULL") + ", "
+                      + columnOr("games", "carried", "0") + " FROM games ORDER BY began, id")
+                         .c_str());
     while (g.ok() && g.step() == SQLITE_ROW) {
         GameRecord r;
         if (g.isNull(3)) {
@@ -564,24 +734,29 @@ std::vector<GameRecord> Store::games() const
         r.level = static_cast<int>(g.integer(7));
         r.rings = static_cast<int>(g.integer(8));
         r.missed = static_cast<int>(g.integer(9));
-        if (withOnset.ok()) {
-            r.onset = onsetFromName(g.text(12)).value_or(Onset::Delivered);
-            if (!g.isNull(13))
-                r.pressStamped = g.text(13) == "event";
-        }
+        r.onset = onsetFromName(g.text(12)).value_or(Onset::Delivered);
+        if (!g.isNull(13))
+            r.pressStamped = g.text(13) == "event";
+        r.carried = static_cast<int>(g.integer(14));
         index.emplace(g.integer(0), out.size());
         out.push_back(std::move(r));
     }
-    Statement h(db_, "SELECT game_id, reaction_ms FROM hits ORDER BY game_id, seq");
+    Statement h(db_, ("SELECT game_id, reaction_ms, " + columnOr("hits", "cell", "NULL")
+                      + " FROM hits ORDER BY game_id, seq")
+                         .c_str());
     while (h.ok() && h.step() == SQLITE_ROW) {
         const auto it = index.find(h.integer(0));
         if (it == index.end())
             continue;
-        auto& hits = out[it->second].hits;
+        GameRecord& r = out[it->second];
         if (h.isNull(1))
-            hits.emplace_back();
+            r.hits.emplace_back();
         else
-            hits.emplace_back(static_cast<int>(h.integer(1)));
+            r.hits.emplace_back(static_cast<int>(h.integer(1)));
+        if (h.isNull(2))
+            r.cells.emplace_back();
+        else
+            r.cells.emplace_back(static_cast<int>(h.integer(2)));
     }
     return out;
 }

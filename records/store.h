@@ -24,13 +24,25 @@ namespace luokapo::records {
 struct StoreStatus {
     enum class State { Closed, Ok, Newer, Unwritable };
     State state = State::Closed;
-    std::string why;      // for Newer and Unwritable, and after a failed write
-    std::string setAside; // where a damaged file was put, if one was
+    std::string why; // for Newer and Unwritable, and after a failed write
+    // The same, as one English line for standard error; for a damaged file
+    // set aside, where it went.
+    std::string diagnostic;
+    // Damaged files set aside beside the records file, for as long as they
+    // lie there.
+    std::vector<std::string> setAside;
+};
+
+// A problem with the records file: in plain Chinese for the window, and in
+// English for standard error.
+struct Why {
+    std::string zh;
+    std::string en;
 };
 
 class Store {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     Store() = default;
     ~Store();
@@ -38,11 +50,15 @@ public:
     Store& operator=(const Store&) = delete;
 
     // Opens (making it if need be) the file at `path` for writing. Games
-    // left open by a process that is gone are closed as interrupted.
+    // left open by a process that is gone are closed as interrupted. Where
+    // nothing can be written, a file that can be read is still read.
     // `diagnostics` gets one line when something was wrong with the file.
     void open(const std::string& path, std::string* diagnostics = nullptr);
-    // Opens an existing file to read only; changes nothing on disk.
+    // Opens an existing file to read only; creates and changes nothing on
+    // disk, not even beside it.
     void openToRead(const std::string& path);
+    // Writes everything into the file itself, emptying its log, and closes.
+    void close();
 
     const StoreStatus& status() const { return status_; }
     bool writable() const { return db_ && status_.state == StoreStatus::State::Ok; }
@@ -56,20 +72,27 @@ public:
     std::vector<GameRecord> games() const;
 
 private:
-    void fail(const std::string& why);
+    void openFile(const std::string& path);
+    void fail(const Why& why);   // closes, and nothing is written
+    void refuse(const Why& why); // nothing is written; what is open stays to read
     bool setUp(std::string& why); // pragmas, schema, layout check
     void closeAbandoned();
-    std::string createFresh(const std::string& path); // empty, or why not
+    Why createFresh(const std::string& path); // empty, or why not
     void closeDb();
 
     sqlite3* db_ = nullptr;
+    std::string path_;
     StoreStatus status_;
+    std::string whyEnglish_; // what setUp found, for standard error
     struct Row {
         std::int64_t id = 0;
         std::size_t hitsWritten = 0;
     };
     std::map<std::uint64_t, Row> rows_; // this process's games
 };
+
+// The damaged files set aside beside the records file at `path`.
+std::vector<std::string> setAsideFiles(const std::string& path);
 
 // The records file's place: `<data folder>/records.sqlite`, where the data
 // folder is the one Qt names for the application (empty when there is none).

@@ -7,13 +7,15 @@
 
 namespace luokapo::records {
 
-void Tracker::begin(std::int64_t nowUtc)
+void Tracker::begin(std::int64_t nowUtc, int carried)
 {
     open_ = true;
     seenTick_ = false;
+    seenStrike_ = false;
     ++game_;
     record_ = GameRecord{};
     record_.began = nowUtc;
+    record_.carried = carried;
     ballLit_ = false;
     acrossPause_ = false;
     shownAt_.reset();
@@ -26,7 +28,7 @@ void Tracker::end(End how, const Counters& c, std::int64_t nowUtc)
     if (!open_)
         return;
     open_ = false;
-    if (!seenTick_)
+    if (!seenTick_ && !seenStrike_)
         return;
     if (ballLit_)
         ++record_.missed; // left when the game ended
@@ -74,12 +76,14 @@ void Tracker::paused()
         acrossPause_ = true;
 }
 
-void Tracker::struck(bool hit, const Counters& c, std::optional<Press> press, std::int64_t nowUtc)
+void Tracker::struck(bool hit, int cell, const Counters& c, std::optional<Press> press, std::int64_t nowUtc)
 {
-    if (!open_ || !seenTick_)
+    if (!open_)
         return;
+    seenStrike_ = true;
     if (hit) {
         record_.hits.emplace_back();
+        record_.cells.emplace_back(cell + 1);
         if (ballLit_ && !acrossPause_ && press) {
             if (shownAt_)
                 timeHit(record_.hits.size() - 1, *shownAt_, *press);

@@ -41,16 +41,20 @@ public:
     {
     }
 
-    // A start or a restart: a new game begins (end the open one first).
-    void begin(std::int64_t nowUtc);
-    // The open game ends. A game that saw no tick leaves no record.
+    // A new game begins (end the open one first): a start, a restart, or
+    // the first tick or strike while none is open. `carried` is the score
+    // it begins with.
+    void begin(std::int64_t nowUtc, int carried = 0);
+    // The open game ends. A game that saw no tick and no strike leaves no
+    // record.
     void end(End how, const Counters& c, std::int64_t nowUtc);
     // A tick lit a ball or a ring.
     void ticked(const Counters& c, bool ball, std::int64_t nowUtc);
     // The lit ball came on the screen `at`, as `how` tells. A hit struck
     // before word of it came still gets its time now.
     void ballShown(Instant at, Onset how);
-    // The game was paused: the lit ball's time on screen no longer counts.
+    // The clock stopped, whatever the pause button shows: the lit ball's
+    // time on screen no longer counts.
     void paused();
     // When the mouse button went down for a strike; `stamped` when the
     // window system said so, not only the moment the game heard of it.
@@ -58,8 +62,10 @@ public:
         Instant at;
         bool stamped = false;
     };
-    // The lit cell was struck: a hit or a ring, by a mouse press or not.
-    void struck(bool hit, const Counters& c, std::optional<Press> press, std::int64_t nowUtc);
+    // The lit cell (0–8) was struck: a hit or a ring, by a mouse press or
+    // not. A cell lit before the game's first tick counts too: the strike
+    // changed this game's score.
+    void struck(bool hit, int cell, const Counters& c, std::optional<Press> press, std::int64_t nowUtc);
 
     bool inGame() const { return open_; }
     // The lit ball still waits for its first showing.
@@ -72,6 +78,7 @@ private:
     Sink& sink_;
     bool open_ = false;
     bool seenTick_ = false;
+    bool seenStrike_ = false;
     std::uint64_t game_ = 0;
     GameRecord record_;
     void timeHit(std::size_t index, Instant shown, const Press& press);

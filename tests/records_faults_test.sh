@@ -90,8 +90,10 @@ import json, re, sys
 lines = open(sys.argv[1]).read().splitlines()
 assert len(lines) == 1, lines
 g = json.loads(lines[0])
-assert set(g) == {"began", "ended", "end", "score", "highest", "ticks", "level", "hits", "rings", "missed", "onset"}, g
+assert set(g) == {"began", "ended", "end", "score", "highest", "ticks", "level", "hits", "rings", "missed", "onset",
+                  "cells", "carried"}, g
 assert g["onset"] == "delivered", g  # offscreen: no window system to say when
+assert g["cells"] == [5] * 59 and g["carried"] == 0, g  # every ball in the middle cell
 stamp = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$")
 assert stamp.match(g["began"]) and stamp.match(g["ended"]) and g["began"] <= g["ended"], g
 assert g["end"] == "time-up" and g["ticks"] == 60 and g["level"] == 29, g
@@ -133,8 +135,15 @@ if unshare --map-root-user --mount true 2>/dev/null; then
         fail() { echo "FAIL: $*" >&2; exit 1; }
         mkdir -p "$work/ro" "$work/full"
         mount -t tmpfs -o ro,size=1m tmpfs "$work/ro"
-        XDG_DATA_HOME=$work/ro "$drive" --record <"$work/full.scn" >"$work/ro.out"
+        XDG_DATA_HOME=$work/ro "$drive" --record <"$work/full.scn" >"$work/ro.out" 2>"$work/ro.err"
         XDG_DATA_HOME=$work/ro "$probe" "$work/ro/luokapo/records.sqlite" >"$work/ro.status"
+        # A good file in a place made read-only after it was written.
+        mkdir -p "$work/good"
+        mount -t tmpfs -o size=1m tmpfs "$work/good"
+        XDG_DATA_HOME=$work/good "$drive" --record <"$work/full.scn" >/dev/null 2>&1
+        mount -o remount,ro "$work/good"
+        XDG_DATA_HOME=$work/good "$probe" "$work/good/luokapo/records.sqlite" >"$work/good.status"
+        ls -A "$work/good/luokapo" >"$work/good.files"
         mount -t tmpfs -o size=160k tmpfs "$work/full"
         XDG_DATA_HOME=$work/full "$drive" --record </dev/null >/dev/null   # the file is made
         dd if=/dev/zero of="$work/full/filler" bs=4k 2>/dev/null || true   # and the disk filled
@@ -143,7 +152,14 @@ if unshare --map-root-user --mount true 2>/dev/null; then
     ' || fail "the read-only and full-disk runs failed"
     [[ $(cat "$work/ro.out") == "$plain" ]] || fail "on a read-only folder the game did not play as it does unrecorded"
     [[ $(cat "$work/full.out") == "$plain" ]] || fail "on a full disk the game did not play as it does unrecorded"
-    grep -q "^state=3 saved=0 why=.*Read-only file system" "$work/ro.status" || fail "read-only: $(cat "$work/ro.status")"
+    grep -q "^state=3 saved=0 why=.*文件系统是只读的" "$work/ro.status" || fail "read-only: $(cat "$work/ro.status")"
+    [[ $(grep -c "^luokapo:" "$work/ro.err") == 1 ]] && grep -q "^luokapo: games are not recorded: .*read-only" "$work/ro.err" \
+        || fail "read-only: standard error says: $(cat "$work/ro.err")"
+    # Told from the start, the games still shown, nothing made beside the file.
+    grep -q "^opened state=3 games=1 why=文件系统是只读的$" "$work/good.status" || fail "read-only, good file: $(cat "$work/good.status")"
+    grep -q "^stderr=luokapo: games are not recorded: the file system is read-only$" "$work/good.status" \
+        || fail "read-only, good file: $(cat "$work/good.status")"
+    [[ $(cat "$work/good.files") == records.sqlite ]] || fail "read-only, good file: beside it: $(cat "$work/good.files")"
     grep -q "saved=0 why=.*磁盘已满" "$work/full.status" || fail "full disk: $(cat "$work/full.status")"
     echo "read-only folder: $(cat "$work/ro.status")"
     echo "full disk: $(cat "$work/full.status")"

@@ -70,6 +70,82 @@ TEST(Stats, BestTenRanksOnlyCompletedGames)
     EXPECT_EQ(ten[0].medianMs, std::nullopt);
 }
 
+TEST(Stats, BestTenRanksByThePointsWonWithinTheGame)
+{
+    GameRecord chained = game(End::TimeUp, 900, 900, 2);
+    chained.carried = 600; // 300 won here
+    const auto ten = bestTen({game(End::TimeUp, 400, 400, 1), chained});
+    ASSERT_EQ(ten.size(), 2u);
+    EXPECT_EQ(ten[0].game.score, 400);
+    EXPECT_EQ(ten[0].index, 0u);
+    EXPECT_EQ(ten[1].game.score, 900); // shown as the player saw it
+    EXPECT_EQ(ten[1].index, 1u);
+}
+
+TEST(Stats, SpreadProgressCellsRecentAndNewBests)
+{
+    EXPECT_EQ(spread({1, 2, 3}), std::nullopt);
+    const auto s = spread({100, 400, 200, 300, 500}); // halves 100 200 | 400 500
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->q1, 150);
+    EXPECT_EQ(s->median, 300);
+    EXPECT_EQ(s->q3, 450);
+    EXPECT_EQ(s->iqr(), 300);
+    EXPECT_EQ(spread({100, 200, 300, 400})->iqr(), 200); // 150 and 350
+
+    // Medians 300, none, 200, 400, 100, 500, 600: the running median takes
+    // the last five games that have one.
+    std::vector<GameRecord> games;
+    for (const std::optional<int> m : {std::optional<int>(300), std::optional<int>(), std::optional<int>(200),
+                                       std::optional<int>(400), std::optional<int>(100), std::optional<int>(500),
+                                       std::optional<int>(600)}) {
+        GameRecord g = game(End::TimeUp, 100, 100, 1);
+        if (m)
+            g.hits = {*m};
+        games.push_back(g);
+    }
+    const auto p = progress(games);
+    ASSERT_EQ(p.size(), 7u);
+    EXPECT_EQ(p[0].medianMs, 300);
+    EXPECT_EQ(p[0].runningMs, 300);
+    EXPECT_EQ(p[1].medianMs, std::nullopt);
+    EXPECT_EQ(p[1].runningMs, 300);
+    EXPECT_EQ(p[2].runningMs, 250);
+    EXPECT_EQ(p[5].runningMs, 300);   // 300 200 400 100 500
+    EXPECT_EQ(p[6].runningMs, 400);   // 200 400 100 500 600
+    EXPECT_EQ(p[6].score, 100);
+
+    GameRecord a = game(End::Back, 0, 0, 1, {200, 300, std::nullopt, 900});
+    a.cells = {1, 1, 5, std::nullopt}; // the last hit kept before cells were
+    GameRecord b = game(End::TimeUp, 0, 0, 2, {250});
+    b.cells = {9};
+    const auto cells = cellTimes({a, b});
+    EXPECT_EQ(cells[0].medianMs, 250);
+    EXPECT_EQ(cells[0].hits, 2);
+    EXPECT_EQ(cells[4].hits, 0); // a hit with no time
+    EXPECT_EQ(cells[8].medianMs, 250);
+    EXPECT_EQ(cells[1].medianMs, std::nullopt);
+
+    EXPECT_EQ(recent(games, 3), (std::vector<std::size_t>{6, 5, 4}));
+    EXPECT_EQ(recent({}, 20), std::vector<std::size_t>{});
+
+    // Scores won: 500 (first, nothing to beat), 400, 600 (best), an unfinished
+    // 9000, 700 with 300 carried (400 won). Medians need five timed hits.
+    const auto timed = [](int ms) { return std::vector<std::optional<int>>(5, ms); };
+    std::vector<GameRecord> run = {game(End::TimeUp, 500, 500, 1, timed(300)), game(End::TimeUp, 400, 400, 2, timed(310)),
+                                   game(End::TimeUp, 600, 600, 3, timed(250)), game(End::GameOver, 9000, 9000, 4),
+                                   game(End::TimeUp, 700, 700, 5, {100})};
+    run[4].carried = 300;
+    const auto best = newBests(run);
+    ASSERT_EQ(best.size(), 5u);
+    EXPECT_FALSE(best[0].any());
+    EXPECT_FALSE(best[1].any());
+    EXPECT_TRUE(best[2].score);
+    EXPECT_TRUE(best[2].median);
+    EXPECT_FALSE(best[3].any());
+    EXPECT_FALSE(best[4].any()); // 400 won; one timed hit is too few for a median
+}
+
 TEST(Stats, Totals)
 {
     const Totals none = totals({});
@@ -101,13 +177,40 @@ protected:
     Tracker::Instant t0 = Tracker::Instant{} + 1h;
 };
 
-TEST_F(Tracking, AGameWithoutATickLeavesNoRecord)
+TEST_F(Tracking, AGameWithoutATickOrAStrikeLeavesNoRecord)
 {
     tracker.begin(100);
     tracker.end(End::Back, {}, 101);
-    tracker.struck(true, {}, press(0), 102); // a cell still lit from before: no game
+    tracker.struck(true, 4, {}, press(0), 102); // no game open: the controller opens one first
     EXPECT_TRUE(saved.saves.empty());
     EXPECT_FALSE(tracker.inGame());
+}
+
+// A start keeps the lit cell enabled, a restart keeps it lit: a strike on it
+// before the first tick changes the new game's score, so it is in its record
+// (untimed: the ball was lit before the game began), even with no tick after.
+TEST_F(Tracking, AStrikeBeforeTheFirstTickIsTheNewGames)
+{
+    tracker.begin(100, 600); // a start with 600 carried in
+    tracker.ballShown(at(0), Onset::Server);
+    tracker.struck(true, 2, {700, 600, 0, 0}, press(100), 101);
+    tracker.end(End::Restart, {700, 600, 0, 0}, 102);
+    ASSERT_EQ(saved.saves.size(), 2u);
+    const GameRecord& a = last();
+    EXPECT_EQ(a.carried, 600);
+    EXPECT_EQ(a.won(), 100);
+    EXPECT_EQ(a.hits, (std::vector<std::optional<int>>{std::nullopt}));
+    EXPECT_EQ(a.cells, (std::vector<std::optional<int>>{3}));
+    EXPECT_EQ(a.ticks, 0);
+    EXPECT_EQ(a.end, End::Restart);
+
+    tracker.begin(103); // a restart: nothing carried
+    tracker.struck(false, 7, {-300, 0, 0, 0}, std::nullopt, 104);
+    tracker.end(End::GameOver, {0, 0, 0, 0}, 104);
+    EXPECT_EQ(last().rings, 1);
+    EXPECT_EQ(last().carried, 0);
+    EXPECT_EQ(last().end, End::GameOver);
+    EXPECT_TRUE(last().hits.empty());
 }
 
 TEST_F(Tracking, HitsRingsAndUnhitBallsAreCounted)
@@ -115,11 +218,11 @@ TEST_F(Tracking, HitsRingsAndUnhitBallsAreCounted)
     tracker.begin(100);
     tracker.ticked({0, 0, 1, 0}, true, 101); // a ball, shown at 0, pressed at 312
     tracker.ballShown(at(0), Onset::Server);
-    tracker.struck(true, {100, 0, 1, 0}, press(312), 101);
+    tracker.struck(true, 4, {100, 0, 1, 0}, press(312), 101);
     tracker.ticked({100, 100, 2, 1}, true, 102); // a ball left unhit: replaced
     tracker.ballShown(at(2000), Onset::Server);
     tracker.ticked({100, 100, 3, 1}, false, 103); // a ring, struck
-    tracker.struck(false, {-200, 100, 3, 1}, std::nullopt, 103);
+    tracker.struck(false, 4, {-200, 100, 3, 1}, std::nullopt, 103);
     tracker.end(End::GameOver, {-200, 100, 3, 1}, 104);
 
     const GameRecord& r = last();
@@ -168,7 +271,7 @@ TEST_F(Tracking, ReactionTimes)
         std::optional<Tracker::Press> p;
         if (c.pressMs)
             p = press(*c.pressMs);
-        t.struck(true, {100, 0, 1, 0}, p, 1);
+        t.struck(true, 4, {100, 0, 1, 0}, p, 1);
         ASSERT_EQ(s.saves.back().second.hits.size(), 1u) << c.what;
         EXPECT_EQ(s.saves.back().second.hits[0], c.expected) << c.what;
     }
@@ -182,7 +285,7 @@ TEST_F(Tracking, ABallShownOnlyOnceCountsFromItsFirstShowing)
     tracker.ballShown(at(10), Onset::Server);
     EXPECT_FALSE(tracker.awaitingShow());
     tracker.ballShown(at(500), Onset::Server); // a later repaint does not move it
-    tracker.struck(true, {}, press(210), 1);
+    tracker.struck(true, 4, {}, press(210), 1);
     EXPECT_EQ(last().hits[0], 200);
 }
 
@@ -193,16 +296,16 @@ TEST_F(Tracking, AnOnsetToldAfterTheStrikeStillTimesTheHit)
 {
     tracker.begin(1);
     tracker.ticked({}, true, 1);
-    tracker.struck(true, {100, 100, 1, 0}, press(180), 1);
+    tracker.struck(true, 4, {100, 100, 1, 0}, press(180), 1);
     EXPECT_EQ(last().hits[0], std::nullopt);
     tracker.ballShown(at(30), Onset::Presented);
     EXPECT_EQ(last().hits[0], 150);
 
     tracker.ticked({100, 100, 2, 0}, true, 2);
-    tracker.struck(true, {200, 200, 2, 0}, press(2100), 2);
+    tracker.struck(true, 4, {200, 200, 2, 0}, press(2100), 2);
     tracker.ballShown(at(2150), Onset::Presented); // on the screen only after the press
     tracker.ticked({200, 200, 3, 0}, true, 3);
-    tracker.struck(true, {300, 300, 3, 0}, press(4100), 3);
+    tracker.struck(true, 4, {300, 300, 3, 0}, press(4100), 3);
     tracker.ticked({300, 300, 4, 0}, false, 4); // the next tick came first
     tracker.ballShown(at(4000), Onset::Presented);
     EXPECT_EQ(last().hits, (std::vector<std::optional<int>>{150, std::nullopt, std::nullopt}));
@@ -221,12 +324,12 @@ TEST_F(Tracking, HowTheTimesWereTaken)
     tracker.begin(3);
     tracker.ticked({}, true, 3);
     tracker.ballShown(at(0), Onset::Server);
-    tracker.struck(true, {100, 100, 1, 0}, press(200), 3);
+    tracker.struck(true, 4, {100, 100, 1, 0}, press(200), 3);
     EXPECT_EQ(last().onset, Onset::Server);
     EXPECT_EQ(last().pressStamped, true);
     tracker.ticked({100, 100, 2, 0}, true, 4);
     tracker.ballShown(at(2000), Onset::Composited);
-    tracker.struck(true, {200, 200, 2, 0}, press(2300, false), 4);
+    tracker.struck(true, 4, {200, 200, 2, 0}, press(2300, false), 4);
     tracker.ticked({200, 200, 3, 0}, true, 5);
     tracker.ballShown(at(4000), Onset::Server);
     EXPECT_EQ(last().onset, Onset::Composited);

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -27,6 +29,7 @@
 #include "records/store.h"
 #include "scripted_random.h"
 #include "ui/controller.h"
+#include "ui/gamelists.h"
 #include "ui/recordswindow.h"
 
 namespace luokapo::ui {
@@ -207,7 +210,7 @@ TEST_F(RecordsUi, TheWindowShowsTheBestTenAndTheTotals)
     recorder.start();
     const auto w = opened(&recorder);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("成绩记录"));
-    auto* table = w->findChild<QTableWidget*>();
+    auto* table = w->findChild<QTableWidget*>(QStringLiteral("best"));
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 2) << "only completed games are ranked";
     EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("1"));
@@ -224,16 +227,19 @@ TEST_F(RecordsUi, TheWindowShowsTheBestTenAndTheTotals)
     EXPECT_TRUE(all.contains(QStringLiteral("总计：3 局，命中 6 次，最快反应 150 毫秒，反应中位数 260 毫秒"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("还没有成绩记录")));
 
-    // Every control of the window is named for assistive technology.
-    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!c->isVisibleTo(w.get()))
-            continue;
-        if (qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) || qobject_cast<QTableWidget*>(c)
-            || qobject_cast<Histogram*>(c)) {
-            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
-            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << c->metaObject()->className();
-        }
+    // Every control of the window, on every page, is named for assistive
+    // technology.
+    int named = 0;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        const bool ours = QByteArray(c->metaObject()->className()).startsWith("luokapo::");
+        const bool control = qobject_cast<QLabel*>(c) || qobject_cast<QPushButton*>(c) || qobject_cast<QTabWidget*>(c);
+        if (!(ours || control))
+            continue; // Qt's own insides: the tab bar's, the scroll area's
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << c->metaObject()->className();
+        ++named;
     }
+    EXPECT_GE(named, 13); // every page's view, label and list, and the button
 }
 
 TEST_F(RecordsUi, BeforeAnyGameItSaysHowToMakeOne)
@@ -246,7 +252,8 @@ TEST_F(RecordsUi, BeforeAnyGameItSaysHowToMakeOne)
         told |= !l->isHidden() && l->text().startsWith(QStringLiteral("还没有成绩记录"))
             && l->text().contains(QStringLiteral("开始"));
     EXPECT_TRUE(told);
-    EXPECT_EQ(w->findChild<QTableWidget*>()->rowCount(), 0);
+    for (QTableWidget* t : w->findChildren<QTableWidget*>())
+        EXPECT_EQ(t->rowCount(), 0);
 }
 
 TEST_F(RecordsUi, ItSaysWhatBecameOfADamagedFile)
@@ -257,10 +264,10 @@ TEST_F(RecordsUi, ItSaysWhatBecameOfADamagedFile)
     const auto w = opened(&recorder);
     QString status;
     for (QLabel* l : w->findChildren<QLabel*>())
-        if (!l->isHidden() && l->text().contains(QStringLiteral("已损坏")))
+        if (!l->isHidden() && l->text().contains(QStringLiteral("损坏")))
             status = l->text();
-    EXPECT_TRUE(status.contains(QString::fromStdString(recorder.status().setAside))) << status.toStdString();
-    EXPECT_FALSE(recorder.status().setAside.empty());
+    ASSERT_EQ(recorder.status().setAside.size(), 1u);
+    EXPECT_TRUE(status.contains(QString::fromStdString(recorder.status().setAside[0]))) << status.toStdString();
 }
 
 // Under the totals, one sentence says what a reaction time is here, by how
@@ -297,11 +304,13 @@ TEST(RecordsTiming, OneSentenceForHowTheLastGameWasTimed)
 TEST(RecordsStatus, PlainWordsForEveryState)
 {
     using State = records::StoreStatus::State;
-    EXPECT_TRUE(statusText({State::Ok, "", ""}).isEmpty());
-    EXPECT_TRUE(statusText({State::Unwritable, "磁盘已满", ""}).contains(QStringLiteral("成绩没有保存：磁盘已满")));
-    EXPECT_TRUE(statusText({State::Newer, "记录文件是本游戏的更新版本建立的，这个版本只读取它，不写入", ""})
+    EXPECT_TRUE(statusText({State::Ok, "", "", {}}).isEmpty());
+    EXPECT_TRUE(statusText({State::Unwritable, "磁盘已满", "", {}}).contains(QStringLiteral("成绩没有保存：磁盘已满")));
+    EXPECT_TRUE(statusText({State::Newer, "记录文件是本游戏的更新版本建立的，这个版本只读取它，不写入", "", {}})
                     .contains(QStringLiteral("更新版本")));
-    EXPECT_TRUE(statusText({State::Ok, "", "/x/records.sqlite.damaged-1"}).contains(QStringLiteral("/x/records.sqlite.damaged-1")));
+    const QString two = statusText({State::Ok, "", "", {"/x/records.sqlite.damaged-1", "/x/records.sqlite.damaged-2"}});
+    EXPECT_TRUE(two.contains(QStringLiteral("/x/records.sqlite.damaged-1")) && two.contains(QStringLiteral("/x/records.sqlite.damaged-2")))
+        << two.toStdString();
 }
 
 #ifdef LUOKAPO_TEST_SCALE_FACTOR

@@ -15,7 +15,12 @@ int main(int argc, char** argv)
         return 2;
     }
     luokapo::records::Store store;
-    store.open(argv[1]);
+    std::string diagnostics;
+    store.open(argv[1], &diagnostics);
+    // What the player is told before any game is played.
+    std::printf("opened state=%d games=%zu why=%s\n", static_cast<int>(store.status().state), store.games().size(),
+                store.status().why.c_str());
+    std::printf("stderr=%s\n", diagnostics.c_str());
     luokapo::records::GameRecord game;
     game.end = luokapo::records::End::Exit;
     const bool saved = store.save(1, game);

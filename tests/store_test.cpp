@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -59,6 +61,8 @@ GameRecord sample(int score, std::vector<std::optional<int>> hits = {312, 287, s
     g.rings = 1;
     g.missed = 4;
     g.hits = std::move(hits);
+    for (std::size_t i = 0; i < g.hits.size(); ++i)
+        g.cells.emplace_back(static_cast<int>(i % 9) + 1);
     return g;
 }
 
@@ -179,16 +183,22 @@ TEST_F(StoreFile, DamagedFilesAreKeptAsideAndAFreshStoreIsMade)
         EXPECT_EQ(diagnostics.find('\n'), std::string::npos) << "one line";
         const auto kept = asides();
         ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(s.status().setAside, kept[0].string());
+        EXPECT_EQ(s.status().setAside, std::vector<std::string>{kept[0].string()});
         EXPECT_TRUE((wasFolder ? bytesOf(kept[0] / "inside.txt") : bytesOf(kept[0])) == before) << "kept byte for byte";
         EXPECT_TRUE(s.save(1, sample(300)));
         EXPECT_EQ(s.games().size(), 1u);
 
-        // The next start finds a good file and leaves the first aside alone.
+        // The next start finds a good file, leaves the one aside alone and
+        // still tells where it lies; once the player deletes it, nothing.
         Store again;
-        again.open(file);
-        EXPECT_EQ(again.status().setAside, "");
+        again.open(file, &diagnostics);
+        EXPECT_EQ(again.status().setAside, std::vector<std::string>{kept[0].string()});
         EXPECT_EQ(asides().size(), 1u);
+        EXPECT_EQ(diagnostics, "");
+        fs::remove_all(kept[0]);
+        Store after;
+        after.open(file);
+        EXPECT_TRUE(after.status().setAside.empty());
     }
 }
 
@@ -196,51 +206,99 @@ TEST_F(StoreFile, ANewerVersionsFileIsReadAndNeverWritten)
 {
     goodFile();
     sql(file, "PRAGMA user_version=" + std::to_string(Store::kSchemaVersion + 1) + "; PRAGMA wal_checkpoint(TRUNCATE);");
+    ASSERT_FALSE(fs::exists(fs::path(file.string() + "-wal")));
     const std::string before = bytesOf(file);
+    const auto beside = [this] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        return names;
+    };
     {
         Store s;
-        s.open(file);
+        std::string diagnostics;
+        s.open(file, &diagnostics);
         EXPECT_EQ(s.status().state, StoreStatus::State::Newer);
         EXPECT_NE(s.status().why.find("更新版本"), std::string::npos);
+        EXPECT_NE(diagnostics.find("newer version"), std::string::npos) << diagnostics;
         EXPECT_EQ(s.games().size(), 1u) << "read where it can be";
         EXPECT_FALSE(s.save(2, sample(100)));
+        EXPECT_EQ(beside(), std::vector<std::string>{"records.sqlite"}) << "made something beside it while open";
     }
     EXPECT_TRUE(bytesOf(file) == before) << "written to";
-    EXPECT_TRUE(asides().empty());
+    EXPECT_EQ(beside(), std::vector<std::string>{"records.sqlite"});
 }
 
-// A file of the first version, as the game wrote it before it kept how its
-// times were taken: read as it is, and taken on to the present version the
-// first time it is opened to write, every game kept.
-TEST_F(StoreFile, AFirstVersionFileIsReadAndTakenOn)
+// A clean end leaves one file that holds everything: the log is emptied
+// into it, so a copy of records.sqlite alone is a whole backup.
+TEST_F(StoreFile, ACloseLeavesOneSelfContainedFile)
 {
-    sql(file, R"sql(
-CREATE TABLE games (id INTEGER PRIMARY KEY, began INTEGER NOT NULL, ended INTEGER NOT NULL, end_kind TEXT,
-    score INTEGER NOT NULL, highest INTEGER NOT NULL, ticks INTEGER NOT NULL, level INTEGER NOT NULL,
-    rings INTEGER NOT NULL, missed INTEGER NOT NULL, owner_pid INTEGER NOT NULL, owner_start INTEGER NOT NULL);
-CREATE TABLE hits (game_id INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE, seq INTEGER NOT NULL,
-    reaction_ms INTEGER, PRIMARY KEY (game_id, seq)) WITHOUT ROWID;
-CREATE INDEX games_open ON games(end_kind) WHERE end_kind IS NULL;
-INSERT INTO games VALUES (1, 1797194236, 1797194336, 'time-up', 300, 300, 60, 29, 1, 4, 0, 0);
-INSERT INTO hits VALUES (1, 0, 312), (1, 1, 287), (1, 2, NULL);
-PRAGMA user_version=1;
-)sql");
-    GameRecord old = sample(300);
-    old.onset = Onset::Delivered; // timed by the game's own clock
-    {
-        Store reader;
-        reader.openToRead(file);
-        EXPECT_EQ(reader.games(), std::vector<GameRecord>{old});
-    }
     Store s;
     s.open(file);
-    ASSERT_TRUE(s.writable()) << s.status().why;
-    GameRecord timed = sample(500, {250});
-    timed.onset = Onset::Server;
-    timed.pressStamped = true;
-    EXPECT_TRUE(s.save(7, timed));
-    EXPECT_EQ(s.games(), (std::vector<GameRecord>{old, timed}));
-    EXPECT_TRUE(asides().empty());
+    for (std::uint64_t g = 1; g <= 50; ++g)
+        ASSERT_TRUE(s.save(g, sample(100 * static_cast<int>(g))));
+    const fs::path wal = file.string() + "-wal";
+    ASSERT_GT(fs::exists(wal) ? fs::file_size(wal) : 0u, 0u) << "the writes went to the log first";
+    s.close();
+    EXPECT_FALSE(fs::exists(wal) && fs::file_size(wal) > 0) << "the log still holds data";
+    const fs::path copy = folder / "copy.sqlite";
+    fs::copy_file(file, copy);
+    Store reader;
+    reader.openToRead(copy);
+    EXPECT_EQ(reader.games().size(), 50u);
+}
+
+// Files of the earlier versions, as the game wrote them (the dumps in
+// tests/data): read as they are, and taken on to the present version the
+// first time they are opened to write, every game kept as it was; the hits
+// kept before cells were have none, the games none carried in.
+TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
+{
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        sql(file, bytesOf(fs::path(LUOKAPO_TEST_DATA) / ("records-v" + std::to_string(version) + ".sql")));
+        std::vector<GameRecord> old;
+        {
+            Store reader;
+            reader.openToRead(file);
+            old = reader.games();
+        }
+        ASSERT_EQ(old.size(), 2u);
+        EXPECT_EQ(old[0].end, End::Back);
+        EXPECT_EQ(old[0].score, 200);
+        EXPECT_EQ(old[0].hits.size(), 2u);
+        EXPECT_EQ(old[1].end, End::GameOver);
+        EXPECT_EQ(old[1].rings, 1);
+        for (const GameRecord& g : old) {
+            EXPECT_EQ(g.carried, 0);
+            EXPECT_EQ(g.cells, std::vector<std::optional<int>>(g.hits.size(), std::nullopt));
+        }
+
+        Store s;
+        s.open(file);
+        ASSERT_TRUE(s.writable()) << s.status().why;
+        EXPECT_EQ(s.games(), old);
+        GameRecord now = sample(500, {250, 300});
+        now.carried = 200;
+        now.began = old[1].began + 60; // played after them
+        now.ended = now.began + 90;
+        now.onset = Onset::Server;
+        now.pressStamped = true;
+        EXPECT_TRUE(s.save(7, now));
+        EXPECT_EQ(s.games(), (std::vector<GameRecord>{old[0], old[1], now}));
+        s.close();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(st, 0), Store::kSchemaVersion);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        EXPECT_TRUE(asides().empty());
+    }
 }
 
 TEST_F(StoreFile, NoPlaceToWriteIsToldAndNothingBreaks)
@@ -253,11 +311,22 @@ TEST_F(StoreFile, NoPlaceToWriteIsToldAndNothingBreaks)
     for (const auto& [what, path] : places) {
         SCOPED_TRACE(what);
         Store s;
-        s.open(path);
+        std::string diagnostics;
+        s.open(path, &diagnostics);
         EXPECT_EQ(s.status().state, StoreStatus::State::Unwritable);
-        EXPECT_FALSE(s.status().why.empty());
         EXPECT_FALSE(s.save(1, sample(300)));
         EXPECT_TRUE(s.games().empty());
+        // Chinese only for the player (a path aside), English on one line
+        // for standard error.
+        std::string why = s.status().why;
+        ASSERT_FALSE(why.empty());
+        if (const auto at = why.find(folder.string()); at != std::string::npos)
+            why.erase(at, why.find("：", at) - at);
+        EXPECT_EQ(std::count_if(why.begin(), why.end(), [](unsigned char c) { return std::isalpha(c); }), 0) << why;
+        EXPECT_NE(diagnostics.rfind("luokapo: ", 0), std::string::npos) << diagnostics;
+        EXPECT_EQ(diagnostics.find('\n'), std::string::npos);
+        EXPECT_TRUE(std::all_of(diagnostics.begin(), diagnostics.end(), [](unsigned char c) { return c < 0x80; }))
+            << diagnostics;
     }
 }
 

@@ -35,8 +35,12 @@ std::int64_t nowUtc()
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
-// Every way out waits this long at most for the records to be written.
+// Time up waits this long at most for its game to be in the file before its
+// box opens.
 constexpr std::chrono::milliseconds kWriteBound(150);
+// Every way out: once the windows are gone, the program waits this long at
+// most for what is recorded to be written.
+constexpr std::chrono::seconds kLastWriteBound(10);
 
 records::Onset recorded(platform::ScreenOnset::Source how)
 {
@@ -106,12 +110,7 @@ void Controller::wireGame()
     const auto restart = [this] { newGame(records::End::Restart, [this] { return game::restart(game_); }); };
     pressable(g->startButton(), image::StartUp, image::StartDown, [start] { start(game::StartForm::Button); });
     pressable(g->restartButton(), image::RestartUp, image::RestartDown, restart);
-    connect(g->pauseButton(), &PictureBox::clicked, this, [this] {
-        const game::Outcome outcome = game::pauseResume(game_);
-        if (tracker_ && game_.state.ww != 0)
-            tracker_->paused();
-        carryOut(outcome);
-    });
+    connect(g->pauseButton(), &PictureBox::clicked, this, [this] { carryOut(game::pauseResume(game_)); });
     pressable(g->backButton(), image::BackUp, image::BackDown, [this] {
         if (tracker_)
             tracker_->end(records::End::Back, counters(), nowUtc());
@@ -154,6 +153,11 @@ void Controller::goToGame()
 void Controller::carryOut(const game::Outcome& outcome)
 {
     gameWindow_->display(game_.board);
+    // Whatever the pause button shows, a clock that stops stops the lit
+    // ball's time on screen from counting.
+    if (tracker_ && clockRuns_ && !game_.board.timerEnabled)
+        tracker_->paused();
+    clockRuns_ = game_.board.timerEnabled;
     timer_.apply(game_.board.timerEnabled, game_.board.interval);
     for (const game::Effect& effect : outcome.effects) {
         switch (effect.kind) {
@@ -169,7 +173,7 @@ void Controller::carryOut(const game::Outcome& outcome)
             gameWindow_->hide();
             break;
         case game::Effect::Kind::End:
-            services_.end();
+            leave();
             return;
         }
     }
@@ -187,6 +191,10 @@ void Controller::onTick()
 {
     if (rulesMessageOpen_ || !gameWindow_)
         return;
+    // The pause button started the clock after a game ended: this tick
+    // begins a game.
+    if (tracker_ && !tracker_->inGame())
+        tracker_->begin(nowUtc(), game_.state.fen);
     const game::Outcome outcome = game::tick(game_, random_);
     if (onset_)
         onset_->forget();
@@ -205,9 +213,13 @@ void Controller::onStrike(int cell)
     std::optional<records::Tracker::Press> press;
     if (const auto pressed = gameWindow_->cell(cell)->lastPress())
         press = records::Tracker::Press{pressed->at, pressed->fromWindowSystem};
+    // A cell left lit and enabled when no game is open: the strike changes
+    // the score, so it begins one.
+    if (tracker_ && !tracker_->inGame())
+        tracker_->begin(nowUtc(), game_.state.fen);
     const game::Outcome outcome = game::strike(game_, cell);
     if (tracker_) {
-        tracker_->struck(hit, counters(), press, nowUtc());
+        tracker_->struck(hit, game_.state.oo, counters(), press, nowUtc());
         if (outcome.then == game::Followup::GameOver)
             tracker_->end(records::End::GameOver, counters(), nowUtc());
     }
@@ -220,12 +232,21 @@ void Controller::newGame(records::End how, const std::function<game::Outcome()>&
         tracker_->end(how, counters(), nowUtc());
     const game::Outcome outcome = command();
     if (tracker_)
-        tracker_->begin(nowUtc());
+        tracker_->begin(nowUtc(), game_.state.fen); // a start keeps the score
     carryOut(outcome);
 }
 
 void Controller::quit()
 {
+    leave();
+}
+
+void Controller::leave()
+{
+    timer_.apply(false, game_.board.interval);
+    // The player sees the program end at once; the process ends once what
+    // was recorded is in the file.
+    services_.vanish();
     finishRecording();
     services_.end();
 }
@@ -235,11 +256,15 @@ void Controller::finishRecording()
     if (!tracker_)
         return;
     tracker_->end(records::End::Exit, counters(), nowUtc());
-    recorder_->flush(kWriteBound);
+    recorder_->finish(kLastWriteBound);
 }
 
 void Controller::openRecords(QWidget* parent)
 {
+    // The game waits for the player: a running clock stops as a click on
+    // the pause button stops it, and stays stopped when the window closes.
+    if (gameWindow_ && game_.board.timerEnabled)
+        carryOut(game::pauseResume(game_));
     RecordsWindow window(recorder_, parent);
     services_.runDialog(window);
 }

@@ -38,7 +38,7 @@ public:
     const game::Game& game() const { return game_; }
     platform::TickTimer& timer() { return timer_; }
     // The program ends: the open game ends with it, and what is recorded is
-    // written (waiting a short while at most).
+    // written and the file closed (waiting for the disk some seconds at most).
     void finishRecording();
 
 private:
@@ -53,8 +53,10 @@ private:
     void onStrike(int cell);
     // A start or a restart: the open game ends `how`, a new one begins.
     void newGame(records::End how, const std::function<game::Outcome()>& command);
-    // Every way out: what is recorded is written first.
+    // Every way out.
     void quit();
+    // The windows go, what is recorded is written, and the program ends.
+    void leave();
     void openRecords(QWidget* parent);
     records::Counters counters() const;
     // The lit ball's frame is under way: its onset is awaited.
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<TitleWindow> title_;
     std::unique_ptr<GameWindow> gameWindow_;
     bool rulesMessageOpen_ = false; // time up or game over: the clock must not move
+    bool clockRuns_ = false;
     records::Recorder* recorder_;
     std::optional<records::Tracker> tracker_;
     // When the balls' frames came on the screen (recording only).

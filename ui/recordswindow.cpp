@@ -4,41 +4,42 @@
 #include "recordswindow.h"
 
 #include <QApplication>
-#include <QDateTime>
-#include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
-#include "platform/fonts.h"
 #include "records/stats.h"
+#include "ui/boardheat.h"
+#include "ui/gamelists.h"
+#include "ui/histogram.h"
+#include "ui/progresschart.h"
+#include "ui/recordslook.h"
 
 namespace luokapo::ui {
 
 namespace {
 
-constexpr int kBinMs = 20;
-const QColor kAllColour(40, 90, 200);
-const QColor kLastColour(240, 130, 20);
+// What the window manager adds around the window, which Qt learns only once
+// the window is up: a title bar and thin borders, in the desktop's pixels.
+constexpr QMargins kFrameRoom(8, 40, 8, 8);
+// The size the window asks for where the screen has the room.
+constexpr QSize kPreferred(680, 660);
 
-QString ms(std::optional<double> v)
+QLabel* wrapped(QWidget* parent, const QString& accessibleName)
 {
-    return v ? QStringLiteral("%1 毫秒").arg(std::lround(*v)) : QStringLiteral("—");
-}
-
-QFont plainKai(qreal points)
-{
-    QFont f = platform::kaiFont(points);
-    f.setBold(false);
-    return f;
+    auto* l = new QLabel(parent);
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    l->setAccessibleName(accessibleName);
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    return l;
 }
 
 } // namespace
@@ -62,9 +63,11 @@ QString statusText(const records::StoreStatus& status)
 {
     using State = records::StoreStatus::State;
     QStringList lines;
-    if (!status.setAside.empty())
-        lines << QStringLiteral("原来的成绩记录文件已损坏，已原样移到：%1。现在用的是新建的记录文件。")
-                     .arg(QString::fromStdString(status.setAside));
+    // For as long as a damaged file lies beside the records, the player is
+    // told where; deleting it ends the notice.
+    for (const std::string& aside : status.setAside)
+        lines << QStringLiteral("有一个损坏的成绩记录文件原样留在：%1。现在用的是新建的记录文件；不再需要它，可以删掉。")
+                     .arg(QString::fromStdString(aside));
     switch (status.state) {
     case State::Ok:
         if (!status.why.empty())
@@ -82,160 +85,109 @@ QString statusText(const records::StoreStatus& status)
     return lines.join(QLatin1Char('\n'));
 }
 
-Histogram::Histogram(QWidget* parent)
-    : QWidget(parent)
+QString spreadText(const std::vector<records::GameRecord>& games)
 {
-    setMinimumSize(520, 240);
-    setAccessibleName(QStringLiteral("反应时间分布图"));
-}
-
-void Histogram::setTimes(std::vector<int> all, std::vector<int> lastGame)
-{
-    bins_ = records::bins(all, kBinMs);
-    lastBins_ = records::bins(lastGame, kBinMs);
-    best_ = all.empty() ? std::nullopt : std::optional<int>(*std::min_element(all.begin(), all.end()));
-    median_ = records::median(std::move(all));
-    setAccessibleDescription(QStringLiteral("每 20 毫秒一格；最快 %1，中位数 %2").arg(ms(best_), ms(median_)));
-    update();
-}
-
-void Histogram::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), Qt::white);
-    const QFont font = plainKai(9);
-    p.setFont(font);
-    const QFontMetrics fm(font);
-    const double top0 = 8 + 2 * fm.height(); // room above for the marks' words
-    const QRectF plot(44, top0, width() - 60, height() - top0 - 2 * fm.height() - 8);
-
-    const std::size_t shownBins = std::max<std::size_t>({bins_.size(), lastBins_.size(), 25});
-    const double span = static_cast<double>(shownBins) * kBinMs; // ms across the axis
-    const int top = std::max(1, bins_.empty() ? 1 : *std::max_element(bins_.begin(), bins_.end()));
-    const auto xOf = [&](double msAt) { return plot.left() + plot.width() * msAt / span; };
-    const auto yOf = [&](double count) { return plot.bottom() - plot.height() * count / top; };
-
-    // Bars: all the recorded times, then the last game's over them.
-    const double w = plot.width() / static_cast<double>(shownBins);
-    for (std::size_t i = 0; i < bins_.size(); ++i)
-        if (bins_[i])
-            p.fillRect(QRectF(xOf(i * kBinMs), yOf(bins_[i]), w - 1, plot.bottom() - yOf(bins_[i])), kAllColour);
-    for (std::size_t i = 0; i < lastBins_.size(); ++i)
-        if (lastBins_[i]) {
-            const double h = std::max(3.0, plot.bottom() - yOf(lastBins_[i]));
-            p.fillRect(QRectF(xOf(i * kBinMs) + w * 0.25, plot.bottom() - h, w * 0.5, h), kLastColour);
-        }
-
-    // Axes, with milliseconds along the bottom.
-    p.setPen(QPen(Qt::black, 1));
-    p.drawLine(plot.bottomLeft(), plot.bottomRight());
-    p.drawLine(plot.bottomLeft(), plot.topLeft());
-    const int step = span > 1500 ? 500 : span > 600 ? 200 : 100;
-    for (int t = 0; t <= span; t += step) {
-        const double x = xOf(t);
-        p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 4));
-        const QString label = QString::number(t);
-        p.drawText(QPointF(x - fm.horizontalAdvance(label) / 2.0, plot.bottom() + 4 + fm.ascent()), label);
+    std::vector<int> all;
+    for (const records::GameRecord& g : games) {
+        const std::vector<int> t = records::timesOf(g);
+        all.insert(all.end(), t.begin(), t.end());
     }
-    const QString axis = QStringLiteral("反应时间（毫秒）");
-    p.drawText(QPointF(plot.center().x() - fm.horizontalAdvance(axis) / 2.0, height() - 4), axis);
-    p.drawText(QPointF(4, plot.top() + fm.ascent()), QString::number(top));
-    p.drawText(QPointF(4, plot.top() - 4), QStringLiteral("次数"));
-
-    // The median and the best, marked.
-    const auto mark = [&](double at, const QColor& colour, const QString& text, int row) {
-        QPen pen(colour, 1.5, Qt::DashLine);
-        p.setPen(pen);
-        p.drawLine(QPointF(xOf(at), plot.top()), QPointF(xOf(at), plot.bottom()));
-        p.setPen(colour);
-        const double x = std::clamp(xOf(at) - fm.horizontalAdvance(text) / 2.0, plot.left(),
-                                    plot.right() - fm.horizontalAdvance(text));
-        p.drawText(QPointF(x, 4 + fm.ascent() + row * fm.height()), text);
+    const auto overall = records::spread(all);
+    if (!overall)
+        return QStringLiteral("稳定程度：至少要有四次计了时的命中，才看得出反应时间稳不稳。");
+    const auto one = [](const records::Spread& s) {
+        return QStringLiteral("%1（中间一半的反应在 %2 到 %3 毫秒之间）")
+            .arg(look::ms(s.iqr()))
+            .arg(std::lround(s.q1))
+            .arg(std::lround(s.q3));
     };
-    if (best_)
-        mark(*best_, QColor(0, 140, 60), QStringLiteral("最快 %1").arg(ms(*best_)), 0);
-    if (median_)
-        mark(*median_, QColor(200, 0, 0), QStringLiteral("中位数 %1").arg(ms(median_)), 1);
-
-    // Legend.
-    const QString allText = QStringLiteral("全部"), lastText = QStringLiteral("上一局");
-    double lx = plot.right() - fm.horizontalAdvance(allText + lastText) - 40;
-    const double ly = plot.top() + 4;
-    p.fillRect(QRectF(lx, ly, 10, 10), kAllColour);
-    p.setPen(Qt::black);
-    p.drawText(QPointF(lx + 14, ly + fm.ascent() - 2), allText);
-    lx += 14 + fm.horizontalAdvance(allText) + 8;
-    p.fillRect(QRectF(lx, ly, 10, 10), kLastColour);
-    p.drawText(QPointF(lx + 14, ly + fm.ascent() - 2), lastText);
+    QString text = QStringLiteral("稳定程度（四分位距，越小越稳）：全部 %1").arg(one(*overall));
+    const auto last = games.empty() ? std::nullopt : records::spread(records::timesOf(games.back()));
+    text += last ? QStringLiteral("；上一局 %1。").arg(one(*last))
+                 : QStringLiteral("；上一局计了时的命中不到四次。");
+    return text;
 }
 
 RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     : QDialog(parent)
-    , histogram_(new Histogram(this))
-    , table_(new QTableWidget(0, 6, this))
-    , totals_(new QLabel(this))
-    , timing_(new QLabel(this))
-    , status_(new QLabel(this))
-    , empty_(new QLabel(this))
+    , status_(wrapped(this, QStringLiteral("记录文件的情况")))
+    , empty_(wrapped(this, QStringLiteral("还没有成绩记录")))
+    , scroll_(new QScrollArea(this))
+    , pages_(new QTabWidget)
+    , histogram_(new Histogram)
+    , spread_(wrapped(nullptr, QStringLiteral("稳定程度")))
+    , totals_(wrapped(nullptr, QStringLiteral("总计")))
+    , timing_(wrapped(nullptr, QStringLiteral("反应时间是怎么计的")))
+    , progress_(new ProgressChart)
+    , board_(new BoardHeat)
+    , recent_(new GameTable(GameTable::Kind::Recent))
+    , best_(new GameTable(GameTable::Kind::Best))
 {
     setObjectName(QStringLiteral("chengjijilu"));
     setWindowTitle(QStringLiteral("成绩记录"));
     setModal(true);
-    setFont(plainKai(11));
+    setFont(look::font(11));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, look::kCyan);
+    pal.setColor(QPalette::WindowText, look::kDeep);
+    setPalette(pal);
 
-    empty_->setText(QStringLiteral("还没有成绩记录。\n在游戏窗口按“开始”玩一局：打中蓝球，成绩和反应时间就会记在这里。"));
-    empty_->setAccessibleName(QStringLiteral("还没有成绩记录"));
-    empty_->setWordWrap(true);
-    empty_->setFont(platform::kaiFont(12));
-    status_->setWordWrap(true);
-    status_->setAccessibleName(QStringLiteral("记录文件的情况"));
-    status_->setStyleSheet(QStringLiteral("color: #b00000"));
-    totals_->setAccessibleName(QStringLiteral("总计"));
+    status_->setStyleSheet(QStringLiteral("color: #a00000; background: #fff6c0; padding: 4px"));
+    empty_->setFont(look::font(12));
 
-    table_->setHorizontalHeaderLabels({QStringLiteral("名次"), QStringLiteral("分数"), QStringLiteral("最高分"),
-                                       QStringLiteral("日期"), QStringLiteral("命中"),
-                                       QStringLiteral("反应中位数")});
-    table_->setAccessibleName(QStringLiteral("最好的十局"));
-    table_->verticalHeader()->hide();
-    table_->setCornerButtonEnabled(false);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setContextMenuPolicy(Qt::PreventContextMenu);
-    for (QScrollBar* bar : table_->findChildren<QScrollBar*>()) // the table's and its headers'
-        bar->setContextMenuPolicy(Qt::PreventContextMenu);        // no menu of Qt's own
+    auto* overview = new QWidget;
+    auto* o = new QVBoxLayout(overview);
+    o->addWidget(histogram_, 1);
+    o->addWidget(spread_);
+    o->addWidget(totals_);
+    o->addWidget(timing_);
+    auto* bestPage = new QWidget;
+    auto* b = new QVBoxLayout(bestPage);
+    auto* bestNote = wrapped(bestPage, QStringLiteral("怎么排名"));
+    bestNote->setText(QStringLiteral("时间走满的局，按这一局里挣到的分数排；开始时带入的分数不算。"));
+    b->addWidget(bestNote);
+    b->addWidget(best_, 1);
+    recent_->setObjectName(QStringLiteral("recent"));
+    best_->setObjectName(QStringLiteral("best"));
+    pages_->addTab(overview, QStringLiteral("概况"));
+    pages_->addTab(progress_, QStringLiteral("进步"));
+    pages_->addTab(board_, QStringLiteral("棋盘"));
+    pages_->addTab(recent_, QStringLiteral("最近二十局"));
+    pages_->addTab(bestPage, QStringLiteral("最好的十局"));
+    pages_->setAccessibleName(QStringLiteral("成绩记录的各页"));
+    pages_->setDocumentMode(true);
 
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
-    table_->setFocusPolicy(Qt::NoFocus);
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(table_->font()).height() + 8);
-    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height()
-                             + 10 * table_->verticalHeader()->defaultSectionSize() + 2 * table_->frameWidth());
+    auto* content = new QWidget;
+    auto* c = new QVBoxLayout(content);
+    c->setContentsMargins(0, 0, 0, 0);
+    c->addWidget(empty_);
+    c->addWidget(pages_, 1);
+    scroll_->setWidget(content);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setAccessibleName(QStringLiteral("成绩记录"));
+    scroll_->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
 
-    auto* best = new QLabel(QStringLiteral("最好的十局（时间走满的）"), this);
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
     close->setAccessibleName(QStringLiteral("关闭"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
-    layout->addWidget(empty_);
-    layout->addWidget(histogram_);
-    layout->addWidget(best);
-    layout->addWidget(table_);
-    layout->addWidget(totals_);
-    layout->addWidget(timing_);
+    layout->addWidget(scroll_, 1);
     layout->addWidget(close, 0, Qt::AlignRight);
     status_->hide();
-    timing_->setWordWrap(true);
-    timing_->setAccessibleName(QStringLiteral("反应时间是怎么计的"));
     timing_->hide();
     empty_->hide();
+    for (QScrollBar* bar : scroll_->findChildren<QScrollBar*>())
+        bar->setContextMenuPolicy(Qt::PreventContextMenu); // no menu of Qt's own
+    setMinimumSize(320, 240); // smaller than that, the views scroll
+    fitScreen();
 
     if (!recorder) {
-        present(records::Snapshot{{records::StoreStatus::State::Unwritable, "这次运行不记录成绩", {}}, {}});
+        present(records::Snapshot{{records::StoreStatus::State::Unwritable, "这次运行不记录成绩", {}, {}}, {}});
         return;
     }
     totals_->setText(QStringLiteral("正在读取成绩记录…"));
@@ -251,46 +203,51 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     });
 }
 
+void RecordsWindow::fitScreen()
+{
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen->availableGeometry().marginsRemoved(kFrameRoom);
+    resize(kPreferred.boundedTo(room.size()).expandedTo(minimumSize()));
+    const QPoint centre = over ? over->frameGeometry().center() : room.center();
+    const int x = std::clamp(centre.x() - width() / 2, room.left(), std::max(room.left(), room.right() + 1 - width()));
+    const int y = std::clamp(centre.y() - height() / 2, room.top(), std::max(room.top(), room.bottom() + 1 - height()));
+    move(x, y);
+}
+
 void RecordsWindow::present(const records::Snapshot& snapshot)
 {
+    const std::vector<records::GameRecord>& games = snapshot.games;
     const QString status = statusText(snapshot.status);
     status_->setText(status);
     status_->setVisible(!status.isEmpty());
-    empty_->setVisible(snapshot.games.empty());
+    const bool recording = snapshot.status.state == records::StoreStatus::State::Ok;
+    empty_->setText(recording ? QStringLiteral("还没有成绩记录。\n在游戏窗口按“开始”玩一局：打中蓝球，成绩和反应时间就会记在这里。")
+                              : QStringLiteral("还没有成绩记录。"));
+    empty_->setVisible(games.empty());
 
     std::vector<int> all;
-    for (const records::GameRecord& g : snapshot.games)
+    for (const records::GameRecord& g : games)
         for (const auto& h : g.hits)
             if (h)
                 all.push_back(*h);
-    histogram_->setTimes(std::move(all),
-                         snapshot.games.empty() ? std::vector<int>{} : records::timesOf(snapshot.games.back()));
+    histogram_->setTimes(std::move(all), games.empty() ? std::vector<int>{} : records::timesOf(games.back()));
+    spread_->setText(spreadText(games));
+    const auto bests = records::newBests(games);
+    progress_->setGames(games);
+    board_->setGames(games);
+    recent_->setGames(games, bests);
+    best_->setGames(games, bests);
 
-    const auto ten = records::bestTen(snapshot.games);
-    table_->setRowCount(static_cast<int>(ten.size()));
-    for (int row = 0; row < static_cast<int>(ten.size()); ++row) {
-        const records::Ranked& r = ten[static_cast<std::size_t>(row)];
-        const QString date = QDateTime::fromSecsSinceEpoch(r.game.began).toLocalTime().toString(
-            QStringLiteral("yyyy-MM-dd HH:mm"));
-        const QStringList cells = {QString::number(r.rank),  QString::number(r.game.score),
-                                   QString::number(r.game.highest), date,
-                                   QString::number(r.game.hits.size()), ms(r.medianMs)};
-        for (int col = 0; col < cells.size(); ++col) {
-            auto* item = new QTableWidgetItem(cells[col]);
-            item->setTextAlignment(Qt::AlignCenter);
-            table_->setItem(row, col, item);
-        }
-    }
-
-    const records::Totals t = records::totals(snapshot.games);
+    const records::Totals t = records::totals(games);
     totals_->setText(QStringLiteral("总计：%1 局，命中 %2 次，最快反应 %3，反应中位数 %4")
                          .arg(t.games)
                          .arg(t.hits)
-                         .arg(t.bestMs ? ms(double(*t.bestMs)) : QStringLiteral("—"), ms(t.medianMs)));
+                         .arg(t.bestMs ? look::ms(double(*t.bestMs)) : QStringLiteral("—"), look::ms(t.medianMs)));
     // How the last game was timed is how this machine times them.
-    timing_->setVisible(!snapshot.games.empty());
-    if (!snapshot.games.empty())
-        timing_->setText(reactionTimeText(snapshot.games.back().onset));
+    timing_->setVisible(!games.empty());
+    if (!games.empty())
+        timing_->setText(reactionTimeText(games.back().onset));
     loaded_ = true;
     Q_EMIT shown();
 }

@@ -1,40 +1,29 @@
 // SPDX-FileCopyrightText: 2026 luokapo developers
 // SPDX-License-Identifier: MIT
 //
-// 成绩记录: the records window. A histogram of every recorded reaction time
-// with the last game's drawn over it, the ten best completed games, the
-// totals, and what went wrong with the records file, if anything did. It
-// reads through the recorder, so the game just played is in it.
+// 成绩记录: the records window. Its views, each on a page of its own: an
+// overview (the histogram of every reaction time with the last game's over
+// it, how steady the times are, the totals), the progress over the games,
+// the board's cells, the last twenty games and the ten best. Above them,
+// what went wrong with the records file, if anything did. It reads through
+// the recorder, so the game just played is in it; it fits the screen it
+// opens on and scrolls where the screen is too small.
 #pragma once
 
 #include <QDialog>
-#include <QWidget>
-
-#include <optional>
-#include <vector>
 
 #include "records/recorder.h"
 
 class QLabel;
-class QTableWidget;
+class QScrollArea;
+class QTabWidget;
 
 namespace luokapo::ui {
 
-class Histogram : public QWidget {
-    Q_OBJECT
-public:
-    explicit Histogram(QWidget* parent = nullptr);
-    void setTimes(std::vector<int> all, std::vector<int> lastGame);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    std::vector<int> bins_;
-    std::vector<int> lastBins_;
-    std::optional<double> median_;
-    std::optional<int> best_;
-};
+class BoardHeat;
+class GameTable;
+class Histogram;
+class ProgressChart;
 
 class RecordsWindow : public QDialog {
     Q_OBJECT
@@ -46,16 +35,27 @@ public:
     void present(const records::Snapshot& snapshot);
     bool loaded() const { return loaded_; }
 
+    // Sized and placed for the screen it opens on: on the parent's centre as
+    // far as the screen lets, its frame and title bar inside the screen's
+    // free area.
+    void fitScreen();
+
 Q_SIGNALS:
     void shown();
 
 private:
-    Histogram* histogram_;
-    QTableWidget* table_;
-    QLabel* totals_;
-    QLabel* timing_;
     QLabel* status_;
     QLabel* empty_;
+    QScrollArea* scroll_;
+    QTabWidget* pages_;
+    Histogram* histogram_;
+    QLabel* spread_;
+    QLabel* totals_;
+    QLabel* timing_;
+    ProgressChart* progress_;
+    BoardHeat* board_;
+    GameTable* recent_;
+    GameTable* best_;
     bool loaded_ = false;
 };
 
@@ -64,5 +64,9 @@ QString statusText(const records::StoreStatus& status);
 
 // One plain sentence: what a reaction time is, timed as `onset` tells.
 QString reactionTimeText(records::Onset onset);
+
+// How steady the reaction times are: the spread of the middle half of them,
+// over every game and for the last one.
+QString spreadText(const std::vector<records::GameRecord>& games);
 
 } // namespace luokapo::ui

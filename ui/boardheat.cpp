@@ -1,0 +1,89 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "boardheat.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/recordslook.h"
+
+namespace luokapo::ui {
+
+QColor heatColour(double at, double fastest, double slowest)
+{
+    const double t = slowest > fastest ? std::clamp((at - fastest) / (slowest - fastest), 0.0, 1.0) : 0.0;
+    const auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+    return {mix(look::kYellow.red(), look::kBlue.red()), mix(look::kYellow.green(), look::kBlue.green()),
+            mix(look::kYellow.blue(), look::kBlue.blue())};
+}
+
+BoardHeat::BoardHeat(QWidget* parent)
+    : QWidget(parent)
+{
+    setMinimumSize(240, 260);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAccessibleName(QStringLiteral("棋盘上各格的反应时间"));
+}
+
+void BoardHeat::setGames(const std::vector<records::GameRecord>& games)
+{
+    cells_ = records::cellTimes(games);
+    QStringList parts;
+    for (std::size_t c = 0; c < cells_.size(); ++c)
+        if (cells_[c].medianMs)
+            parts << QStringLiteral("第 %1 格 %2（%3 次）").arg(c + 1).arg(look::ms(cells_[c].medianMs)).arg(cells_[c].hits);
+    setAccessibleDescription(parts.isEmpty() ? QStringLiteral("还没有记下格子的命中")
+                                             : QStringLiteral("反应中位数：") + parts.join(QStringLiteral("；")));
+    update();
+}
+
+void BoardHeat::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
+    // The board's own cyan around the cells, as in the game window.
+    p.setPen(Qt::NoPen);
+    p.setBrush(look::kCyan);
+    p.drawRoundedRect(frame, 8, 8);
+
+    std::optional<double> fastest, slowest;
+    for (const records::CellTimes& c : cells_)
+        if (c.medianMs) {
+            fastest = std::min(fastest.value_or(*c.medianMs), *c.medianMs);
+            slowest = std::max(slowest.value_or(*c.medianMs), *c.medianMs);
+        }
+
+    p.setFont(look::font(9));
+    const QFontMetricsF fm(p.font());
+    const double legend = 2 * fm.height() + 12; // the note under the board, up to two lines
+    const double side = std::min(frame.width(), frame.height() - legend) - 16;
+    const QRectF board(frame.center().x() - side / 2, frame.top() + 8, side, side);
+    const double cell = side / 3;
+    for (int i = 0; i < 9; ++i) {
+        const QRectF r(board.left() + (i % 3) * cell + 4, board.top() + (i / 3) * cell + 4, cell - 8, cell - 8);
+        const records::CellTimes& c = cells_[static_cast<std::size_t>(i)];
+        const QColor fill = c.medianMs ? heatColour(*c.medianMs, *fastest, *slowest) : look::kDeep;
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(r, cell * 0.12, cell * 0.12);
+        const bool light = fill.lightnessF() > 0.5;
+        p.setPen(light ? look::kDeep : look::kPale);
+        const QString text = c.medianMs ? QStringLiteral("%1\n%2 次").arg(look::ms(c.medianMs)).arg(c.hits)
+                                        : QStringLiteral("—");
+        p.setFont(look::font(std::clamp(cell / 9.0, 7.0, 12.0)));
+        p.drawText(r, Qt::AlignCenter, text);
+    }
+    p.setFont(look::font(9));
+    p.setPen(look::kDeep);
+    const QString note = fastest ? QStringLiteral("黄：反应最快的格子　蓝：最慢的格子")
+                                 : QStringLiteral("还没有记下格子的命中：打中蓝球，这里就显示每一格的反应时间。");
+    p.drawText(QRectF(frame.left() + 6, board.bottom() + 4, frame.width() - 12, frame.bottom() - board.bottom() - 4),
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, note);
+}
+
+} // namespace luokapo::ui

@@ -1,0 +1,38 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The board as the game shows it, three by three, each cell coloured by the
+// median reaction time of the hits struck on it: yellow where the player is
+// quickest, blue where slowest.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+#include "records/stats.h"
+
+namespace luokapo::ui {
+
+class BoardHeat : public QWidget {
+    Q_OBJECT
+public:
+    explicit BoardHeat(QWidget* parent = nullptr);
+    void setGames(const std::vector<records::GameRecord>& games);
+    const std::array<records::CellTimes, 9>& cells() const { return cells_; }
+
+    QSize sizeHint() const override { return {360, 360}; }
+    bool hasHeightForWidth() const override { return false; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::array<records::CellTimes, 9> cells_{};
+};
+
+// The colour of a cell whose median is `at` between `fastest` and `slowest`.
+QColor heatColour(double at, double fastest, double slowest);
+
+} // namespace luokapo::ui

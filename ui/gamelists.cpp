@@ -1,0 +1,164 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "gamelists.h"
+
+#include <QDateTime>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "ui/recordslook.h"
+
+namespace luokapo::ui {
+
+namespace {
+
+constexpr int kBestRows = 10;
+constexpr int kRecentRows = 20;
+
+QString scoreText(const records::GameRecord& g)
+{
+    // The score the player saw; a score carried in from the game before is
+    // told apart.
+    if (g.carried == 0)
+        return QString::number(g.score);
+    return QStringLiteral("%1（带入 %2）").arg(g.score).arg(g.carried);
+}
+
+QString dateText(std::int64_t began)
+{
+    return QDateTime::fromSecsSinceEpoch(began).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+} // namespace
+
+QString endText(std::optional<records::End> end)
+{
+    using records::End;
+    switch (end.value_or(End::Interrupted)) {
+    case End::TimeUp:
+        return QStringLiteral("时间到");
+    case End::GameOver:
+        return QStringLiteral("分数扣光");
+    case End::Back:
+        return QStringLiteral("返回标题");
+    case End::Restart:
+        return QStringLiteral("重来");
+    case End::Start:
+        return QStringLiteral("重新开始");
+    case End::Exit:
+        return QStringLiteral("退出游戏");
+    case End::Interrupted:
+        break;
+    }
+    return QStringLiteral("意外中断");
+}
+
+QString bestText(const records::NewBest& best)
+{
+    if (best.score && best.median)
+        return QStringLiteral("新纪录：分数、反应");
+    if (best.score)
+        return QStringLiteral("新纪录：分数");
+    if (best.median)
+        return QStringLiteral("新纪录：反应");
+    return {};
+}
+
+GameTable::GameTable(Kind kind, QWidget* parent)
+    : QTableWidget(parent)
+    , kind_(kind)
+{
+    const QStringList best = {QStringLiteral("名次"), QStringLiteral("分数"), QStringLiteral("最高分"),
+                              QStringLiteral("日期"), QStringLiteral("命中"), QStringLiteral("反应中位数"),
+                              QStringLiteral("纪录")};
+    const QStringList recent = {QStringLiteral("日期"),     QStringLiteral("结局"),     QStringLiteral("分数"),
+                                QStringLiteral("命中"),     QStringLiteral("打到的圈"), QStringLiteral("漏掉的球"),
+                                QStringLiteral("反应中位数"), QStringLiteral("纪录")};
+    const QStringList& headers = kind == Kind::Best ? best : recent;
+    setColumnCount(static_cast<int>(headers.size()));
+    setHorizontalHeaderLabels(headers);
+    setAccessibleName(kind == Kind::Best ? QStringLiteral("最好的十局") : QStringLiteral("最近二十局"));
+    verticalHeader()->hide();
+    setCornerButtonEnabled(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    for (QScrollBar* bar : findChildren<QScrollBar*>()) // the table's and its headers'
+        bar->setContextMenuPolicy(Qt::PreventContextMenu); // no menu of Qt's own
+    setAlternatingRowColors(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, look::kPale);
+    pal.setColor(QPalette::AlternateBase, QColor(190, 236, 242));
+    setPalette(pal);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 8);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void GameTable::setGames(const std::vector<records::GameRecord>& games, const std::vector<records::NewBest>& bests)
+{
+    std::vector<QStringList> rows;
+    if (kind_ == Kind::Best) {
+        for (const records::Ranked& r : records::bestTen(games))
+            rows.push_back({QString::number(r.rank), scoreText(r.game), QString::number(r.game.highest),
+                            dateText(r.game.began), QString::number(r.game.hits.size()), look::ms(r.medianMs),
+                            bestText(bests[r.index])});
+    } else {
+        for (const std::size_t i : records::recent(games, kRecentRows)) {
+            const records::GameRecord& g = games[i];
+            rows.push_back({dateText(g.began), endText(g.end), scoreText(g), QString::number(g.hits.size()),
+                            QString::number(g.rings), QString::number(g.missed),
+                            look::ms(records::median(records::timesOf(g))), bestText(bests[i])});
+        }
+    }
+    setRowCount(static_cast<int>(rows.size()));
+    for (int row = 0; row < rowCount(); ++row)
+        for (int col = 0; col < columnCount(); ++col) {
+            auto* item = new QTableWidgetItem(rows[static_cast<std::size_t>(row)][col]);
+            item->setTextAlignment(Qt::AlignCenter);
+            setItem(row, col, item);
+        }
+    updateGeometry();
+}
+
+int GameTable::rowsShown() const
+{
+    return kind_ == Kind::Best ? kBestRows : kRecentRows;
+}
+
+QSize GameTable::sizeHint() const
+{
+    int w = 2 * frameWidth();
+    for (int c = 0; c < columnCount(); ++c)
+        w += std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c));
+    const int h = horizontalHeader()->sizeHint().height() + rowsShown() * verticalHeader()->defaultSectionSize()
+        + 2 * frameWidth();
+    return {w, h};
+}
+
+QSize GameTable::minimumSizeHint() const
+{
+    // Three rows at least; the rest scroll.
+    return {240, horizontalHeader()->sizeHint().height() + 3 * verticalHeader()->defaultSectionSize()
+                     + 2 * frameWidth()};
+}
+
+void GameTable::paintEvent(QPaintEvent* event)
+{
+    QTableWidget::paintEvent(event);
+    if (rowCount() > 0)
+        return;
+    QPainter p(viewport());
+    p.setPen(look::kDeep);
+    p.setFont(look::font(11));
+    p.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
+               kind_ == Kind::Best ? QStringLiteral("还没有时间走满的一局：玩满六十下，最好的十局就排在这里。")
+                                   : QStringLiteral("还没有玩过的局：玩一局，它就列在这里。"));
+}
+
+} // namespace luokapo::ui

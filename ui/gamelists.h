@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The two lists of games: the ten best completed games, and the last twenty
+// games however they ended. A game that set a new best score or a new best
+// median is marked 新纪录 in both.
+#pragma once
+
+#include <QTableWidget>
+
+#include <vector>
+
+#include "records/stats.h"
+
+namespace luokapo::ui {
+
+class GameTable : public QTableWidget {
+    Q_OBJECT
+public:
+    enum class Kind { Best, Recent };
+    GameTable(Kind kind, QWidget* parent = nullptr);
+
+    void setGames(const std::vector<records::GameRecord>& games, const std::vector<records::NewBest>& bests);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int rowsShown() const;
+    Kind kind_;
+};
+
+// How a game ended, in the player's words.
+QString endText(std::optional<records::End> end);
+// What the 纪录 column says of a game: 新纪录, and of what, or nothing.
+QString bestText(const records::NewBest& best);
+
+} // namespace luokapo::ui

@@ -1,0 +1,106 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "histogram.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "records/stats.h"
+#include "ui/recordslook.h"
+
+namespace luokapo::ui {
+
+namespace {
+constexpr int kBinMs = 20;
+} // namespace
+
+Histogram::Histogram(QWidget* parent)
+    : QWidget(parent)
+{
+    setMinimumSize(360, 200);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAccessibleName(QStringLiteral("反应时间分布图"));
+}
+
+void Histogram::setTimes(std::vector<int> all, std::vector<int> lastGame)
+{
+    bins_ = records::bins(all, kBinMs);
+    lastBins_ = records::bins(lastGame, kBinMs);
+    best_ = all.empty() ? std::nullopt : std::optional<int>(*std::min_element(all.begin(), all.end()));
+    median_ = records::median(std::move(all));
+    setAccessibleDescription(bins_.empty()
+                                 ? QStringLiteral("还没有计了时的命中")
+                                 : QStringLiteral("每 20 毫秒一格；最快 %1，中位数 %2")
+                                       .arg(look::ms(best_ ? std::optional<double>(*best_) : std::nullopt),
+                                            look::ms(median_)));
+    update();
+}
+
+void Histogram::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(look::font(9));
+    const QFontMetricsF fm(p.font());
+    const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
+    look::panel(p, frame);
+    if (bins_.empty()) {
+        look::emptyText(p, frame, QStringLiteral("还没有计了时的命中：打中蓝球，这里就画出每次的反应时间。"));
+        return;
+    }
+    const double top0 = 10 + 3 * fm.height(); // room above for the marks and the axis title
+    const QRectF plot(frame.left() + 20 + fm.horizontalAdvance(QStringLiteral("0000")), frame.top() + top0,
+                      0, 0);
+    const QRectF area(plot.topLeft(), QPointF(frame.right() - 14, frame.bottom() - 10 - 2 * fm.height()));
+
+    const std::size_t shownBins = std::max<std::size_t>({bins_.size(), lastBins_.size(), 25});
+    const look::Scale xs = look::scale(0, static_cast<double>(shownBins) * kBinMs, 8);
+    const look::Scale ys = look::scale(0, *std::max_element(bins_.begin(), bins_.end()), 5);
+    const auto xOf = [&](double at) { return xs.map(at, area.left(), area.right()); };
+    const auto yOf = [&](double count) { return ys.map(count, area.bottom(), area.top()); };
+
+    // Bars: all the recorded times, then the last game's over them.
+    const double w = xOf(kBinMs) - xOf(0);
+    for (std::size_t i = 0; i < bins_.size(); ++i)
+        if (bins_[i])
+            p.fillRect(QRectF(xOf(i * kBinMs), yOf(bins_[i]), std::max(1.0, w - 1), area.bottom() - yOf(bins_[i])),
+                       look::kCyan);
+    for (std::size_t i = 0; i < lastBins_.size(); ++i)
+        if (lastBins_[i]) {
+            const double h = std::max(3.0, area.bottom() - yOf(lastBins_[i]));
+            p.fillRect(QRectF(xOf(i * kBinMs) + w * 0.25, area.bottom() - h, std::max(1.0, w * 0.5), h), look::kYellow);
+        }
+
+    look::axis(p, area, Qt::BottomEdge, xs, look::kPale, QStringLiteral("反应时间（毫秒）"));
+    look::axis(p, area, Qt::LeftEdge, ys, look::kPale, QStringLiteral("次数"));
+
+    // The fastest and the median, marked.
+    const auto mark = [&](double at, const QColor& colour, const QString& text, int row) {
+        p.setPen(QPen(colour, 1.5, Qt::DashLine));
+        p.drawLine(QPointF(xOf(at), area.top()), QPointF(xOf(at), area.bottom()));
+        p.setPen(colour);
+        const double tw = fm.horizontalAdvance(text);
+        const double x = std::clamp(xOf(at) - tw / 2, area.left(), std::max(area.left(), area.right() - tw));
+        p.drawText(QPointF(x, frame.top() + 6 + fm.ascent() + row * fm.height()), text);
+    };
+    if (best_)
+        mark(*best_, QColor(120, 255, 160), QStringLiteral("最快 %1").arg(look::ms(double(*best_))), 0);
+    if (median_)
+        mark(*median_, QColor(255, 150, 150), QStringLiteral("中位数 %1").arg(look::ms(median_)), 1);
+
+    // Legend, top right.
+    const QString allText = QStringLiteral("全部"), lastText = QStringLiteral("上一局");
+    double lx = area.right() - fm.horizontalAdvance(allText + lastText) - 44;
+    const double ly = area.top() + 4;
+    p.fillRect(QRectF(lx, ly, 10, 10), look::kCyan);
+    p.setPen(look::kPale);
+    p.drawText(QPointF(lx + 14, ly + 10), allText);
+    lx += 14 + fm.horizontalAdvance(allText) + 10;
+    p.fillRect(QRectF(lx, ly, 10, 10), look::kYellow);
+    p.drawText(QPointF(lx + 14, ly + 10), lastText);
+}
+
+} // namespace luokapo::ui

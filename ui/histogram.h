@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// Every recorded reaction time in 20 ms bins, with the last game's drawn
+// over them, the fastest and the median marked.
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace luokapo::ui {
+
+class Histogram : public QWidget {
+    Q_OBJECT
+public:
+    explicit Histogram(QWidget* parent = nullptr);
+    void setTimes(std::vector<int> all, std::vector<int> lastGame);
+
+    QSize sizeHint() const override { return {560, 260}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<int> bins_;
+    std::vector<int> lastBins_;
+    std::optional<double> median_;
+    std::optional<int> best_;
+};
+
+} // namespace luokapo::ui

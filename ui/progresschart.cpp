@@ -1,0 +1,117 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "progresschart.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/recordslook.h"
+
+namespace luokapo::ui {
+
+namespace {
+const QColor kScoreColour = look::kSoftBlue;
+const QColor kGameColour = look::kCyan;
+const QColor kRunningColour = look::kYellow;
+} // namespace
+
+ProgressChart::ProgressChart(QWidget* parent)
+    : QWidget(parent)
+{
+    setMinimumSize(360, 220);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAccessibleName(QStringLiteral("进步图"));
+}
+
+void ProgressChart::setGames(const std::vector<records::GameRecord>& games)
+{
+    points_ = records::progress(games);
+    if (points_.empty()) {
+        setAccessibleDescription(QStringLiteral("还没有成绩记录"));
+    } else {
+        const records::Progress& last = points_.back();
+        setAccessibleDescription(QStringLiteral("共 %1 局；最近一局分数 %2，反应中位数 %3；最近 %4 局的滚动中位数 %5")
+                                     .arg(points_.size())
+                                     .arg(last.score)
+                                     .arg(look::ms(last.medianMs))
+                                     .arg(records::kRunningGames)
+                                     .arg(look::ms(last.runningMs)));
+    }
+    update();
+}
+
+void ProgressChart::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(look::font(9));
+    const QFontMetricsF fm(p.font());
+    const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
+    look::panel(p, frame);
+    if (points_.empty()) {
+        look::emptyText(p, frame, QStringLiteral("还没有成绩记录：每玩一局，这里就多一个点，看得出是不是越来越快。"));
+        return;
+    }
+    const double side = 20 + fm.horizontalAdvance(QStringLiteral("00000"));
+    const QRectF area(QPointF(frame.left() + side, frame.top() + 10 + 3 * fm.height()),
+                      QPointF(frame.right() - side, frame.bottom() - 10 - 2 * fm.height()));
+
+    double slowest = 0;
+    int low = 0, high = 0;
+    for (const records::Progress& g : points_) {
+        slowest = std::max({slowest, g.medianMs.value_or(0), g.runningMs.value_or(0)});
+        low = std::min(low, g.score);
+        high = std::max(high, g.score);
+    }
+    const auto n = static_cast<double>(points_.size());
+    const look::Scale xs = look::scale(1, std::max(2.0, n), 8);
+    const look::Scale ms = look::scale(0, std::max(100.0, slowest), 5);
+    const look::Scale score = look::scale(low, std::max(high, 100), 5);
+    const auto xOf = [&](std::size_t i) { return xs.map(static_cast<double>(i + 1), area.left(), area.right()); };
+
+    // The score of each game, as a thin line behind.
+    QPolygonF scores;
+    scores.reserve(static_cast<int>(points_.size()));
+    for (std::size_t i = 0; i < points_.size(); ++i)
+        scores << QPointF(xOf(i), score.map(points_[i].score, area.bottom(), area.top()));
+    p.setPen(QPen(kScoreColour, 1));
+    p.drawPolyline(scores);
+
+    // Each game's median as a dot; the running median as a line over them.
+    QPolygonF running;
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGameColour);
+    const double r = points_.size() > 200 ? 1.2 : 2.5;
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+        if (points_[i].medianMs)
+            p.drawEllipse(QPointF(xOf(i), ms.map(*points_[i].medianMs, area.bottom(), area.top())), r, r);
+        if (points_[i].runningMs)
+            running << QPointF(xOf(i), ms.map(*points_[i].runningMs, area.bottom(), area.top()));
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kRunningColour, 2));
+    p.drawPolyline(running);
+
+    look::axis(p, area, Qt::BottomEdge, xs, look::kPale, QStringLiteral("第几局（按先后）"));
+    look::axis(p, area, Qt::LeftEdge, ms, kGameColour, QStringLiteral("反应中位数（毫秒）"));
+    look::axis(p, area, Qt::RightEdge, score, kScoreColour, QStringLiteral("分数"));
+
+    // Legend, along the top.
+    const QString texts[] = {QStringLiteral("每局中位数"), QStringLiteral("最近 %1 局的滚动中位数").arg(records::kRunningGames),
+                             QStringLiteral("分数")};
+    const QColor colours[] = {kGameColour, kRunningColour, kScoreColour};
+    double x = area.left();
+    for (int i = 0; i < 3; ++i) {
+        p.fillRect(QRectF(x, frame.top() + 8 + fm.ascent() - 9, 10, 10), colours[i]);
+        p.setPen(look::kPale);
+        p.drawText(QPointF(x + 14, frame.top() + 8 + fm.ascent()), texts[i]);
+        x += 14 + fm.horizontalAdvance(texts[i]) + 14;
+    }
+}
+
+} // namespace luokapo::ui

@@ -1,0 +1,112 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "recordslook.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+#include "platform/fonts.h"
+
+namespace luokapo::ui::look {
+
+QFont font(qreal points)
+{
+    QFont f = platform::kaiFont(points);
+    f.setBold(false);
+    return f;
+}
+
+QString ms(std::optional<double> value)
+{
+    return value ? QStringLiteral("%1 毫秒").arg(std::lround(*value)) : QStringLiteral("—");
+}
+
+double Scale::map(double value, double from, double to) const
+{
+    return hi == lo ? from : from + (to - from) * (value - lo) / (hi - lo);
+}
+
+Scale scale(double lo, double hi, int most)
+{
+    if (hi <= lo)
+        hi = lo + 1;
+    const double rough = (hi - lo) / std::max(1, most - 1);
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = power;
+    for (const double m : {1.0, 2.0, 5.0, 10.0}) {
+        step = m * power;
+        if (step >= rough)
+            break;
+    }
+    step = std::max(step, 1.0); // counts, milliseconds and games are whole
+    Scale s;
+    s.lo = std::floor(lo / step) * step;
+    s.hi = std::ceil(hi / step) * step;
+    for (double t = s.lo; t <= s.hi + step / 2; t += step)
+        s.ticks.push_back(t);
+    return s;
+}
+
+void panel(QPainter& p, const QRectF& r)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kDeep);
+    p.drawRoundedRect(r, 8, 8);
+    p.restore();
+}
+
+void emptyText(QPainter& p, const QRectF& r, const QString& text)
+{
+    p.save();
+    p.setPen(kPale);
+    p.setFont(font(11));
+    p.drawText(r.adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, text);
+    p.restore();
+}
+
+void axis(QPainter& p, const QRectF& plot, Qt::Edge edge, const Scale& s, const QColor& colour,
+          const QString& title)
+{
+    p.save();
+    p.setPen(QPen(colour, 1));
+    const QFontMetricsF fm(p.font());
+    const bool vertical = edge == Qt::LeftEdge || edge == Qt::RightEdge;
+    const double x0 = edge == Qt::RightEdge ? plot.right() : plot.left();
+    const double y0 = plot.bottom();
+    if (vertical)
+        p.drawLine(QPointF(x0, plot.top()), QPointF(x0, plot.bottom()));
+    else
+        p.drawLine(QPointF(plot.left(), y0), QPointF(plot.right(), y0));
+    for (const double t : s.ticks) {
+        const QString label = QString::number(t, 'g', 10);
+        if (vertical) {
+            const double y = s.map(t, plot.bottom(), plot.top());
+            const double dir = edge == Qt::LeftEdge ? -1 : 1;
+            p.drawLine(QPointF(x0, y), QPointF(x0 + 4 * dir, y));
+            const double w = fm.horizontalAdvance(label);
+            const double x = edge == Qt::LeftEdge ? x0 - 6 - w : x0 + 6;
+            p.drawText(QPointF(x, y + fm.ascent() / 2 - 1), label);
+        } else {
+            const double x = s.map(t, plot.left(), plot.right());
+            p.drawLine(QPointF(x, y0), QPointF(x, y0 + 4));
+            p.drawText(QPointF(x - fm.horizontalAdvance(label) / 2, y0 + 5 + fm.ascent()), label);
+        }
+    }
+    if (!title.isEmpty()) {
+        const double w = fm.horizontalAdvance(title);
+        if (edge == Qt::BottomEdge)
+            p.drawText(QPointF(plot.center().x() - w / 2, y0 + 6 + fm.height() + fm.ascent()), title);
+        else if (edge == Qt::LeftEdge)
+            p.drawText(QPointF(std::max(plot.left() - 40, 2.0), plot.top() - fm.descent() - 6), title);
+        else
+            p.drawText(QPointF(plot.right() + 40 - w, plot.top() - fm.descent() - 6), title);
+    }
+    p.restore();
+}
+
+} // namespace luokapo::ui::look

@@ -1,0 +1,54 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The look the records window shares with the game: the cyan of the board,
+// the deep blue-black of its holes, the yellow on blue of its labels, the
+// Kai face; and the axes every chart draws, with round, readable ticks.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace luokapo::ui::look {
+
+inline const QColor kCyan{38, 196, 214};
+inline const QColor kPale{214, 245, 249};
+inline const QColor kDeep{12, 32, 48};
+inline const QColor kBlue{0, 0, 255};
+inline const QColor kYellow{255, 255, 0};
+inline const QColor kSoftBlue{120, 160, 255}; // blue that reads on the deep panels
+
+// The Kai face at `points`, not bold.
+QFont font(qreal points);
+
+// "312 毫秒", or a dash for none.
+QString ms(std::optional<double> value);
+
+// An axis from `lo` to `hi` widened to round steps (1, 2 or 5 times a power
+// of ten), with at most `most` ticks.
+struct Scale {
+    double lo = 0;
+    double hi = 1;
+    std::vector<double> ticks;
+    // Where `value` falls between `from` (at lo) and `to` (at hi).
+    double map(double value, double from, double to) const;
+};
+Scale scale(double lo, double hi, int most);
+
+// A chart's panel: the deep blue-black of the board's holes, rounded.
+void panel(QPainter& p, const QRectF& r);
+// A view with nothing to show says so in the middle of its panel.
+void emptyText(QPainter& p, const QRectF& r, const QString& text);
+
+// Tick marks and their numbers along one side of `plot`; `title` beside them.
+void axis(QPainter& p, const QRectF& plot, Qt::Edge edge, const Scale& s, const QColor& colour,
+          const QString& title);
+
+} // namespace luokapo::ui::look
