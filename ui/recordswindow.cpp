@@ -110,8 +110,8 @@ QString spreadText(const std::vector<records::GameRecord>& games)
 
 RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     : QDialog(parent)
-    , status_(wrapped(this, QStringLiteral("记录文件的情况")))
-    , empty_(wrapped(this, QStringLiteral("还没有成绩记录")))
+    , status_(wrapped(nullptr, QStringLiteral("记录文件的情况")))
+    , empty_(wrapped(nullptr, QStringLiteral("还没有成绩记录")))
     , scroll_(new QScrollArea(this))
     , pages_(new QTabWidget)
     , histogram_(new Histogram)
@@ -161,6 +161,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     auto* content = new QWidget;
     auto* c = new QVBoxLayout(content);
     c->setContentsMargins(0, 0, 0, 0);
+    c->addWidget(status_); // in the scrolled part: a long path never clips
     c->addWidget(empty_);
     c->addWidget(pages_, 1);
     scroll_->setWidget(content);
@@ -175,7 +176,6 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(status_);
     layout->addWidget(scroll_, 1);
     layout->addWidget(close, 0, Qt::AlignRight);
     status_->hide();
@@ -207,11 +207,15 @@ void RecordsWindow::fitScreen()
 {
     const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
     QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
-    const QRect room = screen->availableGeometry().marginsRemoved(kFrameRoom);
-    resize(kPreferred.boundedTo(room.size()).expandedTo(minimumSize()));
-    const QPoint centre = over ? over->frameGeometry().center() : room.center();
-    const int x = std::clamp(centre.x() - width() / 2, room.left(), std::max(room.left(), room.right() + 1 - width()));
-    const int y = std::clamp(centre.y() - height() / 2, room.top(), std::max(room.top(), room.bottom() + 1 - height()));
+    const QRect free = screen->availableGeometry();
+    const QSize frame(kFrameRoom.left() + kFrameRoom.right(), kFrameRoom.top() + kFrameRoom.bottom());
+    resize(kPreferred.boundedTo(free.size() - frame).expandedTo(minimumSize()));
+    // A window's position is its frame's: the frame, title bar and all, as
+    // near the parent's centre as the free area allows.
+    const QSize outer = size() + frame;
+    const QPoint centre = over ? over->frameGeometry().center() : free.center();
+    const int x = std::clamp(centre.x() - outer.width() / 2, free.left(), std::max(free.left(), free.right() + 1 - outer.width()));
+    const int y = std::clamp(centre.y() - outer.height() / 2, free.top(), std::max(free.top(), free.bottom() + 1 - outer.height()));
     move(x, y);
 }
 

@@ -1,0 +1,134 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The records window on the screen it opens on, run once for each screen
+// and scale (the offscreen platform's screen from a file, the scale from
+// QT_SCALE_FACTOR): it lies inside the screen's free area with room for its
+// title bar, no two of its parts overlap on any page, with records or none,
+// and where the screen is too small it scrolls rather than clips.
+
+#include <QApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include "records/stats.h"
+#include "ui/recordswindow.h"
+#include "ui/titlewindow.h"
+
+namespace luokapo::ui {
+namespace {
+
+std::string show(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x"
+        + std::to_string(r.height());
+}
+
+std::string nameOf(const QWidget* w)
+{
+    const QString n = w->accessibleName().isEmpty() ? w->objectName() : w->accessibleName();
+    return std::string(w->metaObject()->className()) + " '" + n.toStdString() + "'";
+}
+
+// Within every laid-out widget under `w`: the shown parts its layout places
+// do not overlap and lie inside it, and none is squeezed below its minimum.
+void expectNoOverlap(QWidget* w)
+{
+    if (QLayout* layout = w->layout()) {
+        std::vector<QWidget*> parts;
+        for (int i = 0; i < layout->count(); ++i)
+            if (QWidget* part = layout->itemAt(i)->widget(); part && part->isVisible())
+                parts.push_back(part);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const QRect a = parts[i]->geometry();
+            EXPECT_TRUE(w->rect().contains(a)) << nameOf(parts[i]) << " at " << show(a) << " outside "
+                                               << nameOf(w) << " " << show(w->rect());
+            const QSize least = parts[i]->minimumSizeHint().expandedTo(parts[i]->minimumSize());
+            EXPECT_TRUE(a.width() >= least.width() && a.height() >= least.height())
+                << nameOf(parts[i]) << " squeezed to " << show(a);
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(a.intersects(parts[j]->geometry()))
+                    << nameOf(parts[i]) << " " << show(a) << " overlaps " << nameOf(parts[j]) << " "
+                    << show(parts[j]->geometry());
+        }
+    }
+    for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            expectNoOverlap(child);
+}
+
+records::Snapshot some(bool withGames)
+{
+    records::Snapshot s;
+    s.status.state = records::StoreStatus::State::Ok;
+    s.status.setAside = {"/home/player/.local/share/luokapo/records.sqlite.damaged-20261213T203716Z"};
+    if (!withGames)
+        return s;
+    for (int i = 0; i < 40; ++i) {
+        records::GameRecord g;
+        g.began = 1797194236 + 600 * i;
+        g.ended = g.began + 120;
+        g.end = i % 3 ? records::End::TimeUp : records::End::GameOver;
+        g.score = 100 * (i % 17);
+        g.highest = g.score;
+        g.ticks = 60;
+        for (int h = 0; h < 12; ++h) {
+            g.hits.emplace_back(220 + (i * 7 + h * 13) % 160);
+            g.cells.emplace_back(1 + (i + h) % 9);
+        }
+        s.games.push_back(g);
+    }
+    return s;
+}
+
+TEST(RecordsFit, FitsTheScreenOnEveryPage)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect free = screen->availableGeometry();
+    std::printf("screen %s, scale %g\n", show(free).c_str(), screen->devicePixelRatio());
+    TitleWindow title;
+    title.show();
+    for (const bool withGames : {false, true}) {
+        SCOPED_TRACE(withGames ? "with records" : "no records");
+        RecordsWindow w(nullptr, &title);
+        w.present(some(withGames));
+        w.fitScreen();
+        w.show();
+        QApplication::processEvents();
+        // Its frame, with room for a window manager's title bar and borders,
+        // inside the screen's free area.
+        const QRect frame(w.frameGeometry().topLeft(), w.size() + QSize(16, 48));
+        EXPECT_TRUE(free.contains(frame)) << "frame " << show(frame) << " outside " << show(free);
+
+        auto* scroll = w.findChild<QScrollArea*>();
+        auto* pages = w.findChild<QTabWidget*>();
+        ASSERT_TRUE(scroll && pages);
+        for (const QSize size : {w.size(), w.minimumSize(), QSize(free.width() - 20, free.height() - 60)}) {
+            SCOPED_TRACE("window " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            w.resize(size);
+            for (int page = 0; page < pages->count(); ++page) {
+                SCOPED_TRACE(pages->tabText(page).toStdString());
+                pages->setCurrentIndex(page);
+                QApplication::processEvents();
+                expectNoOverlap(&w);
+                // What does not fit scrolls: the content keeps its least size.
+                QWidget* content = scroll->widget();
+                const QSize least = content->minimumSizeHint();
+                EXPECT_GE(content->width(), least.width());
+                EXPECT_GE(content->height(), least.height());
+                if (least.height() > scroll->viewport()->height())
+                    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+            }
+        }
+        EXPECT_LE(w.minimumSize().width(), 320);
+        EXPECT_LE(w.minimumSize().height(), 240);
+    }
+}
+
+} // namespace
+} // namespace luokapo::ui

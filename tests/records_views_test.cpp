@@ -1,0 +1,206 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The records window's views one by one: the axes' ticks, the progress
+// chart, the board's cells, the two lists with their 新纪录 marks, the
+// steadiness line; each with its empty state, each drawn in the game's
+// colours where its data says.
+
+#include <QApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "ui/boardheat.h"
+#include "ui/gamelists.h"
+#include "ui/histogram.h"
+#include "ui/progresschart.h"
+#include "ui/recordslook.h"
+#include "ui/recordswindow.h"
+
+namespace luokapo::ui {
+namespace {
+
+using records::End;
+using records::GameRecord;
+
+GameRecord played(End end, int score, std::vector<int> times, int cell = 5)
+{
+    static std::int64_t began = 1797194236;
+    GameRecord g;
+    g.began = began += 600;
+    g.ended = g.began + 100;
+    g.end = end;
+    g.score = score;
+    g.highest = score;
+    g.ticks = 60;
+    for (const int t : times) {
+        g.hits.emplace_back(t);
+        g.cells.emplace_back(cell);
+    }
+    return g;
+}
+
+// How many pixels of `w`, drawn, are near `colour`.
+int pixelsNear(QWidget& w, const QColor& colour)
+{
+    w.resize(w.sizeHint());
+    const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                    + std::abs(c.blue() - colour.blue()) < 30
+                ? 1
+                : 0;
+        }
+    return n;
+}
+
+// How many pixels inside `w`'s edges, drawn, are far from `background`:
+// what is written or drawn on it.
+int inked(QWidget& w, const QColor& background)
+{
+    if (w.size() != w.sizeHint() && w.isWindow())
+        w.resize(w.sizeHint());
+    const QImage shot = w.grab(w.rect().adjusted(12, 12, -12, -12)).toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            n += std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                    + std::abs(c.blue() - background.blue()) > 90
+                ? 1
+                : 0;
+        }
+    return n;
+}
+
+TEST(RecordsViews, AxesHaveRoundReadableTicks)
+{
+    struct Case {
+        double lo, hi;
+        int most;
+        std::vector<double> ticks;
+    };
+    const Case cases[] = {
+        {0, 37, 5, {0, 10, 20, 30, 40}},
+        {0, 1, 5, {0, 1}},            // one count: no half counts
+        {0, 500, 8, {0, 100, 200, 300, 400, 500}},
+        {-600, 900, 5, {-1000, -500, 0, 500, 1000}},
+        {1, 10000, 8, {0, 2000, 4000, 6000, 8000, 10000}},
+    };
+    for (const Case& c : cases) {
+        const look::Scale s = look::scale(c.lo, c.hi, c.most);
+        EXPECT_EQ(s.ticks, c.ticks) << c.lo << ".." << c.hi;
+        EXPECT_LE(s.lo, c.lo);
+        EXPECT_GE(s.hi, c.hi);
+    }
+}
+
+TEST(RecordsViews, TheProgressChartFollowsTheGamesInOrder)
+{
+    ProgressChart chart;
+    chart.setGames({});
+    EXPECT_EQ(chart.accessibleDescription(), QStringLiteral("还没有成绩记录"));
+    EXPECT_EQ(pixelsNear(chart, look::kYellow), 0);
+    EXPECT_GT(inked(chart, look::kDeep), 200) << "the empty state says so";
+
+    std::vector<GameRecord> games;
+    for (int i = 0; i < 12; ++i)
+        games.push_back(played(End::TimeUp, 100 * i, {400 - 10 * i, 410 - 10 * i, 390 - 10 * i}));
+    chart.setGames(games);
+    EXPECT_TRUE(chart.accessibleDescription().contains(QStringLiteral("共 12 局")));
+    EXPECT_TRUE(chart.accessibleDescription().contains(QStringLiteral("290 毫秒"))) // the last game's median
+        << chart.accessibleDescription().toStdString();
+    EXPECT_GT(pixelsNear(chart, look::kYellow), 100) << "the running median";
+    EXPECT_GT(pixelsNear(chart, look::kCyan), 20) << "each game's median";
+}
+
+TEST(RecordsViews, TheBoardShowsEachCellsTime)
+{
+    EXPECT_EQ(heatColour(200, 200, 400), look::kYellow);
+    EXPECT_EQ(heatColour(400, 200, 400), look::kBlue);
+    EXPECT_EQ(heatColour(300, 300, 300), look::kYellow); // one cell only: the quickest
+
+    BoardHeat board;
+    board.setGames({});
+    EXPECT_EQ(board.accessibleDescription(), QStringLiteral("还没有记下格子的命中"));
+    EXPECT_EQ(pixelsNear(board, look::kYellow), 0);
+
+    board.setGames({played(End::TimeUp, 100, {200, 220}, 1), played(End::Back, 0, {500}, 9)});
+    EXPECT_EQ(board.cells()[0].medianMs, 210);
+    EXPECT_EQ(board.cells()[8].hits, 1);
+    EXPECT_TRUE(board.accessibleDescription().contains(QStringLiteral("第 1 格 210 毫秒（2 次）")))
+        << board.accessibleDescription().toStdString();
+    EXPECT_GT(pixelsNear(board, look::kYellow), 500) << "the quickest cell";
+    EXPECT_GT(pixelsNear(board, look::kBlue), 500) << "the slowest cell";
+}
+
+TEST(RecordsViews, TheListsMarkNewBests)
+{
+    std::vector<GameRecord> games = {
+        played(End::TimeUp, 500, {300, 300, 300, 300, 300}),
+        played(End::TimeUp, 800, {250, 250, 250, 250, 250}), // best score and best median
+        played(End::GameOver, -200, {}),
+    };
+    games.push_back(played(End::TimeUp, 900, {400}));
+    games.back().carried = 600; // 300 won: no new best
+    for (int i = 0; i < 20; ++i)
+        games.push_back(played(End::Exit, 100, {350}));
+    const auto bests = records::newBests(games);
+
+    GameTable best(GameTable::Kind::Best);
+    best.setGames(games, bests);
+    ASSERT_EQ(best.rowCount(), 3);
+    EXPECT_EQ(best.item(0, 1)->text(), QStringLiteral("800"));
+    EXPECT_EQ(best.item(0, 6)->text(), QStringLiteral("新纪录：分数、反应"));
+    EXPECT_EQ(best.item(1, 1)->text(), QStringLiteral("500"));
+    EXPECT_EQ(best.item(2, 1)->text(), QStringLiteral("900（带入 600）")) << "ranked by the 300 won";
+    EXPECT_EQ(best.item(2, 6)->text(), QString());
+
+    GameTable recent(GameTable::Kind::Recent);
+    recent.setGames(games, bests);
+    ASSERT_EQ(recent.rowCount(), 20);
+    EXPECT_EQ(recent.item(0, 1)->text(), QStringLiteral("退出游戏")) << "newest first";
+    games.resize(4);
+    recent.setGames(games, records::newBests(games));
+    ASSERT_EQ(recent.rowCount(), 4);
+    EXPECT_EQ(recent.item(1, 1)->text(), QStringLiteral("分数扣光"));
+    EXPECT_EQ(recent.item(2, 7)->text(), QStringLiteral("新纪录：分数、反应"));
+    EXPECT_EQ(recent.item(3, 1)->text(), QStringLiteral("时间到"));
+    EXPECT_EQ(recent.item(3, 6)->text(), QStringLiteral("300 毫秒"));
+
+    for (const auto end : {End::TimeUp, End::GameOver, End::Back, End::Restart, End::Start, End::Exit, End::Interrupted})
+        EXPECT_FALSE(endText(end).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
+    EXPECT_EQ(endText(std::nullopt), QStringLiteral("意外中断"));
+
+    GameTable none(GameTable::Kind::Recent);
+    none.setGames({}, {});
+    none.resize(none.sizeHint());
+    EXPECT_GT(inked(*none.viewport(), look::kPale), 200) << "the empty list says so";
+}
+
+TEST(RecordsViews, SteadinessOverallAndForTheLastGame)
+{
+    EXPECT_TRUE(spreadText({}).contains(QStringLiteral("至少要有四次")));
+    const QString both = spreadText({played(End::TimeUp, 0, {100, 200, 300, 400, 500}), played(End::TimeUp, 0, {200, 220, 240, 260})});
+    EXPECT_TRUE(both.contains(QStringLiteral("上一局 40 毫秒"))) << both.toStdString();
+    EXPECT_TRUE(both.startsWith(QStringLiteral("稳定程度（四分位距，越小越稳）：全部 "))) << both.toStdString();
+    const QString few = spreadText({played(End::TimeUp, 0, {100, 200, 300, 400}), played(End::TimeUp, 0, {200})});
+    EXPECT_TRUE(few.contains(QStringLiteral("上一局计了时的命中不到四次"))) << few.toStdString();
+}
+
+TEST(RecordsViews, TheHistogramCountsEveryTime)
+{
+    Histogram h;
+    h.setTimes({}, {});
+    EXPECT_EQ(h.accessibleDescription(), QStringLiteral("还没有计了时的命中"));
+    h.setTimes({180, 250, 260, 300}, {250});
+    EXPECT_EQ(h.accessibleDescription(), QStringLiteral("每 20 毫秒一格；最快 180 毫秒，中位数 255 毫秒"));
+    EXPECT_GT(pixelsNear(h, look::kYellow), 20) << "the last game's bar";
+}
+
+} // namespace
+} // namespace luokapo::ui
