@@ -122,6 +122,7 @@ TEST(RecordsViews, TheBoardShowsEachCellsTime)
 {
     EXPECT_EQ(heatColour(200, 200, 400), look::kYellow);
     EXPECT_EQ(heatColour(400, 200, 400), look::kBlue);
+    EXPECT_EQ(heatColour(300, 200, 400), look::kCyan);
     EXPECT_EQ(heatColour(300, 300, 300), look::kYellow); // one cell only: the quickest
 
     BoardHeat board;

@@ -15,10 +15,13 @@ namespace luokapo::ui {
 
 QColor heatColour(double at, double fastest, double slowest)
 {
+    // From the labels' yellow through the board's cyan to the labels' blue.
     const double t = slowest > fastest ? std::clamp((at - fastest) / (slowest - fastest), 0.0, 1.0) : 0.0;
-    const auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
-    return {mix(look::kYellow.red(), look::kBlue.red()), mix(look::kYellow.green(), look::kBlue.green()),
-            mix(look::kYellow.blue(), look::kBlue.blue())};
+    const QColor& from = t < 0.5 ? look::kYellow : look::kCyan;
+    const QColor& to = t < 0.5 ? look::kCyan : look::kBlue;
+    const double u = t < 0.5 ? t * 2 : (t - 0.5) * 2;
+    const auto mix = [u](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * u)); };
+    return {mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue())};
 }
 
 BoardHeat::BoardHeat(QWidget* parent)
@@ -46,10 +49,7 @@ void BoardHeat::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
-    // The board's own cyan around the cells, as in the game window.
-    p.setPen(Qt::NoPen);
-    p.setBrush(look::kCyan);
-    p.drawRoundedRect(frame, 8, 8);
+    look::panel(p, frame);
 
     std::optional<double> fastest, slowest;
     for (const records::CellTimes& c : cells_)
@@ -67,11 +67,11 @@ void BoardHeat::paintEvent(QPaintEvent*)
     for (int i = 0; i < 9; ++i) {
         const QRectF r(board.left() + (i % 3) * cell + 4, board.top() + (i / 3) * cell + 4, cell - 8, cell - 8);
         const records::CellTimes& c = cells_[static_cast<std::size_t>(i)];
-        const QColor fill = c.medianMs ? heatColour(*c.medianMs, *fastest, *slowest) : look::kDeep;
+        const QColor fill = c.medianMs ? heatColour(*c.medianMs, *fastest, *slowest) : QColor(40, 70, 90);
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawRoundedRect(r, cell * 0.12, cell * 0.12);
-        const bool light = fill.lightnessF() > 0.5;
+        const bool light = 0.299 * fill.red() + 0.587 * fill.green() + 0.114 * fill.blue() > 140;
         p.setPen(light ? look::kDeep : look::kPale);
         const QString text = c.medianMs ? QStringLiteral("%1\n%2 次").arg(look::ms(c.medianMs)).arg(c.hits)
                                         : QStringLiteral("—");
@@ -79,8 +79,8 @@ void BoardHeat::paintEvent(QPaintEvent*)
         p.drawText(r, Qt::AlignCenter, text);
     }
     p.setFont(look::font(9));
-    p.setPen(look::kDeep);
-    const QString note = fastest ? QStringLiteral("黄：反应最快的格子　蓝：最慢的格子")
+    p.setPen(look::kPale);
+    const QString note = fastest ? QStringLiteral("黄：反应最快的格子　青：居中　蓝：最慢的格子")
                                  : QStringLiteral("还没有记下格子的命中：打中蓝球，这里就显示每一格的反应时间。");
     p.drawText(QRectF(frame.left() + 6, board.bottom() + 4, frame.width() - 12, frame.bottom() - board.bottom() - 4),
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, note);

@@ -58,7 +58,7 @@ void Histogram::paintEvent(QPaintEvent*)
 
     const std::size_t shownBins = std::max<std::size_t>({bins_.size(), lastBins_.size(), 25});
     const look::Scale xs = look::scale(0, static_cast<double>(shownBins) * kBinMs, 8);
-    const look::Scale ys = look::scale(0, *std::max_element(bins_.begin(), bins_.end()), 5);
+    const look::Scale ys = look::scale(0, *std::max_element(bins_.begin(), bins_.end()), 6);
     const auto xOf = [&](double at) { return xs.map(at, area.left(), area.right()); };
     const auto yOf = [&](double count) { return ys.map(count, area.bottom(), area.top()); };
 

@@ -1,15 +1,19 @@
 // SPDX-FileCopyrightText: 2026 luokapo developers
 // SPDX-License-Identifier: MIT
 //
-// luokapo-screenshots OUTDIR: renders the real title and game windows
-// offscreen, a few moves into a game, as OUTDIR/title.png and
-// OUTDIR/game.png, and the records window over a made-up history of twelve
-// games as OUTDIR/records.png. The README's pictures come from here.
+// luokapo-screenshots OUTDIR [records]: renders the real title and game
+// windows offscreen, a few moves into a game, as OUTDIR/title.png and
+// OUTDIR/game.png, and the records window over a made-up history of forty
+// games: its overview as OUTDIR/records.png and its other pages as
+// records-progress.png, records-board.png and records-recent.png. With
+// `records`, only the overview, named for the scale (records@2x.png under
+// QT_SCALE_FACTOR=2). The README's pictures come from here.
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -51,23 +55,30 @@ bool save(QWidget& window, const QString& path)
     return false;
 }
 
-// Twelve games a player might have played, in a file of their own.
+// Forty games a player might have played, getting quicker, in a file of
+// their own; the corners of the board are slower than its middle.
 void madeUpHistory(const std::string& file)
 {
+    using luokapo::records::End;
     luokapo::records::Store store;
     store.open(file);
     std::mt19937 gen(11);
-    std::normal_distribution<double> reaction(310, 60);
-    for (int g = 0; g < 12; ++g) {
+    std::normal_distribution<double> reaction(330, 55);
+    std::uniform_int_distribution<int> cell(1, 9);
+    for (int g = 0; g < 40; ++g) {
         luokapo::records::GameRecord r;
         r.began = 1797100000 + g * 5400;
         r.ended = r.began + 70;
-        r.end = g == 3 || g == 7 ? luokapo::records::End::GameOver : luokapo::records::End::TimeUp;
-        r.ticks = r.end == luokapo::records::End::TimeUp ? 60 : 12 + g;
+        r.end = g % 9 == 3 ? End::GameOver : g % 13 == 5 ? End::Back : End::TimeUp;
+        r.ticks = r.end == End::TimeUp ? 60 : 12 + g % 20;
         r.level = r.ticks / 2 - 1;
-        const int hits = r.end == luokapo::records::End::TimeUp ? 14 + g : 3;
-        for (int h = 0; h < hits; ++h)
-            r.hits.emplace_back(std::max(150, static_cast<int>(reaction(gen) - 6 * g)));
+        const int hits = r.end == End::TimeUp ? 14 + g % 17 : 3;
+        for (int h = 0; h < hits; ++h) {
+            const int c = cell(gen);
+            const int corner = (c == 1 || c == 3 || c == 7 || c == 9) ? 35 : 0;
+            r.hits.emplace_back(std::max(150, static_cast<int>(reaction(gen) - 2.5 * g + corner)));
+            r.cells.emplace_back(c);
+        }
         r.score = r.highest = hits * 100 - (g % 4) * 300;
         r.rings = g % 4;
         r.missed = 30 - hits / 2;
@@ -82,33 +93,37 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: luokapo-screenshots OUTDIR\n");
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: luokapo-screenshots OUTDIR [records]\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
+    const bool recordsOnly = argc == 3 && QByteArray(argv[2]) == "records";
 
-    using luokapo::platform::PictureBox;
-    luokapo::platform::SilentServices posing; // the windows only pose
-    // Three hits in cells 0, 4 and 8, then a ball waiting in cell 5.
-    Draws draws{0.9f, 0.05f, 0.9f, 0.5f, 0.9f, 0.95f, 0.9f, 0.6f};
-    luokapo::ui::Controller controller(posing, draws);
-    controller.timer().setDriven(true);
-    controller.showTitle();
-    QApplication::processEvents();
-    bool ok = save(controller.titleWindow(), out.filePath(QStringLiteral("title.png")));
+    bool ok = true;
+    if (!recordsOnly) {
+        using luokapo::platform::PictureBox;
+        luokapo::platform::SilentServices posing; // the windows only pose
+        // Three hits in cells 0, 4 and 8, then a ball waiting in cell 5.
+        Draws draws{0.9f, 0.05f, 0.9f, 0.5f, 0.9f, 0.95f, 0.9f, 0.6f};
+        luokapo::ui::Controller controller(posing, draws);
+        controller.timer().setDriven(true);
+        controller.showTitle();
+        QApplication::processEvents();
+        ok &= save(controller.titleWindow(), out.filePath(QStringLiteral("title.png")));
 
-    Q_EMIT controller.titleWindow().startButton()->mouseUp(Qt::LeftButton);
-    luokapo::ui::GameWindow& game = *controller.gameWindow();
-    Q_EMIT game.startButton()->mouseUp(Qt::LeftButton);
-    for (int cell : {0, 4, 8}) {
+        Q_EMIT controller.titleWindow().startButton()->mouseUp(Qt::LeftButton);
+        luokapo::ui::GameWindow& game = *controller.gameWindow();
+        Q_EMIT game.startButton()->mouseUp(Qt::LeftButton);
+        for (int cell : {0, 4, 8}) {
+            controller.timer().fire();
+            Q_EMIT game.cell(cell)->clicked();
+        }
         controller.timer().fire();
-        Q_EMIT game.cell(cell)->clicked();
+        QApplication::processEvents();
+        ok &= save(game, out.filePath(QStringLiteral("game.png")));
     }
-    controller.timer().fire();
-    QApplication::processEvents();
-    ok &= save(game, out.filePath(QStringLiteral("game.png")));
 
     QTemporaryDir history;
     const std::string file = (history.path() + QStringLiteral("/records.sqlite")).toStdString();
@@ -122,9 +137,17 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         QThread::msleep(5);
     }
-    records.resize(records.sizeHint());
+    records.resize(680, 660);
     records.show();
     QApplication::processEvents();
-    ok &= records.loaded() && save(records, out.filePath(QStringLiteral("records.png")));
+    ok &= records.loaded();
+    const QString scale = qApp->devicePixelRatio() > 1 ? QStringLiteral("@%1x").arg(qApp->devicePixelRatio()) : QString();
+    auto* pages = records.findChild<QTabWidget*>();
+    const char* const names[] = {"records", "records-progress", "records-board", "records-recent"};
+    for (int page = 0; ok && page < (recordsOnly ? 1 : 4); ++page) {
+        pages->setCurrentIndex(page);
+        QApplication::processEvents();
+        ok &= save(records, out.filePath(QLatin1String(names[page]) + scale + QStringLiteral(".png")));
+    }
     return ok ? 0 : 1;
 }
