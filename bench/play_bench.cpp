@@ -104,21 +104,30 @@ void BM_Strike(benchmark::State& state)
 BENCHMARK(BM_Strike)->Unit(benchmark::kMillisecond)->ArgName("recording")->Arg(0)->Arg(1);
 
 // The end of the program: the game ends and the program waits until what
-// was recorded is written (at most 150 ms by design).
+// was recorded is written and the file closed whole (the records file of
+// a run of its own each time: closing ends its recorder).
+std::string gExitFolder;
+
 void BM_ExitWrite(benchmark::State& state)
 {
-    Table& t = *gRecorded;
+    int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        t.keepGoing();
-        t.game().item(QStringLiteral("chonglai"))->trigger(); // a new game...
-        for (int i = 0; i < 30; ++i) {                        // ...of thirty hits
-            t.controller.timer().fire();
-            Q_EMIT t.game().cell(t.controller.game().state.oo)->clicked();
+        {
+            luokapo::records::Recorder recorder(
+                luokapo::records::recordsFileIn(gExitFolder + "/" + std::to_string(++run)));
+            recorder.start();
+            Table t(&recorder);
+            for (int i = 0; i < 30; ++i) { // a game of thirty hits
+                t.controller.timer().fire();
+                Q_EMIT t.game().cell(t.controller.game().state.oo)->clicked();
+            }
+            QApplication::processEvents();
+            state.ResumeTiming();
+            t.controller.finishRecording();
+            state.PauseTiming();
         }
-        QApplication::processEvents();
         state.ResumeTiming();
-        t.controller.finishRecording();
     }
 }
 BENCHMARK(BM_ExitWrite)->Unit(benchmark::kMillisecond);
@@ -138,6 +147,8 @@ int main(int argc, char** argv)
     recorder.start();
     auto recorded = std::make_unique<Table>(&recorder);
     gRecorded = recorded.get();
+    QTemporaryDir exits;
+    gExitFolder = exits.path().toStdString();
     benchmark::RunSpecifiedBenchmarks();
     gTable = nullptr;
     gRecorded = nullptr;

@@ -4,13 +4,16 @@
 // A long history: ten thousand recorded games of sixty ticks, written into a
 // records file in FOLDER; then the records window opened on it (from the
 // window's making to its first paint with everything read), and the export
-// `luokapo --records` timed as a whole program. Prints table rows.
+// `luokapo --records` timed as a whole program. The window's time runs from
+// its making to the last of its pages painted, everything read. Prints table
+// rows.
 //   luokapo-bench-records LUOKAPO FOLDER
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTabWidget>
 
 #include <cstdio>
 #include <random>
@@ -38,8 +41,11 @@ void writeHistory(const std::string& file)
         r.ticks = 60;
         r.level = 29;
         const int hits = 20 + static_cast<int>(gen() % 15);
-        for (int h = 0; h < hits; ++h)
+        for (int h = 0; h < hits; ++h) {
             r.hits.emplace_back(std::max(120, static_cast<int>(reaction(gen))));
+            r.cells.emplace_back(1 + static_cast<int>(gen() % 9));
+        }
+        r.carried = g % 7 ? 0 : 300;
         r.score = r.highest = hits * 100;
         r.rings = 1;
         r.missed = 30 - hits / 2;
@@ -72,7 +78,12 @@ int main(int argc, char** argv)
         if (!w.loaded() && !shown.wait(5000))
             return 1;
         w.show();
-        w.grab(); // painted, histogram and all
+        // Every page painted, with all it shows.
+        auto* pages = w.findChild<QTabWidget*>();
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            w.grab();
+        }
         window.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     }
 

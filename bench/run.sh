@@ -32,7 +32,7 @@ QT_QPA_PLATFORM=offscreen "$build/bench/luokapo-bench-play" --benchmark_repetiti
     awk -F, '/_median"?,/ {
         name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
         if (name ~ /^BM_ExitWrite/) {
-            printf "row|exit: wait for the records (ms, median)|%.3f|-|-|< 200 ms|%s\n", $3, ($3 < 200 ? "yes" : "NO")
+            printf "row|exit: records written, file closed (ms, median)|%.3f|-|-|< 200 ms|%s\n", $3, ($3 < 200 ? "yes" : "NO")
             next
         }
         what = (name ~ /^BM_Tick/) ? "tick with repaint" : "strike with repaint"

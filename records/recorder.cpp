@@ -79,6 +79,26 @@ void Recorder::read(std::function<void(Snapshot)> done)
     wake_.notify_one();
 }
 
+std::vector<GameRecord> Recorder::gamesIn(Store& store)
+{
+    const std::int64_t version = store.dataVersion();
+    if (!games_ || version != seenVersion_) {
+        games_ = store.games();
+        mine_.clear();
+        seenVersion_ = version;
+    }
+    // Games of this run still being played are not listed yet.
+    std::vector<GameRecord> out;
+    out.reserve(games_->size());
+    std::vector<bool> open(games_->size(), false);
+    for (const auto& [game, index] : mine_)
+        open[index] = !(*games_)[index].end;
+    for (std::size_t i = 0; i < games_->size(); ++i)
+        if (!open[i])
+            out.push_back((*games_)[i]);
+    return out;
+}
+
 StoreStatus Recorder::status() const
 {
     std::lock_guard lock(mutex_);
@@ -101,6 +121,7 @@ void Recorder::run()
         std::lock_guard lock(mutex_);
         status_ = store.status();
     }
+    gamesIn(store); // read now, while nobody waits for them
     for (;;) {
         Job job;
         {
@@ -120,10 +141,17 @@ void Recorder::run()
         if (job.read) {
             StoreStatus status = store.status();
             status.setAside = setAsideFiles(path_); // those the player has not deleted
-            job.read({std::move(status), store.games()});
+            job.read({std::move(status), gamesIn(store)});
             continue;
         }
-        store.save(job.game, job.record);
+        if (store.save(job.game, job.record) && games_) {
+            // The file now holds this state of the game: so does the list.
+            const auto [at, added] = mine_.emplace(job.game, games_->size());
+            if (added)
+                games_->push_back(job.record);
+            else
+                (*games_)[at->second] = job.record;
+        }
         tell(store.status());
         {
             std::lock_guard lock(mutex_);

@@ -5,7 +5,10 @@
 // disk. Records handed in are queued (only the newest state of each game is
 // kept while it waits) and written in order; the store is opened on that
 // thread when `start` is called. Reads for the records window run there too,
-// after every write handed in before them.
+// after every write handed in before them. The games in the file are read
+// once, when it opens, and kept up as they are written, so that the records
+// window opens at once however long the history; they are read again only
+// when another program has changed the file.
 #pragma once
 
 #include <chrono>
@@ -13,6 +16,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -61,6 +66,8 @@ private:
         std::function<void(Snapshot)> read; // a read when set
     };
     void run();
+    // The games in the file, as the records window lists them.
+    std::vector<GameRecord> gamesIn(Store& store);
 
     const std::string path_;
     mutable std::mutex mutex_;
@@ -74,6 +81,11 @@ private:
     bool closing_ = false;
     bool closed_ = false;
     StoreStatus status_;
+    // The writer thread's own: the games in the file, and where each game of
+    // this run lies among them.
+    std::optional<std::vector<GameRecord>> games_;
+    std::map<std::uint64_t, std::size_t> mine_;
+    std::int64_t seenVersion_ = -1;
     std::thread thread_;
 };
 

@@ -157,13 +157,17 @@ std::optional<Spread> spread(std::vector<int> values)
 {
     if (values.size() < 4)
         return std::nullopt;
-    std::sort(values.begin(), values.end());
-    const auto half = static_cast<std::ptrdiff_t>(values.size() / 2);
-    const auto upper = static_cast<std::ptrdiff_t>((values.size() + 1) / 2);
+    // The halves are split off around the middle (the middle value itself
+    // at `half` when the count is odd), then each half's median is taken:
+    // no need to sort them.
+    const std::size_t n = values.size();
+    const auto half = static_cast<std::ptrdiff_t>(n / 2);
+    const auto upper = static_cast<std::ptrdiff_t>((n + 1) / 2);
+    std::nth_element(values.begin(), values.begin() + half, values.end());
     Spread s;
     s.q1 = *median({values.begin(), values.begin() + half});
-    s.median = *median(values);
     s.q3 = *median({values.begin() + upper, values.end()});
+    s.median = *median(std::move(values));
     return s;
 }
 

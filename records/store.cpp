@@ -741,24 +741,33 @@ std::vector<GameRecord> Store::games() const
         index.emplace(g.integer(0), out.size());
         out.push_back(std::move(r));
     }
-    Statement h(db_, ("SELECT game_id, reaction_ms, " + columnOr("hits", "cell", "NULL")
-                      + " FROM hits ORDER BY game_id, seq")
+    // The hits come game by game: one lookup for each game, not each hit.
+    Statement h(db_, ("SELECT game_id, coalesce(reaction_ms, -1), coalesce("
+                      + columnOr("hits", "cell", "NULL") + ", 0) FROM hits ORDER BY game_id, seq")
                          .c_str());
+    std::int64_t lastId = -1;
+    GameRecord* game = nullptr;
     while (h.ok() && h.step() == SQLITE_ROW) {
-        const auto it = index.find(h.integer(0));
-        if (it == index.end())
+        if (const std::int64_t id = h.integer(0); id != lastId) {
+            lastId = id;
+            const auto it = index.find(id);
+            game = it == index.end() ? nullptr : &out[it->second];
+        }
+        if (!game)
             continue;
-        GameRecord& r = out[it->second];
-        if (h.isNull(1))
-            r.hits.emplace_back();
-        else
-            r.hits.emplace_back(static_cast<int>(h.integer(1)));
-        if (h.isNull(2))
-            r.cells.emplace_back();
-        else
-            r.cells.emplace_back(static_cast<int>(h.integer(2)));
+        const std::int64_t ms = h.integer(1), cell = h.integer(2);
+        game->hits.push_back(ms >= 0 ? std::optional<int>(static_cast<int>(ms)) : std::nullopt);
+        game->cells.push_back(cell > 0 ? std::optional<int>(static_cast<int>(cell)) : std::nullopt);
     }
     return out;
+}
+
+std::int64_t Store::dataVersion() const
+{
+    if (!db_)
+        return -1;
+    Statement v(db_, "PRAGMA data_version");
+    return v.ok() && v.step() == SQLITE_ROW ? v.integer(0) : -1;
 }
 
 std::string recordsFileIn(const std::string& dataFolder)

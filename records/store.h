@@ -71,6 +71,10 @@ public:
     // for games whose process is gone: those read as interrupted.
     std::vector<GameRecord> games() const;
 
+    // Changes whenever another connection, in this process or another, has
+    // changed the file; the same while only this one writes.
+    std::int64_t dataVersion() const;
+
 private:
     void openFile(const std::string& path);
     void fail(const Why& why);   // closes, and nothing is written

@@ -17,9 +17,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <random>
 #include <thread>
 
+#include "records/recorder.h"
 #include "records/store.h"
 
 namespace luokapo::records {
@@ -349,6 +351,43 @@ TEST_F(StoreFile, TwoWritersAtOnceKeepEveryGame)
     EXPECT_EQ(games.size(), 81u);
     for (std::size_t i = 1; i < games.size(); ++i)
         EXPECT_EQ(games[i].hits.size(), 3u);
+}
+
+// The recorder keeps the games it read and those it wrote since: a read
+// lists them all, the games of this run once finished; a game another
+// program wrote meanwhile is there too.
+TEST_F(StoreFile, TheRecordersListKeepsUpWithEveryWriter)
+{
+    goodFile();
+    Recorder recorder(file.string());
+    recorder.start();
+    const auto read = [&recorder] {
+        std::promise<std::vector<GameRecord>> got;
+        auto later = got.get_future();
+        recorder.read([&got](Snapshot s) { got.set_value(std::move(s.games)); });
+        return later.get();
+    };
+    ASSERT_EQ(read().size(), 1u);
+    GameRecord open = sample(100, {250});
+    open.end.reset();
+    recorder.save(1, open);
+    EXPECT_EQ(read().size(), 1u) << "a game still being played is not listed";
+    recorder.save(1, sample(700, {250, 260}));
+    auto games = read();
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[1].score, 700);
+    {
+        Store other; // another program, writing meanwhile
+        other.open(file);
+        ASSERT_TRUE(other.save(1, sample(900)));
+    }
+    games = read();
+    ASSERT_EQ(games.size(), 3u);
+    recorder.save(2, sample(1100));
+    games = read();
+    ASSERT_EQ(games.size(), 4u);
+    EXPECT_EQ(games.back().score, 1100);
+    EXPECT_EQ(recorder.finish(std::chrono::seconds(10)), 0);
 }
 
 } // namespace

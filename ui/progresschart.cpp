@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "ui/recordslook.h"
 
@@ -74,26 +75,44 @@ void ProgressChart::paintEvent(QPaintEvent*)
     const look::Scale score = look::scale(low, std::max(high, 100), 5);
     const auto xOf = [&](std::size_t i) { return xs.map(static_cast<double>(i + 1), area.left(), area.right()); };
 
-    // The score of each game, as a thin line behind.
+    // Far more games than pixels across: the games that fall in one column
+    // of pixels are drawn there as one, the scores as the span they cover
+    // and the running median as its last value; every game's median still
+    // gets its own dot.
+    const auto columnOf = [&](std::size_t i) { return static_cast<int>(std::floor(xOf(i))); };
     QPolygonF scores;
-    scores.reserve(static_cast<int>(points_.size()));
-    for (std::size_t i = 0; i < points_.size(); ++i)
-        scores << QPointF(xOf(i), score.map(points_[i].score, area.bottom(), area.top()));
+    QPolygonF running;
+    for (std::size_t i = 0; i < points_.size();) {
+        const int column = columnOf(i);
+        int least = points_[i].score, most = least;
+        std::optional<double> run;
+        const double x = xOf(i);
+        for (; i < points_.size() && columnOf(i) == column; ++i) {
+            least = std::min(least, points_[i].score);
+            most = std::max(most, points_[i].score);
+            if (points_[i].runningMs)
+                run = points_[i].runningMs;
+        }
+        scores << QPointF(x, score.map(most, area.bottom(), area.top()));
+        if (least != most)
+            scores << QPointF(x, score.map(least, area.bottom(), area.top()));
+        if (run)
+            running << QPointF(x, ms.map(*run, area.bottom(), area.top()));
+    }
     p.setPen(QPen(kScoreColour, 1));
     p.drawPolyline(scores);
 
-    // Each game's median as a dot; the running median as a line over them.
-    QPolygonF running;
-    p.setPen(Qt::NoPen);
-    p.setBrush(kGameColour);
-    const double r = points_.size() > 200 ? 1.2 : 2.5;
-    for (std::size_t i = 0; i < points_.size(); ++i) {
+    QPolygonF dots;
+    dots.reserve(static_cast<int>(points_.size()));
+    for (std::size_t i = 0; i < points_.size(); ++i)
         if (points_[i].medianMs)
-            p.drawEllipse(QPointF(xOf(i), ms.map(*points_[i].medianMs, area.bottom(), area.top())), r, r);
-        if (points_[i].runningMs)
-            running << QPointF(xOf(i), ms.map(*points_[i].runningMs, area.bottom(), area.top()));
-    }
-    p.setBrush(Qt::NoBrush);
+            dots << QPointF(xOf(i), ms.map(*points_[i].medianMs, area.bottom(), area.top()));
+    // Thousands of dots are drawn as plain squares: as quick as pixels.
+    const bool many = points_.size() > 200;
+    p.setRenderHint(QPainter::Antialiasing, !many);
+    p.setPen(QPen(kGameColour, many ? 2.0 : 5.0, Qt::SolidLine, many ? Qt::SquareCap : Qt::RoundCap));
+    p.drawPoints(dots);
+    p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(kRunningColour, 2));
     p.drawPolyline(running);
 
