@@ -11,9 +11,13 @@
 //   -300 <= fen <= 32767; the three captions well-formed; no error line;
 //   exit status 0.
 //
+// Given the game too, each script is played recording into a folder of its
+// own, and every game recorded must add up: its score is the score it began
+// with, 100 for each hit and less 300 for each ring struck.
+//
 // A failing seed is cut down to a short script that still fails, and printed.
 //
-//   luokapo-soak DRIVE FIRST_SEED COUNT
+//   luokapo-soak DRIVE FIRST_SEED COUNT [GAME]
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -21,6 +25,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cctype>
 #include <chrono>
@@ -35,6 +40,7 @@ namespace {
 using Script = std::vector<std::string>;
 
 QString gDrive;
+QString gGame; // when set, every script is recorded and its records checked
 
 std::string numtext(int v)
 {
@@ -201,10 +207,39 @@ std::string withStates(const Script& s)
     return text;
 }
 
+// Every recorded game adds up: score = carried + 100 hits − 300 rings.
+Verdict checkRecords(const QProcessEnvironment& env)
+{
+    QProcess game;
+    game.setProcessEnvironment(env);
+    game.start(gGame, {QStringLiteral("--records")});
+    if (!game.waitForFinished(30000) || game.exitCode() != 0)
+        return {false, "luokapo --records failed"};
+    for (const QByteArray& line : game.readAllStandardOutput().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject g = QJsonDocument::fromJson(line).object();
+        const int score = g.value("score").toInt(), carried = g.value("carried").toInt(-99999);
+        const auto hits = static_cast<int>(g.value("hits").toArray().size());
+        const int rings = g.value("rings").toInt();
+        if (score != 32767 && score != carried + 100 * hits - 300 * rings)
+            return {false, "a record that does not add up: " + line.toStdString()};
+        if (g.value("cells").toArray().size() != hits)
+            return {false, "a record with a cell missing: " + line.toStdString()};
+    }
+    return {};
+}
+
 Verdict play(const Script& s)
 {
     QProcess drive;
-    drive.start(gDrive, {});
+    QTemporaryDir data;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!gGame.isEmpty()) {
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+        drive.setProcessEnvironment(env);
+    }
+    drive.start(gDrive, gGame.isEmpty() ? QStringList() : QStringList{QStringLiteral("--record")});
     if (!drive.waitForStarted())
         return {false, "the driver did not start"};
     drive.write(QByteArray::fromStdString(withStates(s)));
@@ -230,7 +265,7 @@ Verdict play(const Script& s)
     if (drive.exitStatus() != QProcess::NormalExit || drive.exitCode() != 0)
         return {false, "exit status " + std::to_string(drive.exitCode()) + " (" +
                            drive.readAllStandardError().right(400).toStdString() + ")"};
-    return {};
+    return gGame.isEmpty() ? Verdict{} : checkRecords(env);
 }
 
 // What a failure is about, without its numbers and texts: a shorter script
@@ -268,11 +303,13 @@ Script minimise(Script s)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: luokapo-soak DRIVE FIRST_SEED COUNT\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: luokapo-soak DRIVE FIRST_SEED COUNT [GAME]\n");
         return 2;
     }
     gDrive = QString::fromLocal8Bit(argv[1]);
+    if (argc == 5)
+        gGame = QString::fromLocal8Bit(argv[4]);
     const unsigned first = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
     const int count = std::atoi(argv[3]);
 
