@@ -50,6 +50,22 @@ void sql(const fs::path& file, const std::string& statements)
     sqlite3_close(db);
 }
 
+// A number the file's header holds: PRAGMA `name`.
+int pragmaOf(const fs::path& file, const std::string& name)
+{
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, ("PRAGMA " + name).c_str(), -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            value = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
 GameRecord sample(int score, std::vector<std::optional<int>> hits = {312, 287, std::nullopt})
 {
     GameRecord g;
@@ -120,13 +136,10 @@ TEST_F(StoreFile, WhatIsWrittenReadsBackAndGrows)
     EXPECT_EQ(games[1].score, 500);
 
     // Schema version, write-ahead log and foreign keys as promised.
+    EXPECT_EQ(pragmaOf(file, "user_version"), Store::kSchemaVersion);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(st, 0), Store::kSchemaVersion);
-    sqlite3_finalize(st);
     sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
@@ -291,14 +304,7 @@ TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
         EXPECT_TRUE(s.save(7, now));
         EXPECT_EQ(s.games(), (std::vector<GameRecord>{old[0], old[1], now}));
         s.close();
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
-        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-        EXPECT_EQ(sqlite3_column_int(st, 0), Store::kSchemaVersion);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
+        EXPECT_EQ(pragmaOf(file, "user_version"), Store::kSchemaVersion);
         EXPECT_TRUE(asides().empty());
     }
 }

@@ -47,9 +47,7 @@ void BoardHeat::setGames(const std::vector<records::GameRecord>& games)
 void BoardHeat::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
-    look::panel(p, frame);
+    const QRectF frame = look::beginChart(p, rect());
 
     std::optional<double> fastest, slowest;
     for (const records::CellTimes& c : cells_)
@@ -58,7 +56,6 @@ void BoardHeat::paintEvent(QPaintEvent*)
             slowest = std::max(slowest.value_or(*c.medianMs), *c.medianMs);
         }
 
-    p.setFont(look::font(9));
     const QFontMetricsF fm(p.font());
     const double legend = 2 * fm.height() + 12; // the note under the board, up to two lines
     const double side = std::min(frame.width(), frame.height() - legend) - 16;

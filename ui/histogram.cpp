@@ -42,11 +42,8 @@ void Histogram::setTimes(std::vector<int> all, std::vector<int> lastGame)
 void Histogram::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setFont(look::font(9));
+    const QRectF frame = look::beginChart(p, rect());
     const QFontMetricsF fm(p.font());
-    const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
-    look::panel(p, frame);
     if (bins_.empty()) {
         look::emptyText(p, frame, QStringLiteral("还没有计了时的命中：打中蓝球，这里就画出每次的反应时间。"));
         return;

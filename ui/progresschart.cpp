@@ -49,11 +49,8 @@ void ProgressChart::setGames(const std::vector<records::GameRecord>& games)
 void ProgressChart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setFont(look::font(9));
+    const QRectF frame = look::beginChart(p, rect());
     const QFontMetricsF fm(p.font());
-    const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
-    look::panel(p, frame);
     if (points_.empty()) {
         look::emptyText(p, frame, QStringLiteral("还没有成绩记录：每玩一局，这里就多一个点，看得出是不是越来越快。"));
         return;

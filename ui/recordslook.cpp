@@ -60,6 +60,15 @@ void panel(QPainter& p, const QRectF& r)
     p.restore();
 }
 
+QRectF beginChart(QPainter& p, const QRect& r)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(font(9));
+    const QRectF frame = QRectF(r).adjusted(1, 1, -1, -1);
+    panel(p, frame);
+    return frame;
+}
+
 void emptyText(QPainter& p, const QRectF& r, const QString& text)
 {
     p.save();

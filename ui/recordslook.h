@@ -44,6 +44,9 @@ Scale scale(double lo, double hi, int most);
 
 // A chart's panel: the deep blue-black of the board's holes, rounded.
 void panel(QPainter& p, const QRectF& r);
+// Begins a chart filling `r`: antialiased, the small Kai face, its panel
+// drawn. Returns the panel's rectangle.
+QRectF beginChart(QPainter& p, const QRect& r);
 // A view with nothing to show says so in the middle of its panel.
 void emptyText(QPainter& p, const QRectF& r, const QString& text);
 
