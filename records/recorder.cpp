@@ -79,24 +79,15 @@ void Recorder::read(std::function<void(Snapshot)> done)
     wake_.notify_one();
 }
 
-std::vector<GameRecord> Recorder::gamesIn(Store& store)
+std::shared_ptr<const std::vector<GameRecord>> Recorder::gamesIn(Store& store)
 {
     const std::int64_t version = store.dataVersion();
     if (!games_ || version != seenVersion_) {
-        games_ = store.games();
+        games_ = std::make_shared<std::vector<GameRecord>>(store.games());
         mine_.clear();
         seenVersion_ = version;
     }
-    // Games of this run still being played are not listed yet.
-    std::vector<GameRecord> out;
-    out.reserve(games_->size());
-    std::vector<bool> open(games_->size(), false);
-    for (const auto& [game, index] : mine_)
-        open[index] = !(*games_)[index].end;
-    for (std::size_t i = 0; i < games_->size(); ++i)
-        if (!open[i])
-            out.push_back((*games_)[i]);
-    return out;
+    return games_;
 }
 
 StoreStatus Recorder::status() const
@@ -144,8 +135,11 @@ void Recorder::run()
             job.read({std::move(status), gamesIn(store)});
             continue;
         }
-        if (store.save(job.game, job.record) && games_) {
-            // The file now holds this state of the game: so does the list.
+        if (store.save(job.game, job.record) && games_ && job.record.end) {
+            // The file now holds this game finished: so does the list (a
+            // copy of it, while a window still shows the one handed out).
+            if (games_.use_count() > 1)
+                games_ = std::make_shared<std::vector<GameRecord>>(*games_);
             const auto [at, added] = mine_.emplace(job.game, games_->size());
             if (added)
                 games_->push_back(job.record);

@@ -17,7 +17,7 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <optional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,7 +30,9 @@ namespace luokapo::records {
 
 struct Snapshot {
     StoreStatus status;
-    std::vector<GameRecord> games; // oldest first
+    // Every finished game, oldest first: the recorder's own list, shared
+    // and never changed once handed out.
+    std::shared_ptr<const std::vector<GameRecord>> games = std::make_shared<const std::vector<GameRecord>>();
 };
 
 class Recorder final : public Sink {
@@ -67,7 +69,7 @@ private:
     };
     void run();
     // The games in the file, as the records window lists them.
-    std::vector<GameRecord> gamesIn(Store& store);
+    std::shared_ptr<const std::vector<GameRecord>> gamesIn(Store& store);
 
     const std::string path_;
     mutable std::mutex mutex_;
@@ -81,9 +83,10 @@ private:
     bool closing_ = false;
     bool closed_ = false;
     StoreStatus status_;
-    // The writer thread's own: the games in the file, and where each game of
-    // this run lies among them.
-    std::optional<std::vector<GameRecord>> games_;
+    // The writer thread's own: the finished games in the file, and where
+    // each finished game of this run lies among them. A list handed out is
+    // copied before it changes.
+    std::shared_ptr<std::vector<GameRecord>> games_;
     std::map<std::uint64_t, std::size_t> mine_;
     std::int64_t seenVersion_ = -1;
     std::thread thread_;

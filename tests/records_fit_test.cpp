@@ -69,6 +69,7 @@ records::Snapshot some(bool withGames)
     s.status.setAside = {"/home/player/.local/share/luokapo/records.sqlite.damaged-20261213T203716Z"};
     if (!withGames)
         return s;
+    std::vector<records::GameRecord> games;
     for (int i = 0; i < 40; ++i) {
         records::GameRecord g;
         g.began = 1797194236 + 600 * i;
@@ -81,8 +82,9 @@ records::Snapshot some(bool withGames)
             g.hits.emplace_back(220 + (i * 7 + h * 13) % 160);
             g.cells.emplace_back(1 + (i + h) % 9);
         }
-        s.games.push_back(g);
+        games.push_back(g);
     }
+    s.games = std::make_shared<const std::vector<records::GameRecord>>(std::move(games));
     return s;
 }
 
@@ -121,8 +123,9 @@ TEST(RecordsFit, FitsTheScreenOnEveryPage)
                 const QSize least = content->minimumSizeHint();
                 EXPECT_GE(content->width(), least.width());
                 EXPECT_GE(content->height(), least.height());
-                if (least.height() > scroll->viewport()->height())
+                if (least.height() > scroll->viewport()->height()) {
                     EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+                }
             }
         }
         EXPECT_LE(w.minimumSize().width(), 320);

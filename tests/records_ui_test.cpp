@@ -290,11 +290,13 @@ TEST(RecordsTiming, OneSentenceForHowTheLastGameWasTimed)
         {records::Onset::Presented, "合成器把蓝球显示到屏幕上"},
         {records::Onset::Delivered, "没有告诉游戏"},
     };
+    std::vector<records::GameRecord> games;
     for (const auto& [onset, words] : kinds) {
         records::GameRecord g;
         g.end = records::End::TimeUp;
         g.onset = onset;
-        snapshot.games.push_back(g);
+        games.push_back(g);
+        snapshot.games = std::make_shared<const std::vector<records::GameRecord>>(games);
         window.present(snapshot);
         EXPECT_TRUE(sentence().startsWith(QStringLiteral("反应时间：")) && sentence().contains(QString::fromUtf8(words)))
             << sentence().toStdString();

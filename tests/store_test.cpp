@@ -370,7 +370,7 @@ TEST_F(StoreFile, TheRecordersListKeepsUpWithEveryWriter)
     const auto read = [&recorder] {
         std::promise<std::vector<GameRecord>> got;
         auto later = got.get_future();
-        recorder.read([&got](Snapshot s) { got.set_value(std::move(s.games)); });
+        recorder.read([&got](Snapshot s) { got.set_value(*s.games); });
         return later.get();
     };
     ASSERT_EQ(read().size(), 1u);

@@ -187,7 +187,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     fitScreen();
 
     if (!recorder) {
-        present(records::Snapshot{{records::StoreStatus::State::Unwritable, "这次运行不记录成绩", {}, {}}, {}});
+        present(records::Snapshot{{records::StoreStatus::State::Unwritable, "这次运行不记录成绩", {}, {}}});
         return;
     }
     totals_->setText(QStringLiteral("正在读取成绩记录…"));
@@ -221,7 +221,7 @@ void RecordsWindow::fitScreen()
 
 void RecordsWindow::present(const records::Snapshot& snapshot)
 {
-    const std::vector<records::GameRecord>& games = snapshot.games;
+    const std::vector<records::GameRecord>& games = *snapshot.games;
     const QString status = statusText(snapshot.status);
     status_->setText(status);
     status_->setVisible(!status.isEmpty());
