@@ -6,19 +6,22 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-display=""
-for n in $(seq 91 140); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=":$n"; break; fi
-done
-[[ -n $display ]] || fail "no free X display number"
-
 # The game keeps its records under XDG_DATA_HOME: a folder of the test's own,
 # never the player's.
 xdg=$(mktemp -d)
 export XDG_DATA_HOME=$xdg/data XDG_CONFIG_HOME=$xdg/config XDG_CACHE_HOME=$xdg/cache
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a display number no other server holds, and writes it
+# once it takes connections: two tests starting at once never share one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$xdg/display" >/dev/null 2>&1 &
 xvfb=$!
+for _ in $(seq 100); do
+    [[ -s $xdg/display ]] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+done
+[[ -s $xdg/display ]] || fail "Xvfb did not start"
+display=":$(head -n 1 "$xdg/display")"
 game_pid=""
 cleanup() {
     [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
