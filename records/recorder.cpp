@@ -64,6 +64,8 @@ int Recorder::finish(std::chrono::milliseconds bound)
     int lost = writing_ ? 1 : 0;
     for (const Job& job : queue_)
         lost += job.read ? 0 : 1;
+    if (lost == 0)
+        return 0; // every game is written; only the closing was slow
     std::fprintf(stderr, "luokapo: the records file %s took more than %lld s to write; %d game%s not recorded\n",
                  path_.c_str(), static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(bound).count()),
                  lost, lost == 1 ? " is" : "s are");
