@@ -23,7 +23,6 @@ public:
     const std::array<records::CellTimes, 9>& cells() const { return cells_; }
 
     QSize sizeHint() const override { return {360, 360}; }
-    bool hasHeightForWidth() const override { return false; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

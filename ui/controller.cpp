@@ -173,7 +173,7 @@ void Controller::carryOut(const game::Outcome& outcome)
             gameWindow_->hide();
             break;
         case game::Effect::Kind::End:
-            leave();
+            quit();
             return;
         }
     }
@@ -237,11 +237,6 @@ void Controller::newGame(records::End how, const std::function<game::Outcome()>&
 }
 
 void Controller::quit()
-{
-    leave();
-}
-
-void Controller::leave()
 {
     timer_.apply(false, game_.board.interval);
     // The player sees the program end at once; the process ends once what

@@ -53,10 +53,9 @@ private:
     void onStrike(int cell);
     // A start or a restart: the open game ends `how`, a new one begins.
     void newGame(records::End how, const std::function<game::Outcome()>& command);
-    // Every way out.
+    // Every way out, time up included: the windows go, what is recorded is
+    // written, and the program ends.
     void quit();
-    // The windows go, what is recorded is written, and the program ends.
-    void leave();
     void openRecords(QWidget* parent);
     records::Counters counters() const;
     // The lit ball's frame is under way: its onset is awaited.

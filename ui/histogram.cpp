@@ -49,9 +49,8 @@ void Histogram::paintEvent(QPaintEvent*)
         return;
     }
     const double top0 = 10 + 3 * fm.height(); // room above for the marks and the axis title
-    const QRectF plot(frame.left() + 20 + fm.horizontalAdvance(QStringLiteral("0000")), frame.top() + top0,
-                      0, 0);
-    const QRectF area(plot.topLeft(), QPointF(frame.right() - 14, frame.bottom() - 10 - 2 * fm.height()));
+    const QRectF area(QPointF(frame.left() + 20 + fm.horizontalAdvance(QStringLiteral("0000")), frame.top() + top0),
+                      QPointF(frame.right() - 14, frame.bottom() - 10 - 2 * fm.height()));
 
     const std::size_t shownBins = std::max<std::size_t>({bins_.size(), lastBins_.size(), 25});
     const look::Scale xs = look::scale(0, static_cast<double>(shownBins) * kBinMs, 8);
