@@ -21,7 +21,7 @@
 #include "records/recorder.h"
 #include "records/store.h"
 #include "stats.h"
-#include "ui/recordswindow.h"
+#include "recordsview/recordswindow.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < 9; ++i) {
         QElapsedTimer clock;
         clock.start();
-        luokapo::ui::RecordsWindow w(&recorder);
-        QSignalSpy shown(&w, &luokapo::ui::RecordsWindow::shown);
+        luokapo::recordsview::RecordsWindow w(&recorder);
+        QSignalSpy shown(&w, &luokapo::recordsview::RecordsWindow::shown);
         if (!w.loaded() && !shown.wait(5000))
             return 1;
         w.show();

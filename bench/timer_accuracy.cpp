@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     std::vector<double> at;      // ms, just after each tick's handler
     std::vector<int> intervals;  // the interval in force from that moment
-    QObject::connect(&controller.timer(), &luokapo::platform::TickTimer::timeout, &app, [&] {
+    QObject::connect(&controller.timer(), &luokapo::timing::TickTimer::timeout, &app, [&] {
         at.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         intervals.push_back(controller.timer().interval());
     });

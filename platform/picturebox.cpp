@@ -105,7 +105,7 @@ void PictureBox::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         leftDown_ = true;
-        lastPress_ = eventTime(*event);
+        lastPress_ = timing::eventTime(*event);
     }
     event->accept();
     Q_EMIT mouseDown(event->button());

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "platform/windowclock.h"
+#include "timing/windowclock.h"
 
 namespace luokapo::platform {
 
@@ -32,7 +32,7 @@ public:
     // When the left button last went down on the box, by the window system's
     // stamp on the event (none after a press action), and the face its last
     // paint put on the screen.
-    std::optional<Stamp> lastPress() const { return lastPress_; }
+    std::optional<timing::Stamp> lastPress() const { return lastPress_; }
     int paintedFace() const { return paintedFace_; }
 
 Q_SIGNALS:
@@ -53,7 +53,7 @@ private:
     int face_ = 0;
     int paintedFace_ = 0;
     bool leftDown_ = false;
-    std::optional<Stamp> lastPress_;
+    std::optional<timing::Stamp> lastPress_;
 };
 
 } // namespace luokapo::platform

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/windowsystem.h"
+#include "timing/windowsync.h"
 
 namespace luokapo::platform {
 
@@ -70,7 +70,7 @@ void DesktopServices::vanish()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         w->hide();
-    syncWithWindowSystem();
+    timing::syncWithWindowSystem();
 }
 
 void DesktopServices::end()

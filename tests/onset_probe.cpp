@@ -20,10 +20,10 @@
 
 #include "game/images.h"
 #include "platform/picturebox.h"
-#include "platform/screenonset.h"
+#include "timing/screenonset.h"
 
-using luokapo::platform::Instant;
-using luokapo::platform::ScreenOnset;
+using luokapo::timing::Instant;
+using luokapo::timing::ScreenOnset;
 
 namespace {
 

@@ -29,9 +29,10 @@
 #include "scripted_random.h"
 #include "ui/controller.h"
 #include "ui/messages.h"
-#include "ui/recordswindow.h"
+#include "recordsview/recordswindow.h"
 
 namespace luokapo::ui {
+using recordsview::RecordsWindow;
 namespace {
 
 // The real message boxes and pop-ups; only the end of the program is held

@@ -17,10 +17,10 @@
 #include <gtest/gtest.h>
 
 #include "records/stats.h"
-#include "ui/recordswindow.h"
+#include "recordsview/recordswindow.h"
 #include "ui/titlewindow.h"
 
-namespace luokapo::ui {
+namespace luokapo::recordsview {
 namespace {
 
 std::string show(const QRect& r)
@@ -93,7 +93,7 @@ TEST(RecordsFit, FitsTheScreenOnEveryPage)
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect free = screen->availableGeometry();
     std::printf("screen %s, scale %g\n", show(free).c_str(), screen->devicePixelRatio());
-    TitleWindow title;
+    ui::TitleWindow title;
     title.show();
     for (const bool withGames : {false, true}) {
         SCOPED_TRACE(withGames ? "with records" : "no records");
@@ -134,4 +134,4 @@ TEST(RecordsFit, FitsTheScreenOnEveryPage)
 }
 
 } // namespace
-} // namespace luokapo::ui
+} // namespace luokapo::recordsview

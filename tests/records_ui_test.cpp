@@ -29,10 +29,12 @@
 #include "records/store.h"
 #include "scripted_random.h"
 #include "ui/controller.h"
-#include "ui/gamelists.h"
-#include "ui/recordswindow.h"
+#include "recordsview/gamelists.h"
+#include "recordsview/recordswindow.h"
 
 namespace luokapo::ui {
+using recordsview::RecordsWindow;
+using recordsview::statusText;
 namespace {
 
 namespace fs = std::filesystem;

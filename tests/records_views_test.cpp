@@ -11,14 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/boardheat.h"
-#include "ui/gamelists.h"
-#include "ui/histogram.h"
-#include "ui/progresschart.h"
-#include "ui/recordslook.h"
-#include "ui/recordswindow.h"
+#include "recordsview/boardheat.h"
+#include "recordsview/gamelists.h"
+#include "recordsview/histogram.h"
+#include "recordsview/progresschart.h"
+#include "recordsview/recordslook.h"
+#include "recordsview/recordswindow.h"
 
-namespace luokapo::ui {
+namespace luokapo::recordsview {
 namespace {
 
 using records::End;
@@ -204,4 +204,4 @@ TEST(RecordsViews, TheHistogramCountsEveryTime)
 }
 
 } // namespace
-} // namespace luokapo::ui
+} // namespace luokapo::recordsview

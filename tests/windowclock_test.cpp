@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/windowclock.h"
+#include "timing/windowclock.h"
 
-namespace luokapo::platform {
+namespace luokapo::timing {
 namespace {
 
 using std::chrono::milliseconds;
@@ -43,4 +43,4 @@ TEST(WindowClock, StampsAreMadeWholeOrRefused)
 }
 
 } // namespace
-} // namespace luokapo::platform
+} // namespace luokapo::timing

@@ -10,9 +10,10 @@
 
 #include "game/images.h"
 #include "ui/messages.h"
-#include "ui/recordswindow.h"
+#include "recordsview/recordswindow.h"
 
 namespace luokapo::ui {
+using recordsview::RecordsWindow;
 
 using platform::PictureBox;
 
@@ -42,9 +43,9 @@ constexpr std::chrono::milliseconds kWriteBound(150);
 // most for what is recorded to be written.
 constexpr std::chrono::seconds kLastWriteBound(10);
 
-records::Onset recorded(platform::ScreenOnset::Source how)
+records::Onset recorded(timing::ScreenOnset::Source how)
 {
-    using Source = platform::ScreenOnset::Source;
+    using Source = timing::ScreenOnset::Source;
     switch (how) {
     case Source::Presented:
         return records::Onset::Presented;
@@ -69,7 +70,7 @@ Controller::Controller(platform::Services& services, game::RandomSource& random,
     if (recorder_)
         tracker_.emplace(*recorder_);
     timer_.apply(game_.board.timerEnabled, game_.board.interval);
-    connect(&timer_, &platform::TickTimer::timeout, this, &Controller::onTick);
+    connect(&timer_, &timing::TickTimer::timeout, this, &Controller::onTick);
     wireTitle();
 }
 
@@ -144,9 +145,9 @@ void Controller::goToGame()
     gameWindow_->display(game_.board);
     gameWindow_->show();
     if (tracker_ && !onset_) {
-        onset_ = platform::ScreenOnset::watch(gameWindow_.get());
-        connect(onset_.get(), &platform::ScreenOnset::shown, this,
-                [this](platform::Instant at, platform::ScreenOnset::Source how) { tracker_->ballShown(at, recorded(how)); });
+        onset_ = timing::ScreenOnset::watch(gameWindow_.get());
+        connect(onset_.get(), &timing::ScreenOnset::shown, this,
+                [this](timing::Instant at, timing::ScreenOnset::Source how) { tracker_->ballShown(at, recorded(how)); });
     }
 }
 

@@ -13,9 +13,9 @@
 #include <optional>
 
 #include "game/game.h"
-#include "platform/screenonset.h"
+#include "timing/screenonset.h"
 #include "platform/services.h"
-#include "platform/ticktimer.h"
+#include "timing/ticktimer.h"
 #include "records/recorder.h"
 #include "records/tracker.h"
 #include "ui/gamewindow.h"
@@ -36,7 +36,7 @@ public:
     TitleWindow& titleWindow() { return *title_; }
     GameWindow* gameWindow() { return gameWindow_.get(); } // null until first shown
     const game::Game& game() const { return game_; }
-    platform::TickTimer& timer() { return timer_; }
+    timing::TickTimer& timer() { return timer_; }
     // The program ends: the open game ends with it, and what is recorded is
     // written and the file closed (waiting for the disk some seconds at most).
     void finishRecording();
@@ -64,7 +64,7 @@ private:
     platform::Services& services_;
     game::RandomSource& random_;
     game::Game game_;
-    platform::TickTimer timer_;
+    timing::TickTimer timer_;
     std::unique_ptr<TitleWindow> title_;
     std::unique_ptr<GameWindow> gameWindow_;
     bool rulesMessageOpen_ = false; // time up or game over: the clock must not move
@@ -72,7 +72,7 @@ private:
     records::Recorder* recorder_;
     std::optional<records::Tracker> tracker_;
     // When the balls' frames came on the screen (recording only).
-    std::unique_ptr<platform::ScreenOnset> onset_;
+    std::unique_ptr<timing::ScreenOnset> onset_;
 };
 
 } // namespace luokapo::ui

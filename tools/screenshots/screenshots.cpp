@@ -25,7 +25,7 @@
 #include "records/recorder.h"
 #include "records/store.h"
 #include "ui/controller.h"
-#include "ui/recordswindow.h"
+#include "recordsview/recordswindow.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ int main(int argc, char** argv)
     madeUpHistory(file);
     luokapo::records::Recorder recorder(file);
     recorder.start();
-    luokapo::ui::RecordsWindow records(&recorder);
+    luokapo::recordsview::RecordsWindow records(&recorder);
     // The records are read on the recorder's thread: wait for them by the
     // clock, not by a count of passes, however slow the machine is.
     for (QDeadlineTimer patience(30000); !records.loaded() && !patience.hasExpired();) {

@@ -18,11 +18,11 @@
 
 #include <memory>
 
-#include "platform/windowclock.h"
+#include "timing/windowclock.h"
 
 class QWidget;
 
-namespace luokapo::platform {
+namespace luokapo::timing {
 
 Q_DECLARE_LOGGING_CATEGORY(lcTiming)
 
@@ -50,7 +50,7 @@ public:
     void forget();
 
 Q_SIGNALS:
-    void shown(luokapo::platform::Instant at, luokapo::platform::ScreenOnset::Source how);
+    void shown(luokapo::timing::Instant at, luokapo::timing::ScreenOnset::Source how);
 
 protected:
     explicit ScreenOnset(QWidget* window);
@@ -69,4 +69,4 @@ private:
     bool awaiting_ = false;
 };
 
-} // namespace luokapo::platform
+} // namespace luokapo::timing

@@ -14,9 +14,9 @@
 
 #include <cstdlib>
 
-#include "platform/onsetbackends.h"
+#include "timing/onsetbackends.h"
 
-namespace luokapo::platform {
+namespace luokapo::timing {
 
 namespace {
 
@@ -134,4 +134,4 @@ std::unique_ptr<ScreenOnset> watchX11(QWidget* window)
     return std::make_unique<X11Onset>(window, c, ext->first_event);
 }
 
-} // namespace luokapo::platform
+} // namespace luokapo::timing

@@ -8,9 +8,9 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "ui/recordslook.h"
+#include "recordsview/recordslook.h"
 
-namespace luokapo::ui {
+namespace luokapo::recordsview {
 
 namespace {
 
@@ -161,4 +161,4 @@ void GameTable::paintEvent(QPaintEvent* event)
                                    : QStringLiteral("还没有玩过的局：玩一局，它就列在这里。"));
 }
 
-} // namespace luokapo::ui
+} // namespace luokapo::recordsview

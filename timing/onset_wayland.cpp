@@ -14,10 +14,10 @@
 
 #include <ctime>
 
-#include "platform/onsetbackends.h"
+#include "timing/onsetbackends.h"
 #include "presentation-time-client-protocol.h"
 
-namespace luokapo::platform {
+namespace luokapo::timing {
 
 namespace {
 
@@ -162,4 +162,4 @@ std::unique_ptr<ScreenOnset> watchWayland(QWidget* window)
     return std::make_unique<WaylandOnset>(window, display);
 }
 
-} // namespace luokapo::platform
+} // namespace luokapo::timing

@@ -10,7 +10,7 @@
 
 #include "platform/fonts.h"
 
-namespace luokapo::ui::look {
+namespace luokapo::recordsview::look {
 
 QFont font(qreal points)
 {
@@ -118,4 +118,4 @@ void axis(QPainter& p, const QRectF& plot, Qt::Edge edge, const Scale& s, const 
     p.restore();
 }
 
-} // namespace luokapo::ui::look
+} // namespace luokapo::recordsview::look

@@ -18,7 +18,7 @@ class QLabel;
 class QScrollArea;
 class QTabWidget;
 
-namespace luokapo::ui {
+namespace luokapo::recordsview {
 
 class BoardHeat;
 class GameTable;
@@ -69,4 +69,4 @@ QString reactionTimeText(records::Onset onset);
 // over every game and for the last one.
 QString spreadText(const std::vector<records::GameRecord>& games);
 
-} // namespace luokapo::ui
+} // namespace luokapo::recordsview

@@ -12,7 +12,7 @@
 
 #include "records/stats.h"
 
-namespace luokapo::ui {
+namespace luokapo::recordsview {
 
 class GameTable : public QTableWidget {
     Q_OBJECT
@@ -38,4 +38,4 @@ QString endText(std::optional<records::End> end);
 // What the 纪录 column says of a game: 新纪录, and of what, or nothing.
 QString bestText(const records::NewBest& best);
 
-} // namespace luokapo::ui
+} // namespace luokapo::recordsview

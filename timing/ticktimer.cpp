@@ -8,11 +8,11 @@
 
 #include <chrono>
 
-#include "platform/screenonset.h"
-#include "platform/windowclock.h"
-#include "platform/windowsystem.h"
+#include "timing/screenonset.h"
+#include "timing/windowclock.h"
+#include "timing/windowsync.h"
 
-namespace luokapo::platform {
+namespace luokapo::timing {
 
 namespace {
 constexpr qint64 kOnTimeNs = 250'000; // close enough to the tick to fire now
@@ -121,4 +121,4 @@ bool TickTimer::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace luokapo::platform
+} // namespace luokapo::timing

@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "platform/screenonset.h"
+#include "timing/screenonset.h"
 
-namespace luokapo::platform {
+namespace luokapo::timing {
 
 std::unique_ptr<ScreenOnset> watchX11(QWidget* window);
 std::unique_ptr<ScreenOnset> watchWayland(QWidget* window);
 
-} // namespace luokapo::platform
+} // namespace luokapo::timing

@@ -16,7 +16,7 @@
 
 class QPainter;
 
-namespace luokapo::ui::look {
+namespace luokapo::recordsview::look {
 
 inline const QColor kCyan{38, 196, 214};
 inline const QColor kPale{214, 245, 249};
@@ -54,4 +54,4 @@ void emptyText(QPainter& p, const QRectF& r, const QString& text);
 void axis(QPainter& p, const QRectF& plot, Qt::Edge edge, const Scale& s, const QColor& colour,
           const QString& title);
 
-} // namespace luokapo::ui::look
+} // namespace luokapo::recordsview::look

@@ -11,9 +11,9 @@
 #include <cmath>
 #include <optional>
 
-#include "ui/recordslook.h"
+#include "recordsview/recordslook.h"
 
-namespace luokapo::ui {
+namespace luokapo::recordsview {
 
 namespace {
 const QColor kScoreColour = look::kSoftBlue;
@@ -130,4 +130,4 @@ void ProgressChart::paintEvent(QPaintEvent*)
     }
 }
 
-} // namespace luokapo::ui
+} // namespace luokapo::recordsview

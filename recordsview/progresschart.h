@@ -11,7 +11,7 @@
 
 #include "records/stats.h"
 
-namespace luokapo::ui {
+namespace luokapo::recordsview {
 
 class ProgressChart : public QWidget {
     Q_OBJECT
@@ -28,4 +28,4 @@ private:
     std::vector<records::Progress> points_;
 };
 
-} // namespace luokapo::ui
+} // namespace luokapo::recordsview

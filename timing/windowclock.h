@@ -15,7 +15,7 @@
 
 class QInputEvent;
 
-namespace luokapo::platform {
+namespace luokapo::timing {
 
 using Instant = std::chrono::steady_clock::time_point;
 
@@ -39,4 +39,4 @@ struct Stamp {
 // An input event's own time, or its delivery now when it has none to trust.
 Stamp eventTime(const QInputEvent& event);
 
-} // namespace luokapo::platform
+} // namespace luokapo::timing

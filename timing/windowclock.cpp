@@ -5,7 +5,7 @@
 
 #include <QInputEvent>
 
-namespace luokapo::platform {
+namespace luokapo::timing {
 
 std::optional<Instant> fromWindowSystemMs(std::uint64_t ms, Instant deliveredAt)
 {
@@ -26,4 +26,4 @@ Stamp eventTime(const QInputEvent& event)
     return {now, false};
 }
 
-} // namespace luokapo::platform
+} // namespace luokapo::timing

@@ -16,13 +16,13 @@
 #include <algorithm>
 
 #include "records/stats.h"
-#include "ui/boardheat.h"
-#include "ui/gamelists.h"
-#include "ui/histogram.h"
-#include "ui/progresschart.h"
-#include "ui/recordslook.h"
+#include "recordsview/boardheat.h"
+#include "recordsview/gamelists.h"
+#include "recordsview/histogram.h"
+#include "recordsview/progresschart.h"
+#include "recordsview/recordslook.h"
 
-namespace luokapo::ui {
+namespace luokapo::recordsview {
 
 namespace {
 
@@ -256,4 +256,4 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
     Q_EMIT shown();
 }
 
-} // namespace luokapo::ui
+} // namespace luokapo::recordsview

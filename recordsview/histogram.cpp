@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "records/stats.h"
-#include "ui/recordslook.h"
+#include "recordsview/recordslook.h"
 
-namespace luokapo::ui {
+namespace luokapo::recordsview {
 
 namespace {
 constexpr int kBinMs = 20;
@@ -99,4 +99,4 @@ void Histogram::paintEvent(QPaintEvent*)
     p.drawText(QPointF(lx + 14, ly + 10), lastText);
 }
 
-} // namespace luokapo::ui
+} // namespace luokapo::recordsview

@@ -13,7 +13,7 @@
 
 #include "records/stats.h"
 
-namespace luokapo::ui {
+namespace luokapo::recordsview {
 
 class BoardHeat : public QWidget {
     Q_OBJECT
@@ -34,4 +34,4 @@ private:
 // The colour of a cell whose median is `at` between `fastest` and `slowest`.
 QColor heatColour(double at, double fastest, double slowest);
 
-} // namespace luokapo::ui
+} // namespace luokapo::recordsview

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace luokapo::ui {
+namespace luokapo::recordsview {
 
 class Histogram : public QWidget {
     Q_OBJECT
@@ -30,4 +30,4 @@ private:
     std::optional<int> best_;
 };
 
-} // namespace luokapo::ui
+} // namespace luokapo::recordsview

@@ -6,9 +6,9 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#include "platform/onsetbackends.h"
+#include "timing/onsetbackends.h"
 
-namespace luokapo::platform {
+namespace luokapo::timing {
 
 Q_LOGGING_CATEGORY(lcTiming, "luokapo.timing", QtWarningMsg)
 
@@ -79,4 +79,4 @@ void ScreenOnset::reportHandedOver(quint64 token, Instant at)
     QMetaObject::invokeMethod(this, [this, token, at] { report(token, at, Source::Delivered); }, Qt::QueuedConnection);
 }
 
-} // namespace luokapo::platform
+} // namespace luokapo::timing

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/recordslook.h"
+#include "recordsview/recordslook.h"
 
-namespace luokapo::ui {
+namespace luokapo::recordsview {
 
 QColor heatColour(double at, double fastest, double slowest)
 {
@@ -83,4 +83,4 @@ void BoardHeat::paintEvent(QPaintEvent*)
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, note);
 }
 
-} // namespace luokapo::ui
+} // namespace luokapo::recordsview

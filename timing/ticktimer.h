@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QTimer>
 
-namespace luokapo::platform {
+namespace luokapo::timing {
 
 // The game window's Timer1: an enabled flag and an interval in milliseconds.
 // A new interval counts from the moment it is set; setting the same values
@@ -54,4 +54,4 @@ private:
     bool driven_ = false;
 };
 
-} // namespace luokapo::platform
+} // namespace luokapo::timing
