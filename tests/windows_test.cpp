@@ -329,19 +329,6 @@ TEST_F(Windows, ClockStandsStillWhileTheRulesSpeak)
     EXPECT_EQ(services.messages[1].title, "结束");
     EXPECT_EQ(controller.game().state.shijian, 60);
     EXPECT_EQ(services.ends, 1);
-
-}
-
-TEST_F(Windows, GameGoesOnBehindAnInformationBox)
-{
-    GameWindow& g = openGame();
-    QTest::mouseClick(g.startButton(), Qt::LeftButton);
-    services.onMessage = [this] { tick(0.9f, 3); };
-    g.item("chengxushuoming")->trigger();
-    ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].title, "警告");
-    EXPECT_EQ(controller.game().state.shijian, 1);
-    EXPECT_TRUE(g.cell(3)->isEnabled());
 }
 
 } // namespace

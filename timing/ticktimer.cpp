@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QInputEvent>
 
+#include <algorithm>
 #include <chrono>
 
 #include "timing/screenonset.h"
@@ -34,12 +35,26 @@ void TickTimer::apply(bool enabled, int intervalMs)
     const bool switched = enabled != enabled_;
     interval_ = intervalMs;
     enabled_ = enabled;
-    if (driven_)
+    if (driven_ || halted_)
         return;
     if (!enabled_)
         timer_.stop();
     else if (switched || newInterval)
-        restart();
+        countFrom(inTick_ ? ticking_ : QDeadlineTimer::current(Qt::PreciseTimer));
+}
+
+void TickTimer::halt()
+{
+    halted_ = true;
+    timer_.stop();
+}
+
+void TickTimer::outsideTick(std::function<void()> open)
+{
+    if (draining_)
+        deferred_.push_back(std::move(open));
+    else
+        open();
 }
 
 void TickTimer::setDriven(bool driven)
@@ -47,8 +62,8 @@ void TickTimer::setDriven(bool driven)
     driven_ = driven;
     if (driven)
         timer_.stop();
-    else if (enabled_)
-        restart();
+    else if (enabled_ && !halted_)
+        countFrom(QDeadlineTimer::current(Qt::PreciseTimer));
 }
 
 void TickTimer::fire()
@@ -57,9 +72,13 @@ void TickTimer::fire()
         Q_EMIT timeout();
 }
 
-void TickTimer::restart()
+void TickTimer::countFrom(QDeadlineTimer from)
 {
-    due_ = QDeadlineTimer(interval_, Qt::PreciseTimer);
+    due_ = QDeadlineTimer::addNSecs(from, qint64(interval_) * 1'000'000);
+    // A whole interval behind (the machine stood still): the count starts
+    // afresh rather than making up the lost ticks in a burst.
+    if (due_.hasExpired())
+        due_ = QDeadlineTimer(interval_, Qt::PreciseTimer);
     arm();
 }
 
@@ -71,12 +90,12 @@ void TickTimer::arm()
     const qint64 guard = ms / 500 + 1;
     if (ms > guard)
         ms -= guard;
-    timer_.start(static_cast<int>(ms));
+    timer_.start(static_cast<int>(std::max<qint64>(ms, 0)));
 }
 
 void TickTimer::wake()
 {
-    if (!enabled_)
+    if (!enabled_ || halted_)
         return;
     if (due_.remainingTimeNSecs() > kOnTimeNs) {
         arm();
@@ -87,20 +106,37 @@ void TickTimer::wake()
     // first (a press in it stamped later brings the tick in before itself).
     // A press there may pause the game, or end it; then there is no tick.
     syncWithWindowSystem();
+    const bool outer = draining_;
+    draining_ = true;
     QCoreApplication::processEvents();
+    draining_ = outer;
     tickIfDue();
+    if (!deferred_.empty() && !draining_)
+        QTimer::singleShot(0, this, &TickTimer::openDeferred);
+}
+
+void TickTimer::openDeferred()
+{
+    std::vector<std::function<void()>> open;
+    open.swap(deferred_);
+    for (const auto& o : open)
+        o();
 }
 
 void TickTimer::tickIfDue()
 {
-    if (!enabled_ || driven_ || due_.remainingTimeNSecs() > kOnTimeNs)
+    if (!enabled_ || driven_ || halted_ || due_.remainingTimeNSecs() > kOnTimeNs)
         return;
     qCDebug(lcTiming, "tick due at %lld ns, fired at %lld ns", static_cast<long long>(due_.deadlineNSecs()),
             static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    // The next tick counts from this one, like a repeating timer; a tick
-    // handler that sets a new interval starts the count again from then.
-    restart();
+    // The next tick counts from this one's due time, like a repeating timer;
+    // a new interval the tick sets counts from then too.
+    ticking_ = due_;
+    const bool outer = inTick_;
+    inTick_ = true;
+    countFrom(ticking_);
     Q_EMIT timeout();
+    inTick_ = outer;
 }
 
 bool TickTimer::eventFilter(QObject* watched, QEvent* event)

@@ -88,7 +88,7 @@ void Controller::wireTitle()
     pressable(t->exitButton(), image::ExitUp, image::ExitDown, [this] { quit(); });
     connect(t->surface(), &Surface::mouseUp, this, [this, t](Qt::MouseButton button, QPoint at) {
         if (button == Qt::RightButton)
-            services_.popup(t->fileMenu(), at);
+            timer_.outsideTick([this, t, at] { services_.popup(t->fileMenu(), at); });
     });
     connect(t->item(QStringLiteral("kaishi")), &QAction::triggered, this, [this] { goToGame(); });
     connect(t->item(QStringLiteral("tuichu")), &QAction::triggered, this, [this] { quit(); });
@@ -185,7 +185,7 @@ void Controller::carryOut(const game::Outcome& outcome)
 void Controller::tell(QWidget* parent, const game::Message& message)
 {
     // Only informs: behind this box the game goes on.
-    services_.showMessage(parent, message);
+    timer_.outsideTick([this, parent, message] { services_.showMessage(parent, message); });
 }
 
 void Controller::onTick()
@@ -239,7 +239,7 @@ void Controller::newGame(records::End how, const std::function<game::Outcome()>&
 
 void Controller::quit()
 {
-    timer_.apply(false, game_.board.interval);
+    timer_.halt();
     // The player sees the program end at once; the process ends once what
     // was recorded is in the file.
     services_.vanish();
@@ -261,8 +261,10 @@ void Controller::openRecords(QWidget* parent)
     // the pause button stops it, and stays stopped when the window closes.
     if (gameWindow_ && game_.board.timerEnabled)
         carryOut(game::pauseResume(game_));
-    RecordsWindow window(recorder_, parent);
-    services_.runDialog(window);
+    timer_.outsideTick([this, parent] {
+        RecordsWindow window(recorder_, parent);
+        services_.runDialog(window);
+    });
 }
 
 records::Counters Controller::counters() const
