@@ -45,6 +45,9 @@ std::unique_ptr<ScreenOnset> ScreenOnset::watch(QWidget* window)
 ScreenOnset::ScreenOnset(QWidget* window)
     : window_(window)
 {
+    giveUp_.setSingleShot(true);
+    giveUp_.setInterval(kLongestWait);
+    connect(&giveUp_, &QTimer::timeout, this, &ScreenOnset::fallBack);
 }
 
 ScreenOnset::~ScreenOnset() = default;
@@ -54,6 +57,8 @@ void ScreenOnset::expect(QRect area)
     if (awaiting_)
         return;
     awaiting_ = true;
+    handedOverAt_ = std::chrono::steady_clock::now();
+    giveUp_.start();
     const qreal ratio = window_->devicePixelRatioF();
     const QRect native((QPointF(area.topLeft()) * ratio).toPoint(), (QSizeF(area.size()) * ratio).toSize());
     await(native, ++token_);
@@ -62,7 +67,21 @@ void ScreenOnset::expect(QRect area)
 void ScreenOnset::forget()
 {
     awaiting_ = false;
+    giveUp_.stop();
     ++token_;
+}
+
+void ScreenOnset::settle()
+{
+    fallBack();
+}
+
+void ScreenOnset::fallBack()
+{
+    if (!awaiting_)
+        return;
+    qCDebug(lcTiming, "no word of the frame from the window system: it counts as shown when handed over");
+    report(token_, handedOverAt_, Source::Delivered);
 }
 
 void ScreenOnset::report(quint64 token, Instant at, Source how)
@@ -70,6 +89,7 @@ void ScreenOnset::report(quint64 token, Instant at, Source how)
     if (token != token_ || !awaiting_)
         return;
     awaiting_ = false;
+    giveUp_.stop();
     Q_EMIT shown(at, how);
 }
 

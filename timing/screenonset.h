@@ -15,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QObject>
 #include <QRect>
+#include <QTimer>
 
 #include <memory>
 
@@ -48,6 +49,14 @@ public:
     void expect(QRect area);
     // Nothing is awaited any more; a report still to come is dropped.
     void forget();
+    // The time is needed now (a press came): a frame still awaited counts as
+    // shown when it was handed over, and is told so at once.
+    void settle();
+
+    // A window system that has not answered this long after the frame was
+    // handed over may never answer (a compositor that withholds feedback):
+    // the frame counts as shown when it was handed over.
+    static constexpr std::chrono::milliseconds kLongestWait{250};
 
 Q_SIGNALS:
     void shown(luokapo::timing::Instant at, luokapo::timing::ScreenOnset::Source how);
@@ -65,8 +74,12 @@ protected:
     QWidget* const window_;
 
 private:
+    void fallBack();
+
     quint64 token_ = 0;
     bool awaiting_ = false;
+    Instant handedOverAt_;
+    QTimer giveUp_;
 };
 
 } // namespace luokapo::timing

@@ -218,6 +218,10 @@ void Controller::onStrike(int cell)
     // the score, so it begins one.
     if (tracker_ && !tracker_->inGame())
         tracker_->begin(nowUtc(), game_.state.fen);
+    // A hit needs its ball's onset now: a window system that has not told
+    // it yet leaves the moment the frame was handed over.
+    if (onset_ && hit)
+        onset_->settle();
     const game::Outcome outcome = game::strike(game_, cell);
     if (tracker_) {
         tracker_->struck(hit, game_.state.oo, counters(), press, nowUtc());
