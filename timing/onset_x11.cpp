@@ -13,12 +13,29 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "timing/onsetbackends.h"
+#include "timing/x11clock.h"
 
 namespace luokapo::timing {
 
 namespace {
+
+// The number of the screen whose root `window` lies under.
+int screenOf(xcb_connection_t* c, xcb_window_t window)
+{
+    auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    if (!geometry)
+        return 0;
+    const xcb_window_t root = geometry->root;
+    std::free(geometry);
+    int n = 0;
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it), ++n)
+        if (it.data->root == root)
+            return n;
+    return 0;
+}
 
 class X11Onset final : public ScreenOnset, public QAbstractNativeEventFilter {
 public:
@@ -30,9 +47,10 @@ public:
         damage_ = xcb_generate_id(c_);
         xcb_damage_create(c_, damage_, static_cast<xcb_drawable_t>(window->winId()),
                           XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-        // A compositing manager owns this selection (screen 0).
-        const char name[] = "_NET_WM_CM_S0";
-        if (auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, sizeof name - 1, name), nullptr)) {
+        // A compositing manager owns this selection of the screen the window
+        // is on.
+        const std::string name = "_NET_WM_CM_S" + std::to_string(screenOf(c_, static_cast<xcb_window_t>(window->winId())));
+        if (auto* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, name.size(), name.c_str()), nullptr)) {
             cmSelection_ = r->atom;
             std::free(r);
         }
@@ -74,8 +92,11 @@ private:
             return false;
         waiting_ = false;
         const Instant delivered = std::chrono::steady_clock::now();
-        const auto at = fromWindowSystemMs(d->timestamp, delivered);
-        const bool composited = cmOwned();
+        // The server's time is the game's clock only where the check at
+        // start found it so; under Xwayland a compositor shows the drawing
+        // later.
+        const auto at = windowSystemStampsTrusted() ? fromWindowSystemMs(d->timestamp, delivered) : std::nullopt;
+        const bool composited = cmOwned() || drawsOnXwayland();
         qCDebug(lcTiming, "x11 drawing at server time %u, sequence %u, delivered %lld ns, composited %d",
                 d->timestamp, d->sequence, static_cast<long long>(delivered.time_since_epoch().count()), composited);
         if (at)

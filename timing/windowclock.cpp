@@ -5,6 +5,8 @@
 
 #include <QInputEvent>
 
+#include <atomic>
+
 namespace luokapo::timing {
 
 std::optional<Instant> fromWindowSystemMs(std::uint64_t ms, Instant deliveredAt)
@@ -18,9 +20,25 @@ std::optional<Instant> fromWindowSystemMs(std::uint64_t ms, Instant deliveredAt)
     return Instant(milliseconds(delivered - ago));
 }
 
+namespace {
+std::atomic<bool> stampsTrusted{true};
+}
+
+bool windowSystemStampsTrusted()
+{
+    return stampsTrusted.load(std::memory_order_relaxed);
+}
+
+void trustWindowSystemStamps(bool trusted)
+{
+    stampsTrusted.store(trusted, std::memory_order_relaxed);
+}
+
 Stamp eventTime(const QInputEvent& event)
 {
     const Instant now = std::chrono::steady_clock::now();
+    if (!windowSystemStampsTrusted())
+        return {now, false};
     if (const auto at = fromWindowSystemMs(event.timestamp(), now))
         return {*at, true};
     return {now, false};

@@ -39,4 +39,9 @@ struct Stamp {
 // An input event's own time, or its delivery now when it has none to trust.
 Stamp eventTime(const QInputEvent& event);
 
+// Whether the window system's stamps are times on the game's clock at all:
+// true until a check at start (x11clock.h) finds they are another clock's.
+bool windowSystemStampsTrusted();
+void trustWindowSystemStamps(bool trusted);
+
 } // namespace luokapo::timing

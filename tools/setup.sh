@@ -19,7 +19,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-arphic-ukai qt6-translations-l10n qt6-wayland
     libsqlite3-dev libxcb1-dev
-    libxcb-damage0-dev qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols
+    libxcb-damage0-dev libxcb-sync-dev qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols
 )
 # ...the manual page (`make install`)...
 [[ $what == run ]] || packages+=(scdoc)
@@ -29,7 +29,7 @@ packages=(
 if [[ $what == all ]]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev
-        xvfb xauth xdotool x11-utils libxcb-xtest0-dev libxcb-xinput-dev libxcb-record0-dev
+        xvfb xauth xdotool x11-utils faketime xwayland libxcb-xtest0-dev libxcb-xinput-dev libxcb-record0-dev
         dbus at-spi2-core python3-pyatspi sqlite3
         weston desktop-file-utils appstream lintian man-db
     )

@@ -12,6 +12,7 @@
 #include "platform/services.h"
 #include "platform/translations.h"
 #include "platform/windowsystem.h"
+#include "timing/x11clock.h"
 #include "records/export.h"
 #include "records/recorder.h"
 #include "ui/controller.h"
@@ -121,6 +122,9 @@ int main(int argc, char** argv)
     luokapo::records::Recorder recorder(luokapo::records::playerRecordsFile());
     luokapo::ui::Controller controller(services, random, &recorder);
     controller.showTitle();
+    // Whether the window system's stamps are this machine's clock, told once
+    // the title window is on its way.
+    QTimer::singleShot(0, &app, [] { luokapo::timing::checkWindowSystemClock(); });
     // The records file opens once the title window is up and painted, so as
     // not to hold up the first sight of the game.
     QTimer::singleShot(300, &app, [&recorder] { recorder.start(); });
