@@ -135,6 +135,8 @@ Outcome tick(Game& g, RandomSource& rng)
     State& s = g.state;
     Board& b = g.board;
 
+    Happened happened;
+    happened.ballLeft = s.qq == kTrue && b.cells[static_cast<std::size_t>(s.oo)].enabled;
     for (Cell& c : b.cells) {
         c.face = image::Blank;
         c.enabled = false;
@@ -155,6 +157,7 @@ Outcome tick(Game& g, RandomSource& rng)
         s.qq = kFalse;
     }
     lit.enabled = true;
+    happened.lit = Happened::Lit{s.oo, s.qq == kTrue};
 
     if (s.tfen <= s.fen)
         s.tfen = s.fen;
@@ -162,8 +165,10 @@ Outcome tick(Game& g, RandomSource& rng)
     s.shijian = static_cast<Int16>(s.shijian + 1);
     b.gauge = s.shijian;
 
-    if (s.shijian == kGameLength)
-        return {{{Effect::Kind::ShowMessage, timeUpMessage(s)}, {Effect::Kind::End}}};
+    if (s.shijian == kGameLength) {
+        happened.timeUp = true;
+        return {{{Effect::Kind::ShowMessage, timeUpMessage(s)}, {Effect::Kind::End}}, Followup::None, happened};
+    }
 
     if (b.interval < kIntervalFloor) {
         b.interval = kIntervalFloor;
@@ -173,7 +178,7 @@ Outcome tick(Game& g, RandomSource& rng)
         s.k = static_cast<Int16>(s.shijian / kLevelDivisor);
         b.level = levelText(s.k);
     }
-    return nothing();
+    return {{}, Followup::None, happened};
 }
 
 Outcome strike(Game& g, int /*cell: the lit cell oo is always the one scored*/)
@@ -183,26 +188,34 @@ Outcome strike(Game& g, int /*cell: the lit cell oo is always the one scored*/)
 
     lockAllCells(b);
     Cell& lit = b.cells[s.oo];
+    Happened happened;
+    happened.cell = s.oo;
+    const Int16 before = s.fen;
 
     if (s.qq == kTrue) {
         lit.face = image::Ring;
         s.fen = static_cast<Int16>(std::min(s.fen + kHitPoints, kScoreMax));
         b.score = scoreText(s.fen);
         b.feedback = "打对啦！" + kLineFeed + "：）";
-        return nothing();
+        happened.struck = Happened::Struck::Ball;
+        happened.points = s.fen - before;
+        return {{}, Followup::None, happened};
     }
 
     lit.face = image::Blank;
     s.fen = static_cast<Int16>(s.fen - kMissPoints);
     b.score = scoreText(s.fen);
     b.feedback = "好笨哦！" + kLineFeed + "：（";
+    happened.struck = Happened::Struck::Ring;
+    happened.points = s.fen - before;
     if (s.fen > 0)
-        return nothing();
+        return {{}, Followup::None, happened};
 
     // Game over. The clock stops before the box opens, so that nothing is lit
     // behind it; the rest of the reset waits until the box is dismissed.
     b.timerEnabled = false;
-    return {{{Effect::Kind::ShowMessage, gameOverMessage()}}, Followup::GameOver};
+    happened.gameOver = true;
+    return {{{Effect::Kind::ShowMessage, gameOverMessage()}}, Followup::GameOver, happened};
 }
 
 Outcome back(Game& g)

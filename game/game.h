@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,9 +106,34 @@ struct Effect {
 // Steps the rules take only after a message has been dismissed.
 enum class Followup { None, GameOver };
 
+// What a tick or a strike did, told for whoever keeps account of the game
+// (the records); nothing in the rules reads it back.
+struct Happened {
+    // A tick: the cell it lit (0–8) and whether with the ball, and whether
+    // a ball it put out had been left there unhit.
+    struct Lit {
+        int cell = 0;
+        bool ball = false;
+        bool operator==(const Lit&) const = default;
+    };
+    std::optional<Lit> lit;
+    bool ballLeft = false;
+    // A strike: the cell struck, what it showed, and what the strike did to
+    // the score (less than the full 100 at the score's ceiling).
+    enum class Struck { Nothing, Ball, Ring };
+    Struck struck = Struck::Nothing;
+    int cell = -1;
+    int points = 0;
+    // The game's two ends.
+    bool timeUp = false;
+    bool gameOver = false;
+    bool operator==(const Happened&) const = default;
+};
+
 struct Outcome {
     std::vector<Effect> effects;
     Followup then = Followup::None;
+    Happened happened{};
 };
 
 // " 0", " 300", "-200": every number the player sees goes through this.

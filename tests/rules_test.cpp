@@ -260,6 +260,44 @@ TEST_F(Rules, StrikeScoresHitsAndMisses)
     }
 }
 
+TEST_F(Rules, EachTickAndStrikeSaysWhatHappened)
+{
+    using Struck = Happened::Struck;
+    using Lit = Happened::Lit;
+    start(g, StartForm::Button);
+    g.state.fen = 32700; // a hit at the ceiling is worth what it added
+    struct Step {
+        const char* what;
+        int cell;       // for a tick, the cell it lights
+        bool ball;      // for a tick
+        bool isTick;
+        Happened expected;
+    };
+    const Step steps[] = {
+        {"a ball lit", 3, true, true, {Lit{3, true}, false, Struck::Nothing, -1, 0, false, false}},
+        {"the ball hit", 3, false, false, {std::nullopt, false, Struck::Ball, 3, 67, false, false}},
+        {"a ball lit", 7, true, true, {Lit{7, true}, false, Struck::Nothing, -1, 0, false, false}},
+        {"put out unhit", 0, false, true, {Lit{0, false}, true, Struck::Nothing, -1, 0, false, false}},
+        {"the ring struck", 0, false, false, {std::nullopt, false, Struck::Ring, 0, -300, false, false}},
+        {"a ball after the struck ring", 4, true, true, {Lit{4, true}, false, Struck::Nothing, -1, 0, false, false}},
+    };
+    for (const Step& step : steps) {
+        const Outcome out = step.isTick ? tickOn(step.cell, step.ball) : strike(g, step.cell);
+        EXPECT_EQ(out.happened, step.expected) << step.what;
+    }
+
+    // The game's ends.
+    g.state.fen = 100;
+    tickOn(1, false);
+    const Outcome over = strike(g, 1);
+    EXPECT_TRUE(over.happened.gameOver);
+    EXPECT_EQ(over.happened.points, -300);
+    start(g, StartForm::Button);
+    for (int t = 1; t < kGameLength; ++t)
+        EXPECT_FALSE(tickOn(t % 9, true).happened.timeUp) << t;
+    EXPECT_TRUE(tickOn(2, true).happened.timeUp);
+}
+
 TEST_F(Rules, GameOverShowsItsBoxThenResets)
 {
     // Three hits then a miss leave exactly zero.
