@@ -97,7 +97,7 @@ void BM_Strike(benchmark::State& state)
         QApplication::processEvents();
         luokapo::platform::PictureBox* lit = t.game().cell(t.controller.game().state.oo);
         state.ResumeTiming();
-        Q_EMIT lit->clicked();
+        Q_EMIT lit->clicked(std::nullopt);
         QApplication::processEvents();
     }
 }
@@ -120,7 +120,7 @@ void BM_ExitWrite(benchmark::State& state)
             Table t(&recorder);
             for (int i = 0; i < 30; ++i) { // a game of thirty hits
                 t.controller.timer().fire();
-                Q_EMIT t.game().cell(t.controller.game().state.oo)->clicked();
+                Q_EMIT t.game().cell(t.controller.game().state.oo)->clicked(std::nullopt);
             }
             QApplication::processEvents();
             state.ResumeTiming();

@@ -85,10 +85,9 @@ void PictureBox::activate()
 {
     if (!isEnabled() || !isVisible()) // out of the mouse's reach
         return;
-    lastPress_.reset(); // no mouse, no reaction time
     Q_EMIT mouseUp(Qt::LeftButton);
     if (isEnabled())
-        Q_EMIT clicked();
+        Q_EMIT clicked(std::nullopt); // no mouse, no reaction time
 }
 
 void PictureBox::paintEvent(QPaintEvent* event)
@@ -104,8 +103,7 @@ void PictureBox::paintEvent(QPaintEvent* event)
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        leftDown_ = true;
-        lastPress_ = timing::eventTime(*event);
+        pressedAt_ = timing::eventTime(*event);
     }
     event->accept();
     Q_EMIT mouseDown(event->button());
@@ -120,12 +118,13 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    const bool click = event->button() == Qt::LeftButton && leftDown_ && rect().contains(event->position().toPoint());
+    const std::optional<timing::Stamp> press = pressedAt_;
+    const bool click = event->button() == Qt::LeftButton && press && rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
-        leftDown_ = false;
+        pressedAt_.reset();
     Q_EMIT mouseUp(event->button());
     if (click && isEnabled())
-        Q_EMIT clicked();
+        Q_EMIT clicked(press);
 }
 
 } // namespace luokapo::platform

@@ -29,10 +29,7 @@ public:
     // shows only under a real mouse press. Nothing while disabled or hidden.
     void activate();
 
-    // When the left button last went down on the box, by the window system's
-    // stamp on the event (none after a press action), and the face its last
-    // paint put on the screen.
-    std::optional<timing::Stamp> lastPress() const { return lastPress_; }
+    // The face its last paint put on the screen.
     int paintedFace() const { return paintedFace_; }
 
 Q_SIGNALS:
@@ -40,8 +37,10 @@ Q_SIGNALS:
     // wherever the pointer is by then.
     void mouseDown(Qt::MouseButton button);
     void mouseUp(Qt::MouseButton button);
-    // A left press and a left release over the box.
-    void clicked();
+    // A left press and a left release over the box; `press` is when the
+    // button went down, by the window system's stamp on the event (none for
+    // the press action of assistive technology).
+    void clicked(std::optional<luokapo::timing::Stamp> press);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,8 +51,7 @@ protected:
 private:
     int face_ = 0;
     int paintedFace_ = 0;
-    bool leftDown_ = false;
-    std::optional<timing::Stamp> lastPress_;
+    std::optional<timing::Stamp> pressedAt_; // of the left press a click would complete
 };
 
 } // namespace luokapo::platform

@@ -6,7 +6,6 @@
 #include <QAction>
 
 #include <chrono>
-#include <ctime>
 
 #include "game/images.h"
 #include "ui/messages.h"
@@ -31,14 +30,6 @@ void pressable(PictureBox* box, int up, int down, Command command)
     });
 }
 
-std::int64_t nowUtc()
-{
-    return static_cast<std::int64_t>(std::time(nullptr));
-}
-
-// Time up waits this long at most for its game to be in the file before its
-// box opens.
-constexpr std::chrono::milliseconds kWriteBound(150);
 // Every way out: once the windows are gone, the program waits this long at
 // most for what is recorded to be written.
 constexpr std::chrono::seconds kLastWriteBound(10);
@@ -66,9 +57,8 @@ Controller::Controller(platform::Services& services, game::RandomSource& random,
     , random_(random)
     , title_(std::make_unique<TitleWindow>())
     , recorder_(recorder)
+    , session_(recorder)
 {
-    if (recorder_)
-        tracker_.emplace(*recorder_);
     timer_.apply(game_.board.timerEnabled, game_.board.interval);
     connect(&timer_, &timing::TickTimer::timeout, this, &Controller::onTick);
     wireTitle();
@@ -90,13 +80,14 @@ void Controller::wireTitle()
         if (button == Qt::RightButton)
             timer_.outsideTick([this, t, at] { services_.popup(t->fileMenu(), at); });
     });
-    connect(t->item(QStringLiteral("kaishi")), &QAction::triggered, this, [this] { goToGame(); });
-    connect(t->item(QStringLiteral("tuichu")), &QAction::triggered, this, [this] { quit(); });
-    connect(t->item(QStringLiteral("youxijieshao")), &QAction::triggered, this,
-            [this, t] { tell(t, helpMessage()); });
-    connect(t->item(QStringLiteral("benchengxu")), &QAction::triggered, this,
-            [this, t] { tell(t, aboutMessage(Window::Title)); });
-    connect(t->item(QStringLiteral("chengjijilu")), &QAction::triggered, this, [this, t] { openRecords(t); });
+    const auto on = [this, t](MenuItem item, auto action) {
+        connect(t->item(item), &QAction::triggered, this, action);
+    };
+    on(MenuItem::Kaishi, [this] { goToGame(); });
+    on(MenuItem::Tuichu, [this] { quit(); });
+    on(MenuItem::Youxijieshao, [this, t] { tell(t, helpMessage()); });
+    on(MenuItem::Benchengxu, [this, t] { tell(t, aboutMessage(Window::Title)); });
+    on(MenuItem::Chengjijilu, [this, t] { openRecords(t); });
     connect(t, &Form::closeRequested, this, [this] { quit(); });
 }
 
@@ -104,7 +95,7 @@ void Controller::wireGame()
 {
     GameWindow* g = gameWindow_.get();
     for (int i = 0; i < game::kCellCount; ++i)
-        connect(g->cell(i), &PictureBox::clicked, this, [this, i] { onStrike(i); });
+        connect(g->cell(i), &PictureBox::clicked, this, [this, i](std::optional<timing::Stamp> press) { onStrike(i, press); });
     const auto start = [this](game::StartForm form) {
         newGame(records::End::Start, [this, form] { return game::start(game_, form); });
     };
@@ -113,23 +104,22 @@ void Controller::wireGame()
     pressable(g->restartButton(), image::RestartUp, image::RestartDown, restart);
     connect(g->pauseButton(), &PictureBox::clicked, this, [this] { carryOut(game::pauseResume(game_)); });
     pressable(g->backButton(), image::BackUp, image::BackDown, [this] {
-        if (tracker_)
-            tracker_->end(records::End::Back, counters(), nowUtc());
+        session_.ending(records::End::Back, game_);
         carryOut(game::back(game_));
     });
     pressable(g->exitButton(), image::ExitUp, image::ExitDown, [this] { quit(); });
 
-    const auto on = [this, g](const char* item, auto action) {
-        connect(g->item(QLatin1String(item)), &QAction::triggered, this, action);
+    const auto on = [this, g](MenuItem item, auto action) {
+        connect(g->item(item), &QAction::triggered, this, action);
     };
-    on("kaishi", [start] { start(game::StartForm::Menu); });
-    on("chonglai", restart);
-    on("tuichu", [this] { quit(); });
-    on("dangqianfenshu", [this, g] { tell(g, currentScoreMessage(game_.state)); });
-    on("zuigaofenshu", [this, g] { tell(g, highestScoreMessage(game_.state)); });
-    on("chengxushuoming", [this, g] { tell(g, helpMessage()); });
-    on("shuoming", [this, g] { tell(g, aboutMessage(Window::Game)); });
-    on("chengjijilu", [this, g] { openRecords(g); });
+    on(MenuItem::Kaishi, [start] { start(game::StartForm::Menu); });
+    on(MenuItem::Chonglai, restart);
+    on(MenuItem::Tuichu, [this] { quit(); });
+    on(MenuItem::Dangqianfenshu, [this, g] { tell(g, currentScoreMessage(game_.state)); });
+    on(MenuItem::Zuigaofenshu, [this, g] { tell(g, highestScoreMessage(game_.state)); });
+    on(MenuItem::Chengxushuoming, [this, g] { tell(g, helpMessage()); });
+    on(MenuItem::Shuoming, [this, g] { tell(g, aboutMessage(Window::Game)); });
+    on(MenuItem::Chengjijilu, [this, g] { openRecords(g); });
     connect(g, &Form::closeRequested, this, [this] { quit(); });
 }
 
@@ -144,27 +134,21 @@ void Controller::goToGame()
     }
     gameWindow_->display(game_.board);
     gameWindow_->show();
-    if (tracker_ && !onset_) {
+    if (session_.recording() && !onset_) {
         onset_ = timing::ScreenOnset::watch(gameWindow_.get());
         connect(onset_.get(), &timing::ScreenOnset::shown, this,
-                [this](timing::Instant at, timing::ScreenOnset::Source how) { tracker_->ballShown(at, recorded(how)); });
+                [this](timing::Instant at, timing::ScreenOnset::Source how) { session_.ballShown(at, recorded(how)); });
     }
 }
 
 void Controller::carryOut(const game::Outcome& outcome)
 {
     gameWindow_->display(game_.board);
-    // Whatever the pause button shows, a clock that stops stops the lit
-    // ball's time on screen from counting.
-    if (tracker_ && clockRuns_ && !game_.board.timerEnabled)
-        tracker_->paused();
-    clockRuns_ = game_.board.timerEnabled;
+    session_.stepped(game_);
     timer_.apply(game_.board.timerEnabled, game_.board.interval);
     for (const game::Effect& effect : outcome.effects) {
         switch (effect.kind) {
         case game::Effect::Kind::ShowMessage:
-            if (recorder_ && outcome.effects.back().kind == game::Effect::Kind::End)
-                recorder_->flush(kWriteBound); // time up: written before its box opens
             rulesMessageOpen_ = true;
             services_.showMessage(gameWindow_.get(), effect.message);
             rulesMessageOpen_ = false;
@@ -192,52 +176,33 @@ void Controller::onTick()
 {
     if (rulesMessageOpen_ || !gameWindow_)
         return;
-    // The pause button started the clock after a game ended: this tick
-    // begins a game.
-    if (tracker_ && !tracker_->inGame())
-        tracker_->begin(nowUtc(), game_.state.fen);
     const game::Outcome outcome = game::tick(game_, random_);
     if (onset_)
         onset_->forget();
-    if (tracker_) {
-        tracker_->ticked(counters(), game_.state.qq != 0, nowUtc());
-        if (!outcome.effects.empty() && outcome.effects.back().kind == game::Effect::Kind::End)
-            tracker_->end(records::End::TimeUp, counters(), nowUtc());
-    }
+    session_.ticked(game_, outcome.happened);
     carryOut(outcome);
-    awaitBall();
+    awaitBall(outcome.happened);
 }
 
-void Controller::onStrike(int cell)
+void Controller::onStrike(int cell, std::optional<timing::Stamp> press)
 {
-    const bool hit = game_.state.qq != 0;
-    std::optional<records::Tracker::Press> press;
-    if (const auto pressed = gameWindow_->cell(cell)->lastPress())
-        press = records::Tracker::Press{pressed->at, pressed->fromWindowSystem};
-    // A cell left lit and enabled when no game is open: the strike changes
-    // the score, so it begins one.
-    if (tracker_ && !tracker_->inGame())
-        tracker_->begin(nowUtc(), game_.state.fen);
     // A hit needs its ball's onset now: a window system that has not told
     // it yet leaves the moment the frame was handed over.
-    if (onset_ && hit)
+    if (onset_ && session_.awaitingShow())
         onset_->settle();
     const game::Outcome outcome = game::strike(game_, cell);
-    if (tracker_) {
-        tracker_->struck(hit, game_.state.oo, counters(), press, nowUtc());
-        if (outcome.then == game::Followup::GameOver)
-            tracker_->end(records::End::GameOver, counters(), nowUtc());
-    }
+    std::optional<records::Session::Press> pressed;
+    if (press)
+        pressed = records::Session::Press{press->at, press->fromWindowSystem};
+    session_.struck(game_, outcome.happened, pressed);
     carryOut(outcome);
 }
 
 void Controller::newGame(records::End how, const std::function<game::Outcome()>& command)
 {
-    if (tracker_)
-        tracker_->end(how, counters(), nowUtc());
+    session_.ending(how, game_);
     const game::Outcome outcome = command();
-    if (tracker_)
-        tracker_->begin(nowUtc(), game_.state.fen); // a start keeps the score
+    session_.began(game_); // a start keeps the score
     carryOut(outcome);
 }
 
@@ -253,10 +218,7 @@ void Controller::quit()
 
 void Controller::finishRecording()
 {
-    if (!tracker_)
-        return;
-    tracker_->end(records::End::Exit, counters(), nowUtc());
-    recorder_->finish(kLastWriteBound);
+    session_.finish(kLastWriteBound, game_);
 }
 
 void Controller::openRecords(QWidget* parent)
@@ -271,19 +233,13 @@ void Controller::openRecords(QWidget* parent)
     });
 }
 
-records::Counters Controller::counters() const
+void Controller::awaitBall(const game::Happened& happened)
 {
-    const game::State& s = game_.state;
-    return {s.fen, s.tfen, s.shijian, s.k};
-}
-
-void Controller::awaitBall()
-{
-    if (!onset_ || !tracker_->awaitingShow() || !gameWindow_->isVisible())
+    if (!onset_ || !happened.lit || !session_.awaitingShow() || !gameWindow_->isVisible())
         return;
     // Every ball comes on the screen in a frame of its own, even where the
     // same face showed before: that frame's time is its onset.
-    PictureBox* lit = gameWindow_->cell(game_.state.oo);
+    PictureBox* lit = gameWindow_->cell(happened.lit->cell);
     lit->update();
     const QRect face = lit->contentsRect();
     onset_->expect(QRect(lit->mapTo(gameWindow_.get(), face.topLeft()), face.size()));

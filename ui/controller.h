@@ -3,21 +3,21 @@
 //
 // The thin layer between the windows and the rules. It owns the game value
 // and Timer1, feeds the rules the player's commands and the ticks, shows the
-// board after every step and carries out what the rules asked for, in their
-// order.
+// board after every step, tells the records of the game being played what
+// the rules did, and carries out what the rules asked for, in their order.
 #pragma once
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
-#include <optional>
 
 #include "game/game.h"
-#include "timing/screenonset.h"
 #include "platform/services.h"
-#include "timing/ticktimer.h"
 #include "records/recorder.h"
-#include "records/tracker.h"
+#include "records/session.h"
+#include "timing/screenonset.h"
+#include "timing/ticktimer.h"
 #include "ui/gamewindow.h"
 #include "ui/titlewindow.h"
 
@@ -50,16 +50,15 @@ private:
     void carryOut(const game::Outcome& outcome);
     void tell(QWidget* parent, const game::Message& message);
     void onTick();
-    void onStrike(int cell);
+    void onStrike(int cell, std::optional<timing::Stamp> press);
     // A start or a restart: the open game ends `how`, a new one begins.
     void newGame(records::End how, const std::function<game::Outcome()>& command);
     // Every way out, time up included: the windows go, what is recorded is
     // written, and the program ends.
     void quit();
     void openRecords(QWidget* parent);
-    records::Counters counters() const;
     // The lit ball's frame is under way: its onset is awaited.
-    void awaitBall();
+    void awaitBall(const game::Happened& happened);
 
     platform::Services& services_;
     game::RandomSource& random_;
@@ -68,9 +67,8 @@ private:
     std::unique_ptr<TitleWindow> title_;
     std::unique_ptr<GameWindow> gameWindow_;
     bool rulesMessageOpen_ = false; // time up or game over: the clock must not move
-    bool clockRuns_ = false;
     records::Recorder* recorder_;
-    std::optional<records::Tracker> tracker_;
+    records::Session session_;
     // When the balls' frames came on the screen (recording only).
     std::unique_ptr<timing::ScreenOnset> onset_;
 };

@@ -57,17 +57,25 @@ QMenu* Form::addMenu(const QString& codeName, const QString& caption)
     return m;
 }
 
-QAction* Form::addItem(QMenu* menu, const QString& codeName, const QString& caption, bool enabled)
+QAction* Form::addItem(QMenu* menu, MenuItem item, const QString& caption, bool enabled)
 {
     QAction* a = menu->addAction(caption);
-    a->setObjectName(codeName);
+    a->setObjectName(codeName(item));
     a->setEnabled(enabled);
+    items_[item] = a;
     return a;
+}
+
+QAction* Form::item(MenuItem item) const
+{
+    const auto it = items_.find(item);
+    return it == items_.end() ? nullptr : it->second;
 }
 
 QAction* Form::item(const QString& codeName) const
 {
-    return menuBar()->findChild<QAction*>(codeName);
+    const auto named = menuItemNamed(codeName);
+    return named ? item(*named) : nullptr;
 }
 
 QMenu* Form::menu(const QString& codeName) const

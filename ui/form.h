@@ -9,6 +9,10 @@
 #include <QMainWindow>
 #include <QPixmap>
 
+#include <map>
+
+#include "ui/menuitems.h"
+
 class QAction;
 class QMenu;
 
@@ -52,6 +56,9 @@ public:
     Form(const QString& caption, QSize client, QPoint clientAt, Surface::Picture background);
 
     Surface* surface() const { return surface_; }
+    // The item of this window's menu bar, or null where it has none.
+    QAction* item(MenuItem item) const;
+    // The same by its code name, as a script spells it.
     QAction* item(const QString& codeName) const;
     QMenu* menu(const QString& codeName) const;
 
@@ -60,7 +67,7 @@ Q_SIGNALS:
 
 protected:
     QMenu* addMenu(const QString& codeName, const QString& caption);
-    QAction* addItem(QMenu* menu, const QString& codeName, const QString& caption, bool enabled = true);
+    QAction* addItem(QMenu* menu, MenuItem item, const QString& caption, bool enabled = true);
     // Fixes the size and the position once the menu bar is complete.
     void place();
     void closeEvent(QCloseEvent* event) override;
@@ -68,6 +75,7 @@ protected:
 private:
     Surface* surface_;
     QPoint clientAt_;
+    std::map<MenuItem, QAction*> items_;
 };
 
 } // namespace luokapo::ui

@@ -105,28 +105,25 @@ GameWindow::GameWindow()
         setTabOrder(order[i - 1], order[i]);
 
     QMenu* file = addMenu(QStringLiteral("wenjian"), QStringLiteral("文件"));
-    addItem(file, QStringLiteral("kaishi"), QStringLiteral("开始"));
-    addItem(file, QStringLiteral("chonglai"), QStringLiteral("重来"));
-    addItem(file, QStringLiteral("tuichu"), QStringLiteral("退出"));
+    addItem(file, MenuItem::Kaishi, QStringLiteral("开始"));
+    addItem(file, MenuItem::Chonglai, QStringLiteral("重来"));
+    addItem(file, MenuItem::Tuichu, QStringLiteral("退出"));
     QMenu* score = addMenu(QStringLiteral("fenshu"), QStringLiteral("分数"));
-    addItem(score, QStringLiteral("dangqianfenshu"), QStringLiteral("当前分数"));
-    addItem(score, QStringLiteral("zuigaofenshu"), QStringLiteral("最高分数"));
-    addItem(score, QStringLiteral("chengjijilu"), QStringLiteral("成绩记录…"));
+    addItem(score, MenuItem::Dangqianfenshu, QStringLiteral("当前分数"));
+    addItem(score, MenuItem::Zuigaofenshu, QStringLiteral("最高分数"));
+    addItem(score, MenuItem::Chengjijilu, QStringLiteral("成绩记录…"));
     QMenu* help = addMenu(QStringLiteral("bangzhu"), QStringLiteral("帮助"));
-    addItem(help, QStringLiteral("chengxushuoming"), QStringLiteral("游戏介绍"));
-    addItem(help, QStringLiteral("shuoming"), QStringLiteral("本程序"));
+    addItem(help, MenuItem::Chengxushuoming, QStringLiteral("游戏介绍"));
+    addItem(help, MenuItem::Shuoming, QStringLiteral("本程序"));
     place();
     start_->setFocus();
 }
 
 bool GameWindow::hasItem(const QString& codeName)
 {
-    static const QStringList items = {
-        QStringLiteral("kaishi"),         QStringLiteral("chonglai"),    QStringLiteral("tuichu"),
-        QStringLiteral("dangqianfenshu"), QStringLiteral("zuigaofenshu"), QStringLiteral("chengxushuoming"),
-        QStringLiteral("shuoming"),       QStringLiteral("chengjijilu"),
-    };
-    return items.contains(codeName);
+    // Every item but the title window's own help and about.
+    const auto item = menuItemNamed(codeName);
+    return item && *item != MenuItem::Youxijieshao && *item != MenuItem::Benchengxu;
 }
 
 void GameWindow::display(const game::Board& board)

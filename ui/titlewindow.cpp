@@ -39,16 +39,16 @@ TitleWindow::TitleWindow()
     setTabOrder(start_, exit_);
 
     file_ = addMenu(QStringLiteral("wenjian"), QStringLiteral("文件"));
-    addItem(file_, QStringLiteral("kaishi"), QStringLiteral("开始"));
-    addItem(file_, QStringLiteral("chonglai"), QStringLiteral("重来"), false);
-    addItem(file_, QStringLiteral("tuichu"), QStringLiteral("退出"));
+    addItem(file_, MenuItem::Kaishi, QStringLiteral("开始"));
+    addItem(file_, MenuItem::Chonglai, QStringLiteral("重来"), false);
+    addItem(file_, MenuItem::Tuichu, QStringLiteral("退出"));
     QMenu* score = addMenu(QStringLiteral("fenshu"), QStringLiteral("分数"));
-    addItem(score, QStringLiteral("dangqianfenshu"), QStringLiteral("当前分数"), false);
-    addItem(score, QStringLiteral("zuigaofenshu"), QStringLiteral("最高分数"), false);
-    addItem(score, QStringLiteral("chengjijilu"), QStringLiteral("成绩记录…"));
+    addItem(score, MenuItem::Dangqianfenshu, QStringLiteral("当前分数"), false);
+    addItem(score, MenuItem::Zuigaofenshu, QStringLiteral("最高分数"), false);
+    addItem(score, MenuItem::Chengjijilu, QStringLiteral("成绩记录…"));
     QMenu* help = addMenu(QStringLiteral("bangzhu"), QStringLiteral("帮助"));
-    addItem(help, QStringLiteral("youxijieshao"), QStringLiteral("游戏介绍"));
-    addItem(help, QStringLiteral("benchengxu"), QStringLiteral("本程序"));
+    addItem(help, MenuItem::Youxijieshao, QStringLiteral("游戏介绍"));
+    addItem(help, MenuItem::Benchengxu, QStringLiteral("本程序"));
     place();
 }
 

@@ -118,7 +118,7 @@ int main(int argc, char** argv)
         Q_EMIT game.startButton()->mouseUp(Qt::LeftButton);
         for (int cell : {0, 4, 8}) {
             controller.timer().fire();
-            Q_EMIT game.cell(cell)->clicked();
+            Q_EMIT game.cell(cell)->clicked(std::nullopt);
         }
         controller.timer().fire();
         QApplication::processEvents();
