@@ -60,7 +60,7 @@ int printRecords(const std::string& path)
         return 0; // nothing recorded yet
     Store store;
     store.openToRead(path);
-    if (!store.status().why.empty()) {
+    if (store.status().problem) {
         std::fprintf(stderr, "luokapo: cannot read the records file %s\n", path.c_str());
         return 1;
     }

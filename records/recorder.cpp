@@ -105,9 +105,10 @@ void Recorder::run()
     // Each problem once on standard error, in English, as it is found.
     std::string told;
     const auto tell = [&told](const StoreStatus& status) {
-        if (!status.diagnostic.empty() && status.diagnostic != told)
-            std::fprintf(stderr, "%s\n", status.diagnostic.c_str());
-        told = status.diagnostic;
+        const std::string line = diagnostic(status);
+        if (!line.empty() && line != told)
+            std::fprintf(stderr, "%s\n", line.c_str());
+        told = line;
     };
     tell(store.status());
     {

@@ -11,38 +11,37 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "records/problem.h"
+#include "records/recordsfile.h"
+#include "records/schema.h"
 #include "records/stats.h"
 
 struct sqlite3;
 
 namespace luokapo::records {
 
-// What became of the file, in plain words for the player.
+// What became of the file.
 struct StoreStatus {
     enum class State { Closed, Ok, Newer, Unwritable };
     State state = State::Closed;
-    std::string why; // for Newer and Unwritable, and after a failed write
-    // The same, as one English line for standard error; for a damaged file
-    // set aside, where it went.
-    std::string diagnostic;
+    // Why it is Newer or Unwritable, or that a write failed (the state stays
+    // Ok), or, Ok, what was done with a damaged file.
+    std::optional<Problem> problem;
     // Damaged files set aside beside the records file, for as long as they
     // lie there.
     std::vector<std::string> setAside;
 };
 
-// A problem with the records file: in plain Chinese for the window, and in
-// English for standard error.
-struct Why {
-    std::string zh;
-    std::string en;
-};
+// The one line for standard error about `status`; empty when all is well.
+std::string diagnostic(const StoreStatus& status);
 
 class Store {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = schema::kVersion;
 
     Store() = default;
     ~Store();
@@ -76,27 +75,29 @@ public:
     std::int64_t dataVersion() const;
 
 private:
+    // What setting up an open file found.
+    struct SetUp {
+        enum class Result { Ok, Newer, Damaged, Unwritable };
+        Result result = Result::Ok;
+        Problem::Damage damage = Problem::Damage::None;
+        std::optional<Problem> problem; // when Unwritable
+    };
     void openFile(const std::string& path);
-    void fail(const Why& why);   // closes, and nothing is written
-    void refuse(const Why& why); // nothing is written; what is open stays to read
-    bool setUp(std::string& why); // pragmas, schema, layout check
+    void fail(Problem problem);   // closes, and nothing is written
+    void refuse(Problem problem); // nothing is written; what is open stays to read
+    SetUp setUp();                // pragmas, schema, layout check
     void closeAbandoned();
-    Why createFresh(const std::string& path); // empty, or why not
     void closeDb();
 
     sqlite3* db_ = nullptr;
     std::string path_;
     StoreStatus status_;
-    std::string whyEnglish_; // what setUp found, for standard error
     struct Row {
         std::int64_t id = 0;
         std::size_t hitsWritten = 0;
     };
     std::map<std::uint64_t, Row> rows_; // this process's games
 };
-
-// The damaged files set aside beside the records file at `path`.
-std::vector<std::string> setAsideFiles(const std::string& path);
 
 // The records file's place: `<data folder>/records.sqlite`, where the data
 // folder is the one Qt names for the application (empty when there is none).

@@ -19,6 +19,7 @@
 #include "recordsview/boardheat.h"
 #include "recordsview/gamelists.h"
 #include "recordsview/histogram.h"
+#include "recordsview/problemwords.h"
 #include "recordsview/progresschart.h"
 #include "recordsview/recordslook.h"
 
@@ -68,16 +69,17 @@ QString statusText(const records::StoreStatus& status)
     for (const std::string& aside : status.setAside)
         lines << QStringLiteral("有一个损坏的成绩记录文件原样留在：%1。现在用的是新建的记录文件；不再需要它，可以删掉。")
                      .arg(QString::fromStdString(aside));
+    const QString why = status.problem ? QString::fromStdString(chinese(*status.problem)) : QString();
     switch (status.state) {
     case State::Ok:
-        if (!status.why.empty())
-            lines << QString::fromStdString(status.why) + QStringLiteral("。");
+        if (!why.isEmpty())
+            lines << why + QStringLiteral("。");
         break;
     case State::Newer:
-        lines << QString::fromStdString(status.why) + QStringLiteral("。");
+        lines << why + QStringLiteral("。");
         break;
     case State::Unwritable:
-        lines << QStringLiteral("成绩没有保存：%1。游戏照常进行。").arg(QString::fromStdString(status.why));
+        lines << QStringLiteral("成绩没有保存：%1。游戏照常进行。").arg(why);
         break;
     case State::Closed:
         break;
@@ -187,7 +189,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     fitScreen();
 
     if (!recorder) {
-        present(records::Snapshot{{records::StoreStatus::State::Unwritable, "这次运行不记录成绩", {}, {}}});
+        present(records::Snapshot{{records::StoreStatus::State::Unwritable, records::Problem{records::Problem::Kind::NotRecording}, {}}});
         return;
     }
     totals_->setText(QStringLiteral("正在读取成绩记录…"));

@@ -126,6 +126,7 @@ TEST_F(RecordsUi, AGamePlayedIsRecordedWithItsReactionTime)
     test::ScriptedRandom random;
     records::Recorder recorder(file);
     recorder.start();
+    std::chrono::milliseconds longest{0};
     {
         Controller controller(services, random, &recorder);
         controller.timer().setDriven(true);
@@ -134,10 +135,14 @@ TEST_F(RecordsUi, AGamePlayedIsRecordedWithItsReactionTime)
         GameWindow& g = *controller.gameWindow();
         QTest::mouseClick(g.startButton(), Qt::LeftButton);
         random.push({0.9f, 4.5f / 9});
+        const auto beforeTick = std::chrono::steady_clock::now();
         controller.timer().fire();
         ASSERT_TRUE(QTest::qWaitFor([&] { return g.cell(4)->paintedFace() == image::Ball; }, 2000));
         QTest::qWait(40);
         QTest::mouseClick(g.cell(4), Qt::LeftButton);
+        // The ball cannot have been on the screen before the tick, nor the
+        // press come after the click returned.
+        longest = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - beforeTick);
         random.push({0.1f, 0.5f / 9});
         controller.timer().fire();
         QTest::mouseClick(g.exitButton(), Qt::LeftButton);
@@ -153,7 +158,7 @@ TEST_F(RecordsUi, AGamePlayedIsRecordedWithItsReactionTime)
     ASSERT_EQ(games[0].hits.size(), 1u);
     ASSERT_TRUE(games[0].hits[0].has_value());
     EXPECT_GE(*games[0].hits[0], 40);
-    EXPECT_LT(*games[0].hits[0], 400);
+    EXPECT_LE(*games[0].hits[0], longest.count());
     EXPECT_EQ(games[0].missed, 0);
 }
 
@@ -308,11 +313,15 @@ TEST(RecordsTiming, OneSentenceForHowTheLastGameWasTimed)
 TEST(RecordsStatus, PlainWordsForEveryState)
 {
     using State = records::StoreStatus::State;
-    EXPECT_TRUE(statusText({State::Ok, "", "", {}}).isEmpty());
-    EXPECT_TRUE(statusText({State::Unwritable, "磁盘已满", "", {}}).contains(QStringLiteral("成绩没有保存：磁盘已满")));
-    EXPECT_TRUE(statusText({State::Newer, "记录文件是本游戏的更新版本建立的，这个版本只读取它，不写入", "", {}})
+    using records::Problem;
+    EXPECT_TRUE(statusText({State::Ok, std::nullopt, {}}).isEmpty());
+    EXPECT_TRUE(statusText({State::Unwritable, Problem::ofErrno(ENOSPC), {}}).contains(QStringLiteral("成绩没有保存：磁盘已满")));
+    Problem failedWrite = Problem::ofErrno(EIO);
+    failedWrite.whileWriting = true;
+    EXPECT_EQ(statusText({State::Ok, failedWrite, {}}), QStringLiteral("成绩没能写入：磁盘读写出错。"));
+    EXPECT_TRUE(statusText({State::Newer, Problem{Problem::Kind::Newer}, {}})
                     .contains(QStringLiteral("更新版本")));
-    const QString two = statusText({State::Ok, "", "", {"/x/records.sqlite.damaged-1", "/x/records.sqlite.damaged-2"}});
+    const QString two = statusText({State::Ok, std::nullopt, {"/x/records.sqlite.damaged-1", "/x/records.sqlite.damaged-2"}});
     EXPECT_TRUE(two.contains(QStringLiteral("/x/records.sqlite.damaged-1")) && two.contains(QStringLiteral("/x/records.sqlite.damaged-2")))
         << two.toStdString();
 }

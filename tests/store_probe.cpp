@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "records/store.h"
+#include "recordsview/problemwords.h"
 
 int main(int argc, char** argv)
 {
@@ -18,13 +19,16 @@ int main(int argc, char** argv)
     std::string diagnostics;
     store.open(argv[1], &diagnostics);
     // What the player is told before any game is played.
+    const auto why = [](const luokapo::records::StoreStatus& s) {
+        return s.problem ? luokapo::recordsview::chinese(*s.problem) : std::string();
+    };
     std::printf("opened state=%d games=%zu why=%s\n", static_cast<int>(store.status().state), store.games().size(),
-                store.status().why.c_str());
+                why(store.status()).c_str());
     std::printf("stderr=%s\n", diagnostics.c_str());
     luokapo::records::GameRecord game;
     game.end = luokapo::records::End::Exit;
     const bool saved = store.save(1, game);
     const auto& s = store.status();
-    std::printf("state=%d saved=%d why=%s\n", static_cast<int>(s.state), saved ? 1 : 0, s.why.c_str());
+    std::printf("state=%d saved=%d why=%s\n", static_cast<int>(s.state), saved ? 1 : 0, why(s).c_str());
     return 0;
 }

@@ -23,6 +23,7 @@
 
 #include "records/recorder.h"
 #include "records/store.h"
+#include "recordsview/problemwords.h"
 
 namespace luokapo::records {
 namespace {
@@ -234,7 +235,9 @@ TEST_F(StoreFile, ANewerVersionsFileIsReadAndNeverWritten)
         std::string diagnostics;
         s.open(file, &diagnostics);
         EXPECT_EQ(s.status().state, StoreStatus::State::Newer);
-        EXPECT_NE(s.status().why.find("更新版本"), std::string::npos);
+        ASSERT_TRUE(s.status().problem);
+        EXPECT_EQ(s.status().problem->kind, Problem::Kind::Newer);
+        EXPECT_NE(recordsview::chinese(*s.status().problem).find("更新版本"), std::string::npos);
         EXPECT_NE(diagnostics.find("newer version"), std::string::npos) << diagnostics;
         EXPECT_EQ(s.games().size(), 1u) << "read where it can be";
         EXPECT_FALSE(s.save(2, sample(100)));
@@ -293,7 +296,7 @@ TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
 
         Store s;
         s.open(file);
-        ASSERT_TRUE(s.writable()) << s.status().why;
+        ASSERT_TRUE(s.writable()) << diagnostic(s.status());
         EXPECT_EQ(s.games(), old);
         GameRecord now = sample(500, {250, 300});
         now.carried = 200;
@@ -326,7 +329,8 @@ TEST_F(StoreFile, NoPlaceToWriteIsToldAndNothingBreaks)
         EXPECT_TRUE(s.games().empty());
         // Chinese only for the player (a path aside), English on one line
         // for standard error.
-        std::string why = s.status().why;
+        ASSERT_TRUE(s.status().problem);
+        std::string why = recordsview::chinese(*s.status().problem);
         ASSERT_FALSE(why.empty());
         if (const auto at = why.find(folder.string()); at != std::string::npos)
             why.erase(at, why.find("：", at) - at);

@@ -1,0 +1,126 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "problem.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace luokapo::records {
+
+namespace {
+
+std::string englishErrno(int e)
+{
+    switch (e) {
+    case ENOSPC:
+        return "the disk is full";
+    case EROFS:
+        return "the file system is read-only";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case EDQUOT:
+        return "the disk quota is exceeded";
+    case EIO:
+        return "an input/output error";
+    default: {
+        const char* name = strerrorname_np(e);
+        return "system error " + std::string(name ? name : "") + " (" + std::to_string(e) + ")";
+    }
+    }
+}
+
+// Why nothing is recorded, in a few words.
+std::string english(const Problem& p)
+{
+    using Kind = Problem::Kind;
+    switch (p.kind) {
+    case Kind::NoHome:
+        return "there is no home folder to keep them in";
+    case Kind::NoFolder:
+        return "cannot make the folder " + p.where + ": " + englishErrno(p.code);
+    case Kind::System:
+        return englishErrno(p.code);
+    case Kind::FileNotWritable:
+        return "the records file " + p.where + " is not writable";
+    case Kind::FolderNotWritable:
+        return "the folder " + p.where + " is not writable";
+    case Kind::HeldByAnother:
+        return "the records file is held by another program";
+    case Kind::Sqlite:
+        return "SQLite error " + std::to_string(p.code) + ": " + sqlite3_errstr(p.code);
+    case Kind::Damaged:
+        return "the records file " + p.path + " is damaged and cannot be moved aside";
+    case Kind::FreshDamaged:
+        return "a fresh records file is unusable too";
+    case Kind::FreshUnfinished:
+        return "cannot finish writing a fresh records file";
+    case Kind::FreshNotPlaced:
+        return "cannot put a fresh records file in place";
+    case Kind::NotRecording:
+        return "this run records nothing";
+    case Kind::CannotOpen:
+    case Kind::CannotRead:
+    case Kind::Newer:
+    case Kind::SetAside:
+        break; // lines of their own
+    }
+    return {};
+}
+
+} // namespace
+
+Problem problemOf(sqlite3* db, int rc)
+{
+    if (db) {
+        switch (const int e = sqlite3_system_errno(db)) {
+        case ENOSPC:
+        case EROFS:
+        case EACCES:
+        case EPERM:
+        case EDQUOT:
+        case EIO:
+            return Problem::ofErrno(e);
+        default:
+            break;
+        }
+    }
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return Problem::ofErrno(ENOSPC);
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return Problem::ofErrno(EACCES);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {Problem::Kind::HeldByAnother};
+    default:
+        return {Problem::Kind::Sqlite, rc};
+    }
+}
+
+std::string diagnostic(const Problem& p)
+{
+    using Kind = Problem::Kind;
+    switch (p.kind) {
+    case Kind::CannotOpen:
+        return "luokapo: cannot open the records file " + p.path;
+    case Kind::CannotRead:
+        return "luokapo: cannot read the records file " + p.path;
+    case Kind::Newer:
+        return "luokapo: the records file " + p.path + " was made by a newer version of the game; it is read and never written";
+    case Kind::SetAside:
+        return "luokapo: the records file " + p.path + " was damaged; it is kept as " + p.where + " and a fresh one was started";
+    default:
+        break;
+    }
+    if (p.whileWriting)
+        return "luokapo: a game could not be recorded in " + p.path + ": " + english(p);
+    return "luokapo: games are not recorded: " + english(p);
+}
+
+} // namespace luokapo::records

@@ -1,0 +1,43 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The records file on disk, apart from what is in it: whether it can be
+// written, a damaged one moved aside, a fresh one made whole and put in
+// place, and the way to read one without touching anything beside it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/problem.h"
+
+namespace luokapo::records {
+
+// Something, even a dangling link, lies at `path`.
+bool present(const std::string& path);
+
+// Moves a damaged file (and its log) aside under a name not yet taken;
+// returns the new name, or empty when it could not be moved.
+std::string putAside(const std::string& path);
+
+// The damaged files set aside beside the records file at `path`.
+std::vector<std::string> setAsideFiles(const std::string& path);
+
+// Why nothing can be written at `path`, where that can be told before
+// trying: a read-only file system, a file or a folder not open to writing.
+std::optional<Problem> whyNotWritable(const std::string& path);
+
+// Makes a fresh records file, whole, at `path` (unless another process got
+// there first); why not, when it could not.
+std::optional<Problem> createFresh(const std::string& path);
+
+// The SQLite name of the file at `path`, to read it only: with no log beside
+// it, as a file nobody changes, so that reading creates nothing next to it.
+std::string readOnlyUri(const std::string& path);
+
+// The schema version of the file at `path`, read without touching it; none
+// when it cannot be read as a database.
+std::optional<int> peekVersion(const std::string& path);
+
+} // namespace luokapo::records

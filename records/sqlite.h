@@ -1,0 +1,63 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// A thin wrapper over SQLite's C interface: a statement that finalizes
+// itself, and a plain statement run once.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+
+namespace luokapo::records::sqlite {
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    Statement(sqlite3* db, const std::string& sql)
+        : Statement(db, sql.c_str())
+    {
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool ok() const { return rc_ == SQLITE_OK; }
+    int prepareError() const { return rc_; }
+    int step() { return sqlite3_step(stmt_); }
+    // The first step's result; a statement that would not prepare gives why.
+    int first() { return ok() ? step() : rc_; }
+    void reset() { sqlite3_reset(stmt_); }
+    void bind(int i, std::int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
+    void bind(int i, const char* text) { sqlite3_bind_text(stmt_, i, text, -1, SQLITE_TRANSIENT); }
+    void bindNull(int i) { sqlite3_bind_null(stmt_, i); }
+    std::int64_t integer(int col) const { return sqlite3_column_int64(stmt_, col); }
+    bool isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+    std::string text(int col) const
+    {
+        const auto* t = sqlite3_column_text(stmt_, col);
+        return t ? reinterpret_cast<const char*>(t) : "";
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_ERROR;
+};
+
+inline int exec(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+inline int exec(sqlite3* db, const std::string& sql)
+{
+    return exec(db, sql.c_str());
+}
+
+// What SQLite says of a file that is not a database, or a damaged one.
+inline bool isDamage(int rc)
+{
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+} // namespace luokapo::records::sqlite
