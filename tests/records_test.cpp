@@ -351,11 +351,13 @@ TEST_F(Tracking, ANewGameEndsTheOpenOne)
     EXPECT_EQ(r.end, End::TimeUp);
     EXPECT_EQ(r.missed, 0);
     // The first game's last save: ended by the restart, its ball left unhit.
+    std::optional<GameRecord> firstLast;
     for (const auto& [g, rec] : saved.saves)
-        if (g == first && rec.end) {
-            EXPECT_EQ(rec.end, End::Restart);
-            EXPECT_EQ(rec.missed, 1);
-        }
+        if (g == first)
+            firstLast = rec;
+    ASSERT_TRUE(firstLast.has_value());
+    EXPECT_EQ(firstLast->end, End::Restart);
+    EXPECT_EQ(firstLast->missed, 1);
 }
 
 } // namespace

@@ -40,11 +40,24 @@ xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 # Waits up to 10 s for a visible window whose title matches; prints its id.
 window() { timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 
+# Waits up to 10 s until the screen at X, Y shows a colour for which the
+# test "$3" (on r, g, b) holds: the window there has painted.
+screen_shows() {
+    local r g b
+    for _ in $(seq 200); do
+        read -r r g b < <("${LUOKAPO_XPROBE:?the xprobe is named by LUOKAPO_XPROBE}" "$1" "$2" 2>/dev/null) || true
+        [[ -n $r ]] && (( $3 )) && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 start_game() {
     "$1" >"$xdg/game.log" 2>&1 &
     game_pid=$!
     [[ -n $(window "^洛卡珀$") ]] || fail "no window titled 洛卡珀: $(cat "$xdg/game.log")"
-    sleep 0.3
+    # The start button's face, where the bare server shows black.
+    screen_shows 422 512 'r + g + b > 0' || fail "the title window never painted"
 }
 
 # The title window's start button (client area at 266, 101; button box at
@@ -52,7 +65,9 @@ start_game() {
 to_game() {
     xdotool mousemove 422 512 click 1
     [[ -n $(window '^zedera1vi$') ]] || fail "the game window did not appear"
-    sleep 0.3
+    # The game window's deep blue beside the board, where the title window
+    # showed its picture.
+    screen_shows 300 150 'b > 200 && r < 80 && g < 80' || fail "the game window never painted"
 }
 
 # Succeeds when the game's process is gone within a second, with status 0.
@@ -94,7 +109,7 @@ due = [int(d) // 10**6 for d in re.findall(r"tick due at (\d+) ns", open(sys.arg
 kinds = []
 for cell, onset, press, release, painted in presses:
     following = [d for d in due if d > onset]
-    if not due or release < following[0]:
+    if not following or release < following[0]:
         kinds.append(("in time", cell, press - onset))
     elif press > following[0]:
         kinds.append(("late", cell, press - onset))

@@ -22,7 +22,6 @@ for title in '^洛卡珀$' '^zedera1vi$'; do
     class=$(xprop -id "$id" WM_CLASS)
     [[ $class == "WM_CLASS(STRING) = \"$wm_class\", \"$wm_class\"" ]] || fail "window $title: $class, the entry says $wm_class"
 done
-sleep 0.2
 
 # Each cell's face at client (24 + 80 col, 24 + 80 row) plus its 2-pixel
 # border; the game window's client area opens at (266, 114). At (29, 24) of
