@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 struct sqlite3;
 
@@ -34,8 +35,15 @@ struct Problem {
     // Why a file in the records file's place is not the game's own.
     enum class Damage { None, NotAFile, Empty, NotADatabase, Corrupt, ForeignDatabase, ForeignTables };
 
-    Kind kind = Kind::System;
-    int code = 0;
+    Problem(Kind k = Kind::System, int c = 0, std::string w = {})
+        : kind(k)
+        , code(c)
+        , where(std::move(w))
+    {
+    }
+
+    Kind kind;
+    int code;
     std::string where;
     Damage damage = Damage::None;
     // The records file; set by the store.

@@ -78,8 +78,14 @@ private:
     // What setting up an open file found.
     struct SetUp {
         enum class Result { Ok, Newer, Damaged, Unwritable };
-        Result result = Result::Ok;
-        Problem::Damage damage = Problem::Damage::None;
+        SetUp(Result r = Result::Ok, Problem::Damage d = Problem::Damage::None, std::optional<Problem> p = {})
+            : result(r)
+            , damage(d)
+            , problem(std::move(p))
+        {
+        }
+        Result result;
+        Problem::Damage damage;
         std::optional<Problem> problem; // when Unwritable
     };
     void openFile(const std::string& path);
