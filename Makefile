@@ -3,6 +3,10 @@
 BUILD ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Most tests wait on a server, a disk or a child process more than they
+# compute: twice as many run at once as there are cores. Tests that measure
+# time run alone (RUN_SERIAL).
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 
 .PHONY: all setup setup-run setup-install setup-package configure configure-run game build run test art install uninstall package screenshots sanitize soak bench clean
 
@@ -40,7 +44,7 @@ run: game
 	@tools/run.sh $(BUILD)
 
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
 
 # Installs the game, its manual page and desktop files under PREFIX (default
 # /usr/local), staged under DESTDIR if given; builds nothing but the game.
