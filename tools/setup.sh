@@ -29,7 +29,7 @@ packages=(
 if [[ $what == all ]]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev
-        xvfb xauth xdotool x11-utils faketime xwayland libxcb-xtest0-dev libxcb-xinput-dev libxcb-record0-dev
+        xvfb xauth xdotool x11-utils xwayland libxcb-xtest0-dev libxcb-xinput-dev libxcb-record0-dev
         dbus at-spi2-core python3-pyatspi sqlite3
         weston desktop-file-utils appstream lintian man-db
     )
