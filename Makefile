@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # time run alone (RUN_SERIAL).
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 
-.PHONY: all setup setup-run setup-install setup-package configure configure-run game build run test art install uninstall package screenshots sanitize soak bench clean
+.PHONY: all setup setup-run setup-install setup-package setup-reproducible configure configure-run game build run test art install uninstall package dist reproducible screenshots sanitize soak bench clean
 
 all: build
 
@@ -23,6 +23,9 @@ setup-install:
 
 setup-package:
 	@tools/setup.sh package
+
+setup-reproducible:
+	@tools/setup.sh reproducible
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
@@ -60,6 +63,17 @@ uninstall:
 # The Debian package, built apart in build-package/, into the build folder.
 package: setup-package
 	@tools/package.sh build-package $(BUILD)
+
+# The source release, luokapo-VERSION.tar.gz, from the committed tree, into
+# the build folder.
+dist:
+	@tools/dist.sh $(BUILD)
+
+# Builds the source tarball and the package twice each, under different
+# folders, clocks, zones, locales, umasks, file orders, users and hosts, and
+# checks that the bytes are the same.
+reproducible: setup-reproducible
+	@tests/reproducible_test.sh
 
 # Screenshots of both windows, rendered offscreen, into docs/.
 screenshots: build

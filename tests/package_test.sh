@@ -31,6 +31,15 @@ for f in ./usr/games/luokapo ./usr/share/doc/luokapo/copyright ./usr/share/doc/l
 done
 grep -q '^\./usr/bin/' "$out/files" && fail "the package puts files in /usr/bin"
 
+# Nothing of the build's own moment or builder: every file dated by the
+# changelog, owned by root, with the modes the package gives it.
+release=$(date -u -d "@$("$src/tools/release-date.sh")" '+%Y-%m-%d %H:%M:%S')
+dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time >"$out/listing"
+grep -q ' \./usr/games/luokapo$' "$out/listing" || fail "cannot list the package's files"
+odd=$(awk -v when="$release" '$2 != "root/root" || $4 " " $5 != when ||
+        ($1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/)' "$out/listing")
+[[ -z $odd ]] || fail "files not dated $release, owned by root, 755 or 644: $odd"
+
 dpkg-deb -x "$deb" "$out/root"
 dynamic=$(readelf -d "$out/root/usr/games/luokapo")
 grep -q -E 'R(UN)?PATH' <<<"$dynamic" && fail "the game has a runpath: $(grep -E 'R(UN)?PATH' <<<"$dynamic")"

@@ -7,11 +7,12 @@
 #   tools/setup.sh run       what building and playing the game needs
 #   tools/setup.sh install   that, and what its manual page needs
 #   tools/setup.sh package   that, and what building its Debian package needs
+#   tools/setup.sh reproducible  that, and what checks it builds the same twice
 #   tools/setup.sh           everything: tests, benchmarks and lintian too
 #   tools/setup.sh SET --list  only print the packages of that set
 set -euo pipefail
 what=${1:-all}
-case $what in run|install|package|all) ;; *) echo "setup: unknown set '$what'" >&2; exit 2 ;; esac
+case $what in run|install|package|reproducible|all) ;; *) echo "setup: unknown set '$what'" >&2; exit 2 ;; esac
 
 # What building and playing needs (`make run`)...
 packages=(
@@ -25,6 +26,8 @@ packages=(
 [[ $what == run ]] || packages+=(scdoc)
 # ...the package (`make package`)...
 [[ $what == run || $what == install ]] || packages+=(dpkg-dev file)
+# ...building it twice and comparing (`make reproducible`)...
+[[ $what == reproducible ]] && packages+=(reprotest diffoscope-minimal disorderfs faketime sudo locales-all)
 # ...and the tests and benchmarks (`make test`).
 if [[ $what == all ]]; then
     packages+=(

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 luokapo developers
+# SPDX-License-Identifier: MIT
+#
+# tests/reproducible_test.sh: the release builds to the same bytes, checked
+# as distributions check a package.
+#  1. The source tarball, made twice (another umask, time zone, locale and a
+#     clock a day ahead the second time), is the same file.
+#  2. From that tarball, unpacked, reprotest builds the Debian package twice
+#     with tools/package.sh: once plainly, once with every variation it has
+#     that this machine can give (listed in its log below), and compares the
+#     two .deb files byte for byte; on a difference it prints diffoscope's
+#     report.
+# Two package builds: run by `make reproducible` and by .ci/run, not by
+# `make test`.
+set -uo pipefail
+src=$(realpath "$(dirname "$0")/..")
+work=$(mktemp -d /tmp/luokapo-reproducible.XXXXXX)
+cleanup() { rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; echo "reproducible: 0 passed, 1 failed"; exit 1; }
+
+# 1. The source tarball.
+"$src/tools/dist.sh" "$work/dist1" >/dev/null || fail "make dist failed"
+(umask 002; TZ=Pacific/Kiritimati LC_ALL=zh_CN.UTF-8 faketime -f +1d "$src/tools/dist.sh" "$work/dist2" >/dev/null 2>&1) ||
+    fail "make dist failed under faketime"
+tarball=$(ls "$work"/dist1/luokapo-*.tar.gz)
+cmp "$tarball" "$work/dist2/$(basename "$tarball")" ||
+    { diffoscope --text - "$tarball" "$work/dist2/$(basename "$tarball")" | head -n 200; fail "the source tarball differs between two runs"; }
+echo "source tarball: $(basename "$tarball") twice the same:"
+(cd "$work" && sha256sum dist1/*.tar.gz dist2/*.tar.gz | sed 's/^/  /')
+
+# 2. The package, built twice from the unpacked tarball.
+mkdir "$work/source"
+tar -xzf "$tarball" -C "$work/source"
+tree=$(ls -d "$work"/source/luokapo-*)
+variations=+all
+# Another user builds the second time: nobody, through sudo, as reprotest does.
+variations+=",user_group.available+=nobody:nogroup,domain_host.use_sudo=1"
+# A shuffled file order needs FUSE (disorderfs); without it, say so and go on.
+if [[ ! -c /dev/fuse ]]; then
+    echo "note: no /dev/fuse here: the file order is not varied"
+    variations+=",-fileordering"
+fi
+reprotest --verbosity 1 --min-cpus="$(nproc)" --vary="$variations" \
+    --store-dir="$work/store" \
+    -s "$tree" 'tools/package.sh build-package out' 'out/luokapo_*.deb' -- null \
+    >"$work/reprotest.log" 2>&1
+status=$?
+grep -E 'variation|IGNORING|WARNING|ERROR|Reproduc|reproduc' "$work/reprotest.log" | sed 's/^/  /'
+if [[ $status -ne 0 ]]; then
+    tail -n 400 "$work/reprotest.log"
+    fail "the two package builds differ (reprotest exit $status)"
+fi
+echo "package built twice, the same bytes:"
+(cd "$work/store" && find . -name 'luokapo_*.deb' | sort | xargs sha256sum | sed 's/^/  /')
+echo "reproducible: 1 passed, 0 failed"
