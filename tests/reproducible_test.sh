@@ -35,6 +35,22 @@ mkdir "$work/source"
 tar -xzf "$tarball" -C "$work/source"
 tree=$(ls -d "$work"/source/luokapo-*)
 variations=+all
+# reprotest 0.7.23 runs "sudo -h localhost ...", which sudo 1.9 reads as a
+# remote host and refuses; this sudo drops those two words, in its own
+# arguments and in the sudo commands it is to run, and calls the real one.
+mkdir "$work/bin"
+cat >"$work/bin/sudo" <<'SHIM'
+#!/bin/bash
+args=() prev=sudo
+while (($#)); do
+    if [[ $prev == sudo && $1 == -h && ${2:-} == localhost ]]; then shift 2; continue; fi
+    args+=("$1") prev=${1##*/}
+    shift
+done
+exec /usr/bin/sudo "${args[@]}"
+SHIM
+chmod 755 "$work/bin/sudo"
+export PATH="$work/bin:$PATH"
 # Another user builds the second time: nobody, through sudo, as reprotest does.
 variations+=",user_group.available+=nobody:nogroup,domain_host.use_sudo=1"
 # A shuffled file order needs FUSE (disorderfs); without it, say so and go on.
@@ -44,14 +60,16 @@ if [[ ! -c /dev/fuse ]]; then
 fi
 reprotest --verbosity 1 --min-cpus="$(nproc)" --vary="$variations" \
     --store-dir="$work/store" \
-    -s "$tree" 'tools/package.sh build-package out' 'out/luokapo_*.deb' -- null \
+    -s "$tree" 'tools/package.sh build-package out >/dev/null && (cd out && sha256sum luokapo_*.deb)' \
+    'out/luokapo_*.deb' -- null \
     >"$work/reprotest.log" 2>&1
 status=$?
-grep -E 'variation|IGNORING|WARNING|ERROR|Reproduc|reproduc' "$work/reprotest.log" | sed 's/^/  /'
+grep -E 'variation|vary |IGNORING|WARNING|ERROR|Reproduc|reproduc' "$work/reprotest.log" | sed 's/^/  /'
 if [[ $status -ne 0 ]]; then
     tail -n 400 "$work/reprotest.log"
     fail "the two package builds differ (reprotest exit $status)"
 fi
-echo "package built twice, the same bytes:"
-(cd "$work/store" && find . -name 'luokapo_*.deb' | sort | xargs sha256sum | sed 's/^/  /')
+echo "package built twice, the same bytes (control, then the varied build):"
+grep -E '^[0-9a-f]{64}  luokapo_' "$work/reprotest.log" | sed 's/^/  /'
+[[ $(grep -cE '^[0-9a-f]{64}  luokapo_' "$work/reprotest.log") == 2 ]] || fail "reprotest did not build the package twice"
 echo "reproducible: 1 passed, 0 failed"
