@@ -5,7 +5,9 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <unordered_map>
 
@@ -84,14 +86,15 @@ void Store::openFile(const std::string& path)
         return fail({Kind::NoFolder, ec.value(), folder.string()});
 
     struct stat st{};
+    std::optional<Damage> unreadable;
     if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         // A newer version's file is only read, and nothing is made beside it.
         if (const auto v = peekVersion(path); v && *v > kSchemaVersion) {
-            openToRead(path);
-            status_.state = StoreStatus::State::Newer;
-            status_.problem = Problem{Kind::Newer};
-            status_.problem->path = path;
-            return;
+            if (readNewer(path))
+                return;
+            if (access(path.c_str(), R_OK) != 0)
+                return fail({Kind::CannotOpen, errno, path});
+            unreadable = Damage::NotADatabase;
         }
         // A good file where nothing can be written: its games are shown, and
         // why none is added is told now, not after the next game.
@@ -103,33 +106,42 @@ void Store::openFile(const std::string& path)
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         SetUp found;
-        if (lstat(path.c_str(), &st) != 0) {
-            if (auto notMade = createFresh(path))
-                return fail(*notMade);
-        }
-        if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            found = {SetUp::Result::Damaged, Damage::NotAFile};
-        } else if (st.st_size == 0) {
-            // The game makes its file whole before it puts it in place: an
-            // empty one is not its own.
-            found = {SetUp::Result::Damaged, Damage::Empty};
+        if (unreadable && attempt == 0) {
+            found = {SetUp::Result::Damaged, *unreadable};
         } else {
-            const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-            if (rc != SQLITE_OK) {
-                closeDb();
-                auto notWritable = whyNotWritable(path);
-                return fail(notWritable ? *notWritable : problemOf(nullptr, rc));
+            if (lstat(path.c_str(), &st) != 0) {
+                if (auto notMade = createFresh(path))
+                    return fail(*notMade);
             }
-            found = setUp();
+            if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+                found = {SetUp::Result::Damaged, Damage::NotAFile};
+            } else if (st.st_size == 0) {
+                // The game makes its file whole before it puts it in place:
+                // an empty one is not its own.
+                found = {SetUp::Result::Damaged, Damage::Empty};
+            } else {
+                const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+                if (rc != SQLITE_OK) {
+                    closeDb();
+                    auto notWritable = whyNotWritable(path);
+                    return fail(notWritable ? *notWritable : problemOf(nullptr, rc));
+                }
+                found = setUp();
+            }
+        }
+        if (found.result == SetUp::Result::Newer) { // made newer meanwhile by another process
+            closeDb();
+            if (readNewer(path))
+                return;
+            found = {SetUp::Result::Damaged, Damage::NotADatabase};
         }
         switch (found.result) {
         case SetUp::Result::Ok:
             status_.state = StoreStatus::State::Ok;
             closeAbandoned();
             return;
-        case SetUp::Result::Newer: // made newer meanwhile by another process
-            closeDb();
-            return openFile(path);
+        case SetUp::Result::Newer: // read above
+            return;
         case SetUp::Result::Unwritable:
             return fail(*found.problem);
         case SetUp::Result::Damaged: {
@@ -152,6 +164,22 @@ void Store::openFile(const std::string& path)
         }
         }
     }
+}
+
+bool Store::readNewer(const std::string& path)
+{
+    // A newer version's file is only read, and nothing is made beside it;
+    // what cannot be read at all is damaged, whatever its header claims.
+    openToRead(path);
+    if (status_.state != StoreStatus::State::Ok) {
+        closeDb();
+        status_ = {};
+        return false;
+    }
+    status_.state = StoreStatus::State::Newer;
+    status_.problem = Problem{Kind::Newer};
+    status_.problem->path = path;
+    return true;
 }
 
 Store::SetUp Store::setUp()
@@ -263,6 +291,18 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
     if (!writable())
         return false;
     Row& row = rows_[token];
+    // The write that ends a game reaches the disk before it counts as done:
+    // with the log synced at its commit, the game survives the power going a
+    // moment later. Writes of a game still running stay lighter: a crash of
+    // the program loses none of them, a power cut at most the last few.
+    struct Synced {
+        sqlite3* db;
+        explicit Synced(sqlite3* d) : db(d) { exec(db, "PRAGMA synchronous=FULL"); }
+        ~Synced() { exec(db, "PRAGMA synchronous=NORMAL"); }
+    };
+    std::optional<Synced> synced;
+    if (r.end)
+        synced.emplace(db_);
     int rc = exec(db_, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) {
         Statement s(db_, row.id == 0 ? "INSERT INTO games (began, ended, end_kind, score, highest, ticks, level, "

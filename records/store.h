@@ -92,6 +92,7 @@ private:
     void fail(Problem problem);   // closes, and nothing is written
     void refuse(Problem problem); // nothing is written; what is open stays to read
     SetUp setUp();                // pragmas, schema, layout check
+    bool readNewer(const std::string& path); // false: it cannot be read at all
     void closeAbandoned();
     void closeDb();
 

@@ -174,6 +174,15 @@ TEST_F(StoreFile, DamagedFilesAreKeptAsideAndAFreshStoreIsMade)
              writeBytes(t.file, whole.substr(0, whole.size() / 2 + 100));
          }},
         {"zero length", [](StoreFile& t) { writeBytes(t.file, ""); }},
+        // Its version among the rewritten bytes reads as a newer game's, yet
+        // nothing can read the file.
+        {"its header rewritten",
+         [](StoreFile& t) {
+             t.goodFile();
+             std::string bytes = bytesOf(t.file);
+             std::fill(bytes.begin() + 40, bytes.begin() + 64, '\x25');
+             writeBytes(t.file, bytes);
+         }},
         {"a folder in its place",
          [](StoreFile& t) {
              fs::create_directories(t.file);
