@@ -89,11 +89,15 @@ sanitize: setup
 	 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
-# Long random-play runs: make soak SEEDS=2000 [FIRST=1]
+# Long random-play runs, and the records file after many more power cuts:
+# make soak SEEDS=2000 [FIRST=1] [CRASH_DRAWS=60]
 SEEDS ?= 500
 FIRST ?= 1
+# Power-cut states drawn at each point of the records' write log.
+CRASH_DRAWS ?= 60
 soak: build
 	@$(BUILD)/tests/luokapo-soak $(BUILD)/luokapo-drive $(FIRST) $(SEEDS)
+	@LUOKAPO_CRASH_DRAWS=$(CRASH_DRAWS) $(BUILD)/tests/crash_states_test
 
 # Benchmarks, printed as one table.
 bench: build

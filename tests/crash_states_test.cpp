@@ -1,0 +1,199 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The records file after the machine stops mid-write. A series of games is
+// recorded through a file system that logs every create, write, truncate,
+// sync and delete; from the log, the states a power cut can leave are made
+// (at every point: the files as synced, plus the writes not yet synced lost,
+// landed, reordered or torn at 512-byte sectors) and each is opened with the
+// game's own store. Every state must open; every game whose end was synced
+// must be there, whole; no game may read as ended that had not ended, and
+// every game's score must add up.
+//
+// LUOKAPO_CRASH_DRAWS sets how many drawn states are tried at each point
+// (`make soak` tries many more); the seed is fixed.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "logged_vfs.h"
+#include "records/store.h"
+
+namespace luokapo::records {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DiskOp;
+using test::Files;
+
+struct Ended {
+    std::size_t began; // the log's length when its ending write began
+    std::size_t done; // and when it returned
+    GameRecord record;
+};
+
+// A game as the session writes it: its row while it runs, then its end.
+GameRecord gameOf(int n, int hits, bool ended)
+{
+    GameRecord g;
+    g.began = 1797200000 + n * 100;
+    g.ended = g.began + 30 + hits;
+    g.carried = n % 3 == 0 ? 300 : 0;
+    g.rings = hits / 5;
+    g.missed = hits / 4;
+    for (int i = 0; i < hits; ++i) {
+        g.hits.emplace_back(200 + (n * 37 + i * 11) % 300);
+        g.cells.emplace_back(1 + (n + i) % 9);
+    }
+    g.score = g.carried + 100 * hits - 300 * g.rings;
+    g.highest = std::max(g.score, g.carried);
+    g.ticks = hits + g.missed + g.rings;
+    g.level = g.ticks / 2;
+    if (ended)
+        g.end = n % 4 == 3 ? End::GameOver : End::TimeUp;
+    return g;
+}
+
+Files filesIn(const fs::path& folder)
+{
+    Files files;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    return files;
+}
+
+void putFiles(const fs::path& folder, const Files& files)
+{
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& [name, bytes] : files)
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+}
+
+class CrashStates : public ::testing::Test {
+protected:
+    CrashStates()
+    {
+        root = fs::temp_directory_path() / ("luokapo-crash-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "played");
+    }
+    ~CrashStates() override { fs::remove_all(root); }
+
+    // What a state shows, held against what had been written by then; empty
+    // when it holds.
+    std::string check(const Files& state, std::size_t cut) const
+    {
+        const fs::path folder = root / "state";
+        putFiles(folder, state);
+        Store store;
+        std::string diagnostics;
+        store.open((folder / "records.sqlite").string(), &diagnostics);
+        std::ostringstream why;
+        if (store.status().state != StoreStatus::State::Ok || !store.status().setAside.empty())
+            why << "did not open as it was: " << diagnostics << "; ";
+        const auto games = store.games();
+        for (const Ended& e : ended) {
+            if (e.done > cut)
+                continue;
+            const auto it = std::find_if(games.begin(), games.end(), [&](const GameRecord& g) { return g.began == e.record.began; });
+            if (it == games.end())
+                why << "the game begun at " << e.record.began << " ended before the cut and is gone; ";
+            else if (!(*it == e.record))
+                why << "the game begun at " << e.record.began << " is not whole; ";
+        }
+        for (const GameRecord& g : games) {
+            if (g.score != g.carried + 100 * static_cast<int>(g.hits.size()) - 300 * g.rings)
+                why << "the game begun at " << g.began << " does not add up; ";
+            if (g.hits.size() != g.cells.size())
+                why << "the game begun at " << g.began << " has " << g.hits.size() << " hits and " << g.cells.size() << " cells; ";
+            if (!g.end || *g.end == End::Interrupted)
+                continue;
+            const auto e = std::find_if(ended.begin(), ended.end(), [&](const Ended& x) { return x.record.began == g.began; });
+            if (e == ended.end() || e->began >= cut)
+                why << "the game begun at " << g.began << " reads as ended before it ended; ";
+            else if (!(g == e->record))
+                why << "the ended game begun at " << g.began << " is not the one written; ";
+        }
+        return why.str();
+    }
+
+    fs::path root;
+    std::vector<Ended> ended;
+};
+
+TEST_F(CrashStates, EveryStateAPowerCutCanLeaveOpensWithEverySyncedGameWhole)
+{
+    const fs::path played = root / "played";
+    const std::string file = (played / "records.sqlite").string();
+    { // the file as the first start makes it
+        Store first;
+        first.open(file);
+        ASSERT_EQ(first.status().state, StoreStatus::State::Ok);
+        first.close();
+    }
+    const Files synced = filesIn(played);
+
+    std::vector<DiskOp> log;
+    {
+        test::LoggedVfs disk(played.string());
+        Store store;
+        store.open(file);
+        ASSERT_EQ(store.status().state, StoreStatus::State::Ok);
+        for (int n = 0; n < 8; ++n) {
+            const int hits = 3 + n * 2;
+            for (int h = 1; h <= hits; h += 3)
+                ASSERT_TRUE(store.save(n + 1, gameOf(n, h, false)));
+            const GameRecord last = gameOf(n, hits, true);
+            const std::size_t began = disk.size();
+            ASSERT_TRUE(store.save(n + 1, last));
+            ended.push_back({began, disk.size(), last});
+        }
+        // The last game is still running when the program ends.
+        ASSERT_TRUE(store.save(99, gameOf(9, 4, false)));
+        store.close();
+        log = disk.log();
+    }
+    std::size_t syncs = 0;
+    for (const DiskOp& op : log)
+        syncs += op.kind == DiskOp::Kind::Sync;
+    EXPECT_GE(syncs, ended.size()) << "the ends of games were not synced";
+
+    const char* env = std::getenv("LUOKAPO_CRASH_DRAWS");
+    const int draws = env ? std::atoi(env) : 3;
+    std::mt19937 draw(20261214);
+    std::size_t tried = 0, failed = 0;
+    double possible = 0;
+    for (std::size_t cut = 0; cut <= log.size(); ++cut) {
+        // Every point before a sync and the end in full; between them, one
+        // write in four.
+        const bool atSync = cut == log.size() || log[cut].kind == DiskOp::Kind::Sync;
+        if (!atSync && cut % 4 != 0)
+            continue;
+        possible += std::pow(3.0, static_cast<double>(test::unsyncedSectors(log, cut)));
+        for (int k = 0; k <= draws; ++k) {
+            const Files state = test::crashState(synced, log, cut, k == 0 ? nullptr : &draw);
+            ++tried;
+            const std::string why = check(state, cut);
+            if (!why.empty() && ++failed <= 5)
+                ADD_FAILURE() << "cut before op " << cut << " of " << log.size() << ", draw " << k << ": " << why;
+        }
+    }
+    std::cout << "crash states: " << log.size() << " ops logged (" << syncs << " syncs), " << tried
+              << " states tried of about 10^" << static_cast<int>(std::log10(possible)) << " possible, "
+              << (tried - failed) << " held\n";
+    EXPECT_EQ(failed, 0u);
+}
+
+} // namespace
+} // namespace luokapo::records
