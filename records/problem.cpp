@@ -73,20 +73,40 @@ std::string english(const Problem& p)
 
 } // namespace
 
+namespace {
+
+bool plain(int e)
+{
+    return e == ENOSPC || e == EROFS || e == EACCES || e == EPERM || e == EDQUOT || e == EIO;
+}
+
+// What the system said at the last failed call on the file itself or on its
+// log. SQLite keeps it with each file; its own last error is only errno at
+// the end of the statement, which by then may be another call's (a quota
+// exceeded on the log read as a bare I/O error).
+int fileErrno(sqlite3* db)
+{
+    int e = 0;
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods
+        && log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && plain(e))
+        return e;
+    e = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && plain(e))
+        return e;
+    return 0;
+}
+
+} // namespace
+
 Problem problemOf(sqlite3* db, int rc)
 {
     if (db) {
-        switch (const int e = sqlite3_system_errno(db)) {
-        case ENOSPC:
-        case EROFS:
-        case EACCES:
-        case EPERM:
-        case EDQUOT:
-        case EIO:
+        if (const int e = sqlite3_system_errno(db); plain(e))
             return Problem::ofErrno(e);
-        default:
-            break;
-        }
+        if ((rc & 0xff) == SQLITE_IOERR)
+            if (const int e = fileErrno(db))
+                return Problem::ofErrno(e);
     }
     switch (rc & 0xff) {
     case SQLITE_FULL:
