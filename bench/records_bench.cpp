@@ -65,6 +65,36 @@ int main(int argc, char** argv)
     const std::string file = luokapo::records::recordsFileIn(std::string(argv[2]) + "/luokapo");
     writeHistory(file);
 
+    // A game's writes: while it runs (the log is not synced), and the write
+    // that ends it (synced, so a power cut a moment later keeps it), pair by
+    // pair, in a file of their own on the same disk.
+    std::vector<double> running, ending;
+    {
+        luokapo::records::Store store;
+        store.open(luokapo::records::recordsFileIn(std::string(argv[2]) + "/writes"));
+        for (int i = 0; i < 41; ++i) {
+            luokapo::records::GameRecord r;
+            r.began = 1797200000 + i;
+            for (int h = 0; h < 20; ++h) {
+                r.hits.emplace_back(300);
+                r.cells.emplace_back(5);
+            }
+            r.score = r.highest = 2000;
+            const auto token = static_cast<std::uint64_t>(kGames + 100 + i);
+            QElapsedTimer clock;
+            clock.start();
+            store.save(token, r);
+            running.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            r.end = luokapo::records::End::TimeUp;
+            r.hits.emplace_back(310);
+            r.cells.emplace_back(4);
+            r.score = r.highest = 2100;
+            clock.restart();
+            store.save(token, r);
+            ending.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        }
+    }
+
     // The window: the game's recorder has opened the file long before.
     luokapo::records::Recorder recorder(file);
     recorder.start();
@@ -102,6 +132,10 @@ int main(int argc, char** argv)
         lines = p.readAllStandardOutput();
     }
     const double w = luokapo::bench::median(window), e = luokapo::bench::median(exported);
+    const double run = luokapo::bench::median(running), end = luokapo::bench::median(ending);
+    std::printf("row|a game's write while it runs (ms, median)|%.2f|-|-|-|-\n", run);
+    std::printf("row|the write that ends a game, synced (ms, median)|%.2f|-|-|< 150 ms (time up's box)|%s\n", end,
+                end < 150 ? "yes" : "NO");
     std::printf("row|records window, %d games (ms, median)|%.1f|-|-|< 100 ms|%s\n", kGames, w, w < 100 ? "yes" : "NO");
     std::printf("row|--records, %lld lines (ms, median)|%.0f|-|-|< 1000 ms|%s\n",
                 static_cast<long long>(lines.count('\n')), e, e < 1000 ? "yes" : "NO");

@@ -7,8 +7,7 @@
 # release writes the same bytes.
 set -eu
 scdoc=$1 source=$2 changelog=$3 output=$4
-stamp=$(sed -n 's/^ -- .*>  //p' "$changelog" | head -n 1)
-SOURCE_DATE_EPOCH=$(date -d "$stamp" +%s)
+SOURCE_DATE_EPOCH=$(sh "$(dirname "$0")/../tools/release-date.sh" "$changelog")
 export SOURCE_DATE_EPOCH
 "$scdoc" <"$source" | gzip -9n >"$output.tmp"
 mv "$output.tmp" "$output"
