@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # time run alone (RUN_SERIAL).
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 
-.PHONY: all setup setup-run setup-install setup-package setup-reproducible configure configure-run game build run test art install uninstall package dist reproducible screenshots sanitize soak bench clean
+.PHONY: all setup setup-run setup-install setup-package setup-reproducible configure configure-run game build run test art install uninstall package dist reproducible screenshots sanitize sanitize-build soak bench clean
 
 all: build
 
@@ -81,23 +81,28 @@ screenshots: build
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_BUILD ?= build-sanitize
-sanitize: setup
+SANITIZERS = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
+	 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+sanitize-build: setup
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DLUOKAPO_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
-	 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+sanitize: sanitize-build
+	@$(SANITIZERS) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 # Long random-play runs, and the records file after many more power cuts:
-# make soak SEEDS=2000 [FIRST=1] [CRASH_DRAWS=60]
+# make soak SEEDS=2000 [FIRST=1] [CRASH_DRAWS=60] [DAMAGED=3000]
 SEEDS ?= 500
 FIRST ?= 1
 # Power-cut states drawn at each point of the records' write log.
 CRASH_DRAWS ?= 60
-soak: build
+# Damaged copies of a records file opened in the sanitizer build.
+DAMAGED ?= 3000
+soak: build sanitize-build
 	@$(BUILD)/tests/luokapo-soak $(BUILD)/luokapo-drive $(FIRST) $(SEEDS)
 	@LUOKAPO_CRASH_DRAWS=$(CRASH_DRAWS) $(BUILD)/tests/crash_states_test
+	@$(SANITIZERS) tests/damaged_files_test.sh $(SANITIZE_BUILD)/luokapo-drive $(SANITIZE_BUILD)/luokapo $(DAMAGED) $(FIRST)
 
 # Benchmarks, printed as one table.
 bench: build

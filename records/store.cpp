@@ -145,6 +145,9 @@ void Store::openFile(const std::string& path)
         case SetUp::Result::Unwritable:
             return fail(*found.problem);
         case SetUp::Result::Damaged: {
+            // Set aside as found: closing must not fold its log into it.
+            if (db_)
+                sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
             closeDb();
             status_ = {};
             if (attempt > 0) {
@@ -200,11 +203,15 @@ Store::SetUp Store::setUp()
         v = static_cast<int>(version.integer(0));
     }
     {
+        // SQLITE_ERROR here is the file's own: a schema it cannot read, a
+        // file format it does not know ("unsupported file format").
         Statement check(db_, "PRAGMA quick_check");
         const int rc = check.first();
-        if (isDamage(rc) || (rc == SQLITE_ROW && check.text(0) != "ok"))
+        if (isDamage(rc) || rc == SQLITE_ERROR || (rc == SQLITE_ROW && check.text(0) != "ok"))
             return damaged(Damage::Corrupt);
     }
+    if (v < 0) // the game numbers its versions from 1
+        return damaged(Damage::ForeignDatabase);
     if (v > kSchemaVersion)
         return {Result::Newer};
     if (v == 0) {

@@ -183,6 +183,15 @@ TEST_F(StoreFile, DamagedFilesAreKeptAsideAndAFreshStoreIsMade)
              std::fill(bytes.begin() + 40, bytes.begin() + 64, '\x25');
              writeBytes(t.file, bytes);
          }},
+        // A schema format no SQLite knows, its version the game's own.
+        {"an unknown file format",
+         [](StoreFile& t) {
+             t.goodFile();
+             std::string bytes = bytesOf(t.file);
+             std::fill(bytes.begin() + 44, bytes.begin() + 48, '\x7f');
+             writeBytes(t.file, bytes);
+         }},
+        {"a version below the first", [](StoreFile& t) { sql(t.file, "CREATE TABLE games (id INTEGER); PRAGMA user_version=-3;"); }},
         {"a folder in its place",
          [](StoreFile& t) {
              fs::create_directories(t.file);

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 luokapo developers
+# SPDX-License-Identifier: MIT
+#
+# damaged_files_test.sh DRIVE GAME COUNT SEED: a records file of three
+# hundred games, written by the driver, damaged COUNT ways (tests/damage.py:
+# bit flips, truncation at each page boundary, zeroed and swapped pages, a
+# rewritten header, a log from another file, a torn log), and each copy
+# opened by the game: a driven game recorded into it, then `luokapo
+# --records`. Never a crash, a sanitizer report or a hang; either the file is
+# read and every game it shows adds up, or it is set aside byte for byte,
+# with the notice, and a fresh file takes the new game.
+set -uo pipefail
+drive=$1 game=$2 count=$3 seed=$4
+here=$(cd "$(dirname "$0")" && pwd)
+py=/usr/bin/python3
+fail() { echo "FAIL: $*" >&2; echo "damaged files: 0 passed, 1 failed"; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+# Three hundred short games: balls hit and let go on every cell, rings left.
+for g in $(seq 300); do
+    echo "release title.start"
+    echo "release game.start"
+    for t in $(seq $(( 3 + g % 11 ))); do
+        c=$(( (g * 5 + t) % 9 ))
+        at=$(awk -v c="$c" 'BEGIN { printf "%.3f", (c + 0.5) / 9 }')
+        if (( (g + t) % 6 == 0 )); then
+            printf 'draw 0.1 %s\ntick\n' "$at"
+        else
+            printf 'draw 0.9 %s\ntick\n' "$at"
+            (( (g * t) % 7 == 0 )) || echo "click game.cell$c"
+        fi
+    done
+    echo "click game.back"
+done >"$work/history.scn"
+XDG_DATA_HOME=$work/source "$drive" --record <"$work/history.scn" >/dev/null 2>"$work/source.err" ||
+    fail "the driver could not write the history: $(tail -n 5 "$work/source.err")"
+source=$work/source/luokapo/records.sqlite
+games=$(XDG_DATA_HOME=$work/source "$game" --records 2>/dev/null | wc -l)
+(( games == 300 )) || fail "the history has $games games, not 300"
+
+"$py" "$here/damage.py" "$source" "$work/copies" "$count" "$seed" || fail "damage.py failed"
+
+# One game to record into each copy.
+printf 'release title.start\nrelease game.start\ndraw 0.9 0.5\ntick\nclick game.cell4\nclick game.exit\n' >"$work/one.scn"
+
+# What `luokapo --records` prints must add up, line by line.
+cat >"$work/sane.py" <<'PY'
+import json, sys
+n = 0
+for line in sys.stdin:
+    g = json.loads(line)
+    hits, cells = g["hits"], g["cells"]
+    bad = []
+    if g["score"] != g["carried"] + 100 * len(hits) - 300 * g["rings"]:
+        bad.append("score does not add up")
+    if len(cells) != len(hits):
+        bad.append("hits and cells differ in number")
+    if any(c is not None and not 1 <= c <= 9 for c in cells):
+        bad.append("a cell off the board")
+    if any(h is not None and h < 0 for h in hits):
+        bad.append("a negative reaction time")
+    if min(g["rings"], g["missed"], g["ticks"], g["level"], g["carried"]) < 0:
+        bad.append("a negative count")
+    if bad:
+        print("game %d: %s: %s" % (n + 1, ", ".join(bad), line.strip()[:300]))
+        sys.exit(1)
+    n += 1
+print(n)
+PY
+
+read_ok=0 aside=0
+declare -A by_kind
+for dir in "$work"/copies/*/; do
+    n=$(basename "$dir")
+    kind=$(cat "$dir/kind")
+    home=$work/run/$n
+    mkdir -p "$home/luokapo"
+    cp "$dir/records.sqlite" "$home/luokapo/"
+    [[ -f $dir/records.sqlite-wal ]] && cp "$dir/records.sqlite-wal" "$home/luokapo/"
+    XDG_DATA_HOME=$home timeout 120 "$drive" --record <"$work/one.scn" >"$home/drive.out" 2>"$home/drive.err"
+    rc=$?
+    what="copy $n ($kind)"
+    (( rc == 124 )) && fail "$what: the driver hung"
+    grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$home/drive.err" && fail "$what: $(grep -m3 -E 'Sanitizer|runtime error' "$home/drive.err")"
+    (( rc == 0 )) || fail "$what: the driver ended with $rc: $(tail -n 3 "$home/drive.err")"
+    XDG_DATA_HOME=$home timeout 60 "$game" --records >"$home/records.out" 2>"$home/records.err"
+    rc=$?
+    (( rc == 124 )) && fail "$what: luokapo --records hung"
+    grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$home/records.err" && fail "$what: $(grep -m3 -E 'Sanitizer|runtime error' "$home/records.err")"
+    set_aside=$(find "$home/luokapo" -maxdepth 1 -name 'records.sqlite.damaged-*' ! -name '*-wal' ! -name '*-shm' | head -n 1)
+    if [[ -n $set_aside ]]; then
+        cmp -s "$set_aside" "$dir/records.sqlite" || fail "$what: set aside, but not byte for byte"
+        if [[ -f $dir/records.sqlite-wal ]]; then
+            cmp -s "$set_aside-wal" "$dir/records.sqlite-wal" || fail "$what: its log was not set aside with it, byte for byte"
+        fi
+        grep -q '^luokapo: .*damaged' "$home/drive.err" || fail "$what: set aside without the notice: $(cat "$home/drive.err")"
+        (( rc == 0 )) || fail "$what: after setting it aside, luokapo --records ended with $rc: $(cat "$home/records.err")"
+        [[ $(wc -l <"$home/records.out") == 1 ]] || fail "$what: the fresh file does not hold just the new game"
+        aside=$((aside + 1))
+        by_kind[$kind]="${by_kind[$kind]:-} aside"
+    else
+        (( rc == 0 )) || fail "$what: neither read nor set aside: luokapo --records ended with $rc: $(cat "$home/records.err")"
+        shown=$("$py" "$work/sane.py" <"$home/records.out") || fail "$what: $shown"
+        read_ok=$((read_ok + 1))
+        by_kind[$kind]="${by_kind[$kind]:-} read"
+    fi
+    rm -rf "$home"
+done
+for kind in "${!by_kind[@]}"; do
+    r=$(grep -o read <<<"${by_kind[$kind]}" | wc -l) a=$(grep -o aside <<<"${by_kind[$kind]}" | wc -l)
+    printf '  %-12s read %4d, set aside %4d\n' "$kind" "$r" "$a"
+done | sort
+echo "damaged files: $count copies of a 300-game file: $read_ok read, every game adding up; $aside set aside byte for byte"
+echo "damaged files: 1 passed, 0 failed"
