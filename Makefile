@@ -92,17 +92,20 @@ sanitize: sanitize-build
 	@$(SANITIZERS) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 # Long random-play runs, and the records file after many more power cuts:
-# make soak SEEDS=2000 [FIRST=1] [CRASH_DRAWS=60] [DAMAGED=3000]
+# make soak SEEDS=2000 [FIRST=1] [CRASH_DRAWS=60] [DAMAGED=3000] [FUZZ=2000]
 SEEDS ?= 500
 FIRST ?= 1
 # Power-cut states drawn at each point of the records' write log.
 CRASH_DRAWS ?= 60
 # Damaged copies of a records file opened in the sanitizer build.
 DAMAGED ?= 3000
+# Random and mutated scripts into the driver, in the sanitizer build.
+FUZZ ?= 2000
 soak: build sanitize-build
 	@$(BUILD)/tests/luokapo-soak $(BUILD)/luokapo-drive $(FIRST) $(SEEDS)
 	@LUOKAPO_CRASH_DRAWS=$(CRASH_DRAWS) $(BUILD)/tests/crash_states_test
 	@$(SANITIZERS) tests/damaged_files_test.sh $(SANITIZE_BUILD)/luokapo-drive $(SANITIZE_BUILD)/luokapo $(DAMAGED) $(FIRST)
+	@$(SANITIZERS) tests/driver_fuzz.py $(SANITIZE_BUILD)/luokapo-drive tests/scenarios $(FUZZ) $(FIRST)
 
 # Benchmarks, printed as one table.
 bench: build
