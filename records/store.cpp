@@ -149,6 +149,13 @@ void Store::openFile(const std::string& path)
             if (db_)
                 sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
             closeDb();
+            // What opening it made beside it goes: an empty log, and the
+            // index of the log, which is rebuilt from the log by whoever
+            // opens it.
+            std::error_code ec;
+            if (std::filesystem::exists(path + "-wal", ec) && std::filesystem::file_size(path + "-wal", ec) == 0)
+                std::filesystem::remove(path + "-wal", ec);
+            std::filesystem::remove(path + "-shm", ec);
             status_ = {};
             if (attempt > 0) {
                 Problem unusable{Kind::FreshDamaged};
