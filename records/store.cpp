@@ -211,8 +211,12 @@ Store::SetUp Store::setUp()
     }
     {
         // SQLITE_ERROR here is the file's own: a schema it cannot read, a
-        // file format it does not know ("unsupported file format").
-        Statement check(db_, "PRAGMA quick_check");
+        // file format it does not know ("unsupported file format"). The
+        // whole check, indexes held against their tables, sees what the
+        // quick one cannot: two pages of a table swapped read as sound, and
+        // as games that do not add up (10 ms more on 10 000 games, on the
+        // writer's thread).
+        Statement check(db_, "PRAGMA integrity_check(1)");
         const int rc = check.first();
         if (isDamage(rc) || rc == SQLITE_ERROR || (rc == SQLITE_ROW && check.text(0) != "ok"))
             return damaged(Damage::Corrupt);

@@ -236,6 +236,49 @@ TEST_F(StoreFile, DamagedFilesAreKeptAsideAndAFreshStoreIsMade)
     }
 }
 
+// Damage the file's quick check cannot see: two neighbouring pages of a
+// table swapped. It reads as sound, and as games that do not add up.
+TEST_F(StoreFile, PagesSwappedWithinATableAreDamage)
+{
+    {
+        Store s;
+        s.open(file);
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(s.save(static_cast<std::uint64_t>(i + 1), sample(100 * (i % 7))));
+    }
+    const std::string good = bytesOf(file);
+    constexpr std::size_t page = 4096;
+    const auto check = [](const fs::path& f, const char* pragma) {
+        sqlite3* db = nullptr;
+        std::string result;
+        if (sqlite3_open_v2(f.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, pragma, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return result;
+    };
+    std::string swapped;
+    for (std::size_t p = 1; p + 2 <= good.size() / page && swapped.empty(); ++p) {
+        std::string bytes = good;
+        std::swap_ranges(bytes.begin() + p * page, bytes.begin() + (p + 1) * page, bytes.begin() + (p + 1) * page);
+        writeBytes(file, bytes);
+        if (check(file, "PRAGMA quick_check") == "ok" && check(file, "PRAGMA integrity_check") != "ok")
+            swapped = bytes;
+    }
+    ASSERT_FALSE(swapped.empty()) << "no two pages whose swap only the whole check sees";
+    writeBytes(file, swapped);
+
+    Store s;
+    s.open(file);
+    EXPECT_EQ(s.status().state, StoreStatus::State::Ok);
+    ASSERT_EQ(asides().size(), 1u) << "read as sound";
+    EXPECT_TRUE(bytesOf(asides()[0]) == swapped);
+    EXPECT_TRUE(s.games().empty());
+}
+
 TEST_F(StoreFile, ANewerVersionsFileIsReadAndNeverWritten)
 {
     goodFile();
