@@ -294,8 +294,6 @@ Disk replay(const Files& synced, const std::vector<DiskOp>& log, std::size_t cut
         const DiskOp& op = log[i];
         switch (op.kind) {
         case DiskOp::Kind::Create:
-            d.pending[op.file].push_back(op);
-            break;
         case DiskOp::Kind::Write:
         case DiskOp::Kind::Truncate:
             d.pending[op.file].push_back(op);
