@@ -46,8 +46,8 @@ void writeHistory(const std::string& file)
             r.cells.emplace_back(1 + static_cast<int>(gen() % 9));
         }
         r.carried = g % 7 ? 0 : 300;
-        r.score = r.highest = hits * 100;
         r.rings = 1;
+        r.score = r.highest = r.carried + hits * 100 - r.rings * 300;
         r.missed = 30 - hits / 2;
         store.save(static_cast<std::uint64_t>(g + 1), r);
     }

@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <climits>
+#include <cstdint>
 #include <ctime>
 #include <utility>
+
+#include "game/game.h"
 
 namespace luokapo::records {
 
@@ -103,6 +107,35 @@ std::vector<int> bins(const std::vector<int>& times, int width)
         ++counts[i];
     }
     return counts;
+}
+
+bool addsUp(const GameRecord& g)
+{
+    using namespace luokapo::game;
+    const auto within = [](long long v, long long lo, long long hi) { return lo <= v && v <= hi; };
+    const long long hits = static_cast<long long>(g.hits.size());
+    if (!g.end || g.cells.size() != g.hits.size())
+        return false;
+    // Each tick lights one cell, and a strike locks the board until the
+    // next: one strike a tick, and one more before the first tick, on a cell
+    // the game before left lit (a start does not put it out).
+    if (!within(g.ticks, 0, kGameLength) || !within(g.level, 0, kGameLength / kLevelDivisor)
+        || !within(g.highest, 0, kScoreMax) || !within(g.carried, INT16_MIN, kScoreMax)
+        || !within(g.score, INT16_MIN, kScoreMax) || g.rings < 0 || g.missed < 0
+        || hits + g.rings + g.missed > g.ticks + 1LL)
+        return false;
+    for (const auto& cell : g.cells)
+        if (cell && !within(*cell, 1, kCellCount))
+            return false;
+    for (const auto& ms : g.hits)
+        if (ms && *ms < 0)
+            return false;
+    // Below the ceiling every hit won the full 100; a game that could have
+    // reached it won between nothing and 100 with each.
+    const long long full = g.carried + kHitPoints * hits - kMissPoints * static_cast<long long>(g.rings);
+    if (g.carried + kHitPoints * hits <= kScoreMax)
+        return g.score == full;
+    return g.score <= full && g.score >= full - kHitPoints * hits;
 }
 
 std::vector<int> timesOf(const GameRecord& game)

@@ -58,6 +58,13 @@ struct GameRecord {
     int won() const { return score - carried; }
 };
 
+// Whether a game's figures could have come from the rules: a known end,
+// counts that fit in its ticks, cells on the board, and a score of
+// carried + 100·hits − 300·rings (less at the score's ceiling, where a hit
+// wins less than 100). A damaged file can hold a row that passes every check
+// of the file itself and still says none of this.
+bool addsUp(const GameRecord& game);
+
 // "2026-12-13T20:37:16Z"
 std::string isoUtc(std::int64_t seconds);
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <unordered_map>
 
@@ -395,6 +396,17 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
     return true;
 }
 
+namespace {
+
+// A value too large for the record reads as one no game can have, so that the
+// game is left out rather than shown wrapped around.
+int narrow(std::int64_t v)
+{
+    return v < INT_MIN || v > INT_MAX ? INT_MIN : static_cast<int>(v);
+}
+
+} // namespace
+
 std::vector<GameRecord> Store::games() const
 {
     std::vector<GameRecord> out;
@@ -427,16 +439,16 @@ std::vector<GameRecord> Store::games() const
         }
         r.began = g.integer(1);
         r.ended = g.integer(2);
-        r.score = static_cast<int>(g.integer(4));
-        r.highest = static_cast<int>(g.integer(5));
-        r.ticks = static_cast<int>(g.integer(6));
-        r.level = static_cast<int>(g.integer(7));
-        r.rings = static_cast<int>(g.integer(8));
-        r.missed = static_cast<int>(g.integer(9));
+        r.score = narrow(g.integer(4));
+        r.highest = narrow(g.integer(5));
+        r.ticks = narrow(g.integer(6));
+        r.level = narrow(g.integer(7));
+        r.rings = narrow(g.integer(8));
+        r.missed = narrow(g.integer(9));
         r.onset = onsetFromName(g.text(12)).value_or(Onset::Delivered);
         if (!g.isNull(13))
             r.pressStamped = g.text(13) == "event";
-        r.carried = static_cast<int>(g.integer(14));
+        r.carried = narrow(g.integer(14));
         index.emplace(g.integer(0), out.size());
         out.push_back(std::move(r));
     }
@@ -455,9 +467,13 @@ std::vector<GameRecord> Store::games() const
         if (!game)
             continue;
         const std::int64_t ms = h.integer(1), cell = h.integer(2);
-        game->hits.push_back(ms >= 0 ? std::optional<int>(static_cast<int>(ms)) : std::nullopt);
-        game->cells.push_back(cell > 0 ? std::optional<int>(static_cast<int>(cell)) : std::nullopt);
+        game->hits.push_back(ms >= 0 ? std::optional<int>(narrow(ms)) : std::nullopt);
+        game->cells.push_back(cell != 0 ? std::optional<int>(narrow(cell)) : std::nullopt);
     }
+    // A row whose figures the rules could never have made is a damaged one
+    // that the file's own checks let through (a flipped bit in a value):
+    // it is left out, the games around it are shown.
+    std::erase_if(out, [](const GameRecord& r) { return !addsUp(r); });
     return out;
 }
 

@@ -82,6 +82,56 @@ TEST(Stats, BestTenRanksByThePointsWonWithinTheGame)
     EXPECT_EQ(ten[1].index, 1u);
 }
 
+// What a flipped bit in a value can make of a sound game, and the games the
+// rules really make at their edges.
+TEST(Stats, AGameAddsUpOnlyAsTheRulesCouldMakeIt)
+{
+    GameRecord sound;
+    sound.end = End::TimeUp;
+    sound.ticks = 60;
+    sound.level = 29;
+    sound.hits = {250, std::nullopt, 310};
+    sound.cells = {1, 5, 9};
+    sound.rings = 1;
+    sound.missed = 10;
+    sound.carried = 200;
+    sound.score = 200; // 200 + 3·100 − 300
+    sound.highest = 400;
+    ASSERT_TRUE(addsUp(sound));
+
+    struct Case {
+        const char* what;
+        void (*change)(GameRecord&);
+        bool addsUp;
+    };
+    const Case cases[] = {
+        {"kept before cells were", [](GameRecord& g) { g.cells.assign(3, std::nullopt); }, true},
+        {"a strike before the first tick", [](GameRecord& g) { g.ticks = 2, g.level = 1, g.rings = 0, g.missed = 0, g.score = 500; }, true},
+        {"hits at the ceiling win less", [](GameRecord& g) { g.carried = 32700, g.score = 32767 - 300 + 100; }, true},
+        {"a game over below zero", [](GameRecord& g) { g.end = End::GameOver, g.carried = 0, g.rings = 2, g.score = -300; }, true},
+        {"a score a hit too high", [](GameRecord& g) { g.score += 100; }, false},
+        {"a score one point off", [](GameRecord& g) { g.score ^= 1; }, false},
+        {"a ring more", [](GameRecord& g) { ++g.rings; }, false},
+        {"carried too much", [](GameRecord& g) { g.carried += 64; }, false},
+        {"an end no game has", [](GameRecord& g) { g.end.reset(); }, false},
+        {"a cell off the board", [](GameRecord& g) { g.cells[1] = 10; }, false},
+        {"cell zero", [](GameRecord& g) { g.cells[0] = 0; }, false},
+        {"a cell short", [](GameRecord& g) { g.cells.pop_back(); }, false},
+        {"a time below zero", [](GameRecord& g) { g.hits[0] = -250; }, false},
+        {"more ticks than a game has", [](GameRecord& g) { g.ticks = 61; }, false},
+        {"more strikes than ticks", [](GameRecord& g) { g.missed = 58; }, false},
+        {"counts below zero", [](GameRecord& g) { g.missed = -1; }, false},
+        {"a level past the last", [](GameRecord& g) { g.level = 31; }, false},
+        {"a highest past the ceiling", [](GameRecord& g) { g.highest = 32768; }, false},
+        {"more than the ceiling", [](GameRecord& g) { g.carried = 32700, g.score = 32800; }, false},
+    };
+    for (const Case& c : cases) {
+        GameRecord g = sound;
+        c.change(g);
+        EXPECT_EQ(addsUp(g), c.addsUp) << c.what;
+    }
+}
+
 TEST(Stats, SpreadProgressCellsRecentAndNewBests)
 {
     EXPECT_EQ(spread({1, 2, 3}), std::nullopt);

@@ -209,9 +209,9 @@ TEST_F(RecordsUi, TheWindowShowsTheBestTenAndTheTotals)
     {
         records::Store s;
         s.open(file);
-        s.save(1, game(records::End::TimeUp, 300, {300, 320}));
-        s.save(2, game(records::End::TimeUp, 900, {200, std::nullopt, 260}));
-        s.save(3, game(records::End::GameOver, 5000, {150}));
+        s.save(1, game(records::End::TimeUp, 200, {300, 320}));
+        s.save(2, game(records::End::TimeUp, 300, {200, std::nullopt, 260}));
+        s.save(3, game(records::End::GameOver, 100, {150}));
     }
     records::Recorder recorder(file);
     recorder.start();
@@ -221,10 +221,10 @@ TEST_F(RecordsUi, TheWindowShowsTheBestTenAndTheTotals)
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 2) << "only completed games are ranked";
     EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("1"));
-    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("900"));
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("300"));
     EXPECT_EQ(table->item(0, 4)->text(), QStringLiteral("3"));
     EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("230 毫秒"));
-    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("300"));
+    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("200"));
 
     QStringList texts;
     for (QLabel* l : w->findChildren<QLabel*>())
@@ -335,7 +335,7 @@ TEST_F(RecordsUi, CrispAtTwiceTheDensity)
     {
         records::Store s;
         s.open(file);
-        s.save(1, game(records::End::TimeUp, 300, {230, 250, 251, 290, 420}));
+        s.save(1, game(records::End::TimeUp, 500, {230, 250, 251, 290, 420}));
     }
     records::Recorder recorder(file);
     recorder.start();

@@ -13,7 +13,8 @@
 //
 // Given the game too, each script is played recording into a folder of its
 // own, and every game recorded must add up: its score is the score it began
-// with, 100 for each hit and less 300 for each ring struck.
+// with, 100 for each hit and less 300 for each ring struck; and every game in
+// the file is listed (the game leaves out only rows no play could make).
 //
 // A failing seed is cut down to a short script that still fails, and printed.
 //
@@ -26,6 +27,8 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <cctype>
 #include <chrono>
@@ -215,9 +218,11 @@ Verdict checkRecords(const QProcessEnvironment& env)
     game.start(gGame, {QStringLiteral("--records")});
     if (!game.waitForFinished(30000) || game.exitCode() != 0)
         return {false, "luokapo --records failed"};
+    int listed = 0;
     for (const QByteArray& line : game.readAllStandardOutput().split('\n')) {
         if (line.isEmpty())
             continue;
+        ++listed;
         const QJsonObject g = QJsonDocument::fromJson(line).object();
         const int score = g.value("score").toInt(), carried = g.value("carried").toInt(-99999);
         const auto hits = static_cast<int>(g.value("hits").toArray().size());
@@ -227,6 +232,20 @@ Verdict checkRecords(const QProcessEnvironment& env)
         if (g.value("cells").toArray().size() != hits)
             return {false, "a record with a cell missing: " + line.toStdString()};
     }
+    const QByteArray file = (env.value(QStringLiteral("XDG_DATA_HOME")) + "/luokapo/records.sqlite").toLocal8Bit();
+    sqlite3* db = nullptr;
+    int rows = 0;
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* count = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM games", -1, &count, nullptr) == SQLITE_OK
+            && sqlite3_step(count) == SQLITE_ROW)
+            rows = sqlite3_column_int(count, 0);
+        sqlite3_finalize(count);
+    }
+    sqlite3_close(db);
+    if (rows != listed)
+        return {false, "games in the file not listed: " + std::to_string(rows) + " rows, " + std::to_string(listed)
+                           + " listed"};
     return {};
 }
 

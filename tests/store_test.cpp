@@ -77,9 +77,12 @@ GameRecord sample(int score, std::vector<std::optional<int>> hits = {312, 287, s
     g.highest = score;
     g.ticks = 60;
     g.level = 29;
-    g.rings = 1;
     g.missed = 4;
     g.hits = std::move(hits);
+    // The rings struck and the score carried in make the score add up.
+    const int won = 100 * static_cast<int>(g.hits.size());
+    g.rings = score < won ? (won - score + 299) / 300 : 0;
+    g.carried = score - won + 300 * g.rings;
     for (std::size_t i = 0; i < g.hits.size(); ++i)
         g.cells.emplace_back(static_cast<int>(i % 9) + 1);
     return g;
@@ -279,6 +282,44 @@ TEST_F(StoreFile, PagesSwappedWithinATableAreDamage)
     EXPECT_TRUE(s.games().empty());
 }
 
+// A value changed inside a sound file (a flipped bit the file's own checks
+// cannot see): that game is left out, every other one is shown.
+TEST_F(StoreFile, AGameThatDoesNotAddUpIsLeftOut)
+{
+    const char* changes[] = {
+        "UPDATE games SET score = score + 64 WHERE id = 2",
+        "UPDATE games SET carried = carried + 4096 WHERE id = 2",
+        "UPDATE games SET score = score + 4294967296 WHERE id = 2", // wraps to the same int
+        "UPDATE games SET end_kind = 'timd-up' WHERE id = 2",
+        "UPDATE games SET ticks = 124 WHERE id = 2",
+        "UPDATE games SET missed = -4 WHERE id = 2",
+        "UPDATE hits SET cell = 13 WHERE game_id = 2 AND seq = 1",
+        "UPDATE hits SET cell = -1 WHERE game_id = 2 AND seq = 1",
+        "UPDATE hits SET reaction_ms = 4294967596 WHERE game_id = 2 AND seq = 0",
+        "DELETE FROM hits WHERE game_id = 2 AND seq = 1",
+    };
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        {
+            Store s;
+            s.open(file);
+            for (std::uint64_t g = 1; g <= 3; ++g)
+                ASSERT_TRUE(s.save(g, sample(100 * static_cast<int>(g))));
+            ASSERT_EQ(s.games().size(), 3u);
+        }
+        sql(file, change);
+        Store s;
+        s.open(file);
+        EXPECT_EQ(s.status().state, StoreStatus::State::Ok);
+        const auto games = s.games();
+        ASSERT_EQ(games.size(), 2u);
+        EXPECT_EQ(games[0], sample(100));
+        EXPECT_EQ(games[1], sample(300));
+    }
+}
+
 TEST_F(StoreFile, ANewerVersionsFileIsReadAndNeverWritten)
 {
     goodFile();
@@ -359,8 +400,7 @@ TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
         s.open(file);
         ASSERT_TRUE(s.writable()) << diagnostic(s.status());
         EXPECT_EQ(s.games(), old);
-        GameRecord now = sample(500, {250, 300});
-        now.carried = 200;
+        GameRecord now = sample(500, {250, 300}); // 300 carried in
         now.began = old[1].began + 60; // played after them
         now.ended = now.began + 90;
         now.onset = Onset::Server;

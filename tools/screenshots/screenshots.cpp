@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <random>
@@ -81,7 +82,7 @@ void madeUpHistory(const std::string& file)
         }
         r.score = r.highest = hits * 100 - (g % 4) * 300;
         r.rings = g % 4;
-        r.missed = 30 - hits / 2;
+        r.missed = std::min(30 - hits / 2, r.ticks - hits - r.rings);
         store.save(static_cast<std::uint64_t>(g + 1), r);
     }
 }
