@@ -156,9 +156,11 @@ std::vector<Ranked> bestTen(const std::vector<GameRecord>& games)
     const auto better = [](const GameRecord* a, const GameRecord* b) {
         if (a->won() != b->won())
             return a->won() > b->won();
-        if (a->highest != b->highest)
-            return a->highest > b->highest;
-        return a->began < b->began;
+        // The first to reach a mark keeps it: a game's highest score counts
+        // what it carried in, so it cannot break a tie.
+        if (a->began != b->began)
+            return a->began < b->began;
+        return a < b; // the games come in the order played
     };
     const std::size_t n = std::min<std::size_t>(done.size(), 10);
     std::partial_sort(done.begin(), done.begin() + static_cast<std::ptrdiff_t>(n), done.end(), better);

@@ -88,7 +88,7 @@ struct Ranked {
 
 // The ten best completed (time-up) games: most points won within the game
 // first (a score carried in from the game before does not count); on a tie
-// the higher highest score, then the earlier game.
+// the earlier game.
 std::vector<Ranked> bestTen(const std::vector<GameRecord>& games);
 
 struct Totals {

@@ -55,8 +55,8 @@ TEST(Stats, BestTenRanksOnlyCompletedGames)
         games.push_back(game(End::TimeUp, 100 * i, 100 * i, 1000 + i, {200 + i, 300, std::nullopt}));
     games.push_back(game(End::GameOver, 5000, 5000, 1)); // not completed
     games.push_back(game(End::Exit, 5000, 5000, 2));
-    games.push_back(game(End::TimeUp, 1100, 1200, 3)); // ties 1100 on score, higher highest: first
-    games.push_back(game(End::TimeUp, 1100, 1100, 4)); // same as game 11 but earlier: before it
+    games.push_back(game(End::TimeUp, 1100, 1200, 4)); // ties 1100, a higher highest but later: second
+    games.push_back(game(End::TimeUp, 1100, 1100, 3)); // ties 1100, the earliest: first
 
     const auto ten = bestTen(games);
     ASSERT_EQ(ten.size(), 10u);
@@ -80,6 +80,19 @@ TEST(Stats, BestTenRanksByThePointsWonWithinTheGame)
     EXPECT_EQ(ten[0].index, 0u);
     EXPECT_EQ(ten[1].game.score, 900); // shown as the player saw it
     EXPECT_EQ(ten[1].index, 1u);
+
+    // Equal points won: a score carried in (and so a higher highest) does
+    // not rank a later game first, nor do two games in the same second
+    // change places.
+    GameRecord carried = game(End::TimeUp, 3900, 3900, 6);
+    carried.carried = 300;
+    const auto tied = bestTen({game(End::TimeUp, 3600, 3600, 9), carried, game(End::TimeUp, 3600, 3600, 5),
+                               game(End::TimeUp, 3600, 3600, 5)});
+    ASSERT_EQ(tied.size(), 4u);
+    EXPECT_EQ(tied[0].index, 2u);
+    EXPECT_EQ(tied[1].index, 3u);
+    EXPECT_EQ(tied[2].index, 1u);
+    EXPECT_EQ(tied[3].index, 0u);
 }
 
 // What a flipped bit in a value can make of a sound game, and the games the
