@@ -53,7 +53,9 @@ std::string english(const Problem& p)
     case Kind::Sqlite:
         return "SQLite error " + std::to_string(p.code) + ": " + sqlite3_errstr(p.code);
     case Kind::Damaged:
-        return "the records file " + p.path + " is damaged and cannot be moved aside";
+        return "the records file " + p.path + " is damaged and cannot be moved aside"
+            + (!p.where.empty() ? ": the folder " + p.where + " is not writable"
+                                : p.code ? ": " + englishErrno(p.code) : std::string());
     case Kind::FreshDamaged:
         return "a fresh records file is unusable too";
     case Kind::FreshUnfinished:

@@ -22,7 +22,8 @@ struct Problem {
         FolderNotWritable, // the folder `where` is not open to writing
         HeldByAnother,     // another program holds the file
         Sqlite,            // SQLite said no (`code`: its result)
-        Damaged,           // damaged (`damage`), and it could not be moved aside
+        Damaged,           // damaged (`damage`), and it could not be moved aside (the folder `where`
+                           // is not writable, or `code`: errno)
         FreshDamaged,      // a fresh file is unusable too (`damage`)
         FreshUnfinished,   // a fresh file could not be written whole
         FreshNotPlaced,    // a fresh file could not be put in place

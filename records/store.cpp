@@ -101,7 +101,20 @@ void Store::openFile(const std::string& path)
         // why none is added is told now, not after the next game.
         if (auto why = whyNotWritable(path)) {
             openToRead(path);
-            return refuse(*why);
+            const bool unread = status_.problem && status_.problem->kind == Kind::CannotRead;
+            if (!unread)
+                return refuse(*why);
+            closeDb();
+            status_ = {};
+            if (why->kind == Kind::FileNotWritable) {
+                unreadable = Damage::NotADatabase; // the folder takes a rename: set aside below
+            } else {
+                // Damaged, and nothing can be moved where it lies: both are
+                // told, or the player would take the history for lost.
+                Problem stuck{Kind::Damaged, why->code, why->where};
+                stuck.damage = Damage::NotADatabase;
+                return refuse(stuck);
+            }
         }
     }
 

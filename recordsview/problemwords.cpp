@@ -70,7 +70,9 @@ std::string words(const records::Problem& p)
     case Kind::Sqlite:
         return "写入出错（SQLite 错误 " + std::to_string(p.code) + "）";
     case Kind::Damaged:
-        return "记录文件已损坏（" + damageWords(p.damage) + "），而且无法把它移到一旁";
+        return "记录文件已损坏（" + damageWords(p.damage) + "），而且无法把它移到一旁"
+            + (!p.where.empty() ? "：文件夹 " + p.where + " 不可写入"
+                                : p.code ? "：" + errnoWords(p.code) : std::string());
     case Kind::FreshDamaged:
         return "新建的记录文件也无法使用：" + damageWords(p.damage);
     case Kind::FreshUnfinished:

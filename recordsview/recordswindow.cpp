@@ -228,8 +228,13 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
     status_->setText(status);
     status_->setVisible(!status.isEmpty());
     const bool recording = snapshot.status.state == records::StoreStatus::State::Ok;
-    empty_->setText(recording ? QStringLiteral("还没有成绩记录。\n在游戏窗口按“开始”玩一局：打中蓝球，成绩和反应时间就会记在这里。")
-                              : QStringLiteral("还没有成绩记录。"));
+    // A damaged file left where it lies holds a history nobody can read
+    // here: it is not an empty one.
+    const bool unread = snapshot.status.problem && snapshot.status.problem->kind == records::Problem::Kind::Damaged;
+    empty_->setText(unread      ? QStringLiteral("以前的成绩读不出来：记录文件已损坏，它原样留在原处，没有删掉。")
+                    : recording ? QStringLiteral("还没有成绩记录。\n在游戏窗口按“开始”玩一局：打中蓝球，成绩和反应时间就会记在这里。")
+                                : QStringLiteral("还没有成绩记录。"));
+    pages_->setVisible(!unread); // nothing in them but the words for no games
     empty_->setVisible(games.empty());
 
     std::vector<int> all;

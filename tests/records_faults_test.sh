@@ -144,6 +144,13 @@ if unshare --map-root-user --mount true 2>/dev/null; then
         mount -o remount,ro "$work/good"
         XDG_DATA_HOME=$work/good "$probe" "$work/good/luokapo/records.sqlite" >"$work/good.status"
         ls -A "$work/good/luokapo" >"$work/good.files"
+        # A damaged file there: kept as it is, and both told.
+        mount -o remount,rw "$work/good"
+        head -c 9000 /dev/urandom >"$work/good/luokapo/records.sqlite"
+        cp "$work/good/luokapo/records.sqlite" "$work/damaged.bytes"
+        mount -o remount,ro "$work/good"
+        XDG_DATA_HOME=$work/good "$probe" "$work/good/luokapo/records.sqlite" >"$work/damaged.status"
+        cmp -s "$work/good/luokapo/records.sqlite" "$work/damaged.bytes" || fail "a damaged file on a read-only disk was changed"
         mount -t tmpfs -o size=160k tmpfs "$work/full"
         XDG_DATA_HOME=$work/full "$drive" --record </dev/null >/dev/null   # the file is made
         dd if=/dev/zero of="$work/full/filler" bs=4k 2>/dev/null || true   # and the disk filled
@@ -160,11 +167,37 @@ if unshare --map-root-user --mount true 2>/dev/null; then
     grep -q "^stderr=luokapo: games are not recorded: the file system is read-only$" "$work/good.status" \
         || fail "read-only, good file: $(cat "$work/good.status")"
     [[ $(cat "$work/good.files") == records.sqlite ]] || fail "read-only, good file: beside it: $(cat "$work/good.files")"
+    grep -q "^opened state=3 games=0 why=记录文件已损坏（不是能读的数据库文件），而且无法把它移到一旁：文件系统是只读的$" "$work/damaged.status" \
+        && grep -q "^stderr=luokapo: games are not recorded: the records file .* is damaged and cannot be moved aside: the file system is read-only$" "$work/damaged.status" \
+        || fail "read-only, damaged file: $(cat "$work/damaged.status")"
     grep -q "saved=0 why=.*磁盘已满" "$work/full.status" || fail "full disk: $(cat "$work/full.status")"
     echo "read-only folder: $(cat "$work/ro.status")"
     echo "full disk: $(cat "$work/full.status")"
     passed=$((passed + 1))
 else
     echo "SKIP: no user namespace here to mount a read-only folder and a full disk in"
+fi
+# --- A damaged file that cannot be moved aside, or only by a rename ------
+# Permissions bind only another user: the checks run as nobody.
+if [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+    as_nobody() { setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups "$@"; }
+    for place in folder file; do
+        rm -rf "$work/$place" && mkdir -p "$work/$place/luokapo"
+        head -c 9000 /dev/urandom >"$work/$place/luokapo/records.sqlite"
+        cp "$work/$place/luokapo/records.sqlite" "$work/$place.bytes"
+        chown -R nobody "$work/$place" && chmod 755 "$work"
+        if [[ $place == folder ]]; then chmod 555 "$work/$place/luokapo"; else chmod 444 "$work/$place/luokapo/records.sqlite"; fi
+        as_nobody "$probe" "$work/$place/luokapo/records.sqlite" >"$work/$place.status"
+    done
+    grep -q "^opened state=3 games=0 why=记录文件已损坏（不是能读的数据库文件），而且无法把它移到一旁：文件夹 $work/folder/luokapo 不可写入$" "$work/folder.status" \
+        || fail "damaged, in a folder that cannot be written: $(cat "$work/folder.status")"
+    cmp -s "$work/folder/luokapo/records.sqlite" "$work/folder.bytes" || fail "a damaged file that could not be moved was changed"
+    # A read-only file in a folder that takes a rename is set aside whole.
+    grep -q "^opened state=1 games=0 why=$" "$work/file.status" || fail "damaged and read-only: $(cat "$work/file.status")"
+    cmp -s "$work/file/luokapo/records.sqlite".damaged-* "$work/file.bytes" || fail "a damaged read-only file was not set aside whole"
+    echo "damaged and stuck: $(head -1 "$work/folder.status")"
+    passed=$((passed + 1))
+else
+    echo "SKIP: not root, or no other user to check permissions as"
 fi
 echo "records faults: $passed passed, 0 failed"

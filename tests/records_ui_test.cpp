@@ -321,6 +321,22 @@ TEST(RecordsStatus, PlainWordsForEveryState)
     EXPECT_EQ(statusText({State::Ok, failedWrite, {}}), QStringLiteral("成绩没能写入：磁盘读写出错。"));
     EXPECT_TRUE(statusText({State::Newer, Problem{Problem::Kind::Newer}, {}})
                     .contains(QStringLiteral("更新版本")));
+    // Damaged where nothing can be moved: both, and the page does not call
+    // the history empty.
+    Problem stuck{Problem::Kind::Damaged, 0, "/x/luokapo"};
+    stuck.damage = Problem::Damage::NotADatabase;
+    EXPECT_EQ(statusText({State::Unwritable, stuck, {}}),
+              QStringLiteral("成绩没有保存：记录文件已损坏（不是能读的数据库文件），而且无法把它移到一旁：文件夹 /x/luokapo 不可写入。游戏照常进行。"));
+    RecordsWindow window(nullptr);
+    records::Snapshot snapshot;
+    snapshot.status = {State::Unwritable, stuck, {}};
+    window.present(snapshot);
+    for (QLabel* l : window.findChildren<QLabel*>())
+        EXPECT_FALSE(!l->isHidden() && l->text().contains(QStringLiteral("还没有成绩记录"))) << l->text().toStdString();
+    EXPECT_TRUE(window.findChild<QTabWidget*>()->isHidden()) << "pages that would say there are no games";
+    snapshot.status = {State::Ok, std::nullopt, {}};
+    window.present(snapshot);
+    EXPECT_FALSE(window.findChild<QTabWidget*>()->isHidden());
     const QString two = statusText({State::Ok, std::nullopt, {"/x/records.sqlite.damaged-1", "/x/records.sqlite.damaged-2"}});
     EXPECT_TRUE(two.contains(QStringLiteral("/x/records.sqlite.damaged-1")) && two.contains(QStringLiteral("/x/records.sqlite.damaged-2")))
         << two.toStdString();
