@@ -38,7 +38,7 @@ void BoardHeat::setGames(const std::vector<records::GameRecord>& games)
     QStringList parts;
     for (std::size_t c = 0; c < cells_.size(); ++c)
         if (cells_[c].medianMs)
-            parts << QStringLiteral("第 %1 格 %2（%3 次）").arg(c + 1).arg(look::ms(cells_[c].medianMs)).arg(cells_[c].hits);
+            parts << QStringLiteral("第 %1 格 %2（%3 次）").arg(c + 1).arg(look::ms(cells_[c].medianMs), look::count(cells_[c].hits));
     setAccessibleDescription(parts.isEmpty() ? QStringLiteral("还没有记下格子的命中")
                                              : QStringLiteral("反应中位数：") + parts.join(QStringLiteral("；")));
     update();
@@ -70,7 +70,7 @@ void BoardHeat::paintEvent(QPaintEvent*)
         p.drawRoundedRect(r, cell * 0.12, cell * 0.12);
         const bool light = 0.299 * fill.red() + 0.587 * fill.green() + 0.114 * fill.blue() > 140;
         p.setPen(light ? look::kDeep : look::kPale);
-        const QString text = c.medianMs ? QStringLiteral("%1\n%2 次").arg(look::ms(c.medianMs)).arg(c.hits)
+        const QString text = c.medianMs ? QStringLiteral("%1\n%2 次").arg(look::ms(c.medianMs), look::count(c.hits))
                                         : QStringLiteral("—");
         p.setFont(look::font(std::clamp(cell / 9.0, 7.0, 12.0)));
         p.drawText(r, Qt::AlignCenter, text);

@@ -37,7 +37,7 @@ void ProgressChart::setGames(const std::vector<records::GameRecord>& games)
     } else {
         const records::Progress& last = points_.back();
         setAccessibleDescription(QStringLiteral("共 %1 局；最近一局分数 %2，反应中位数 %3；最近 %4 局的滚动中位数 %5")
-                                     .arg(points_.size())
+                                     .arg(look::count(static_cast<long long>(points_.size())))
                                      .arg(last.score)
                                      .arg(look::ms(last.medianMs))
                                      .arg(records::kRunningGames)

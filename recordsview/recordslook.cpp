@@ -4,6 +4,7 @@
 #include "recordslook.h"
 
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPainter>
 
 #include <cmath>
@@ -22,6 +23,12 @@ QFont font(qreal points)
 QString ms(std::optional<double> value)
 {
     return value ? QStringLiteral("%1 毫秒").arg(std::lround(*value)) : QStringLiteral("—");
+}
+
+QString count(long long n)
+{
+    static const QLocale chinese(QLocale::Chinese, QLocale::China);
+    return chinese.toString(n);
 }
 
 double Scale::map(double value, double from, double to) const

@@ -31,6 +31,9 @@ QFont font(qreal points);
 // "312 毫秒", or a dash for none.
 QString ms(std::optional<double> value);
 
+// A count as Chinese texts write it, in groups of three: "220,764".
+QString count(long long n);
+
 // An axis from `lo` to `hi` widened to round steps (1, 2 or 5 times a power
 // of ten), with at most `most` ticks.
 struct Scale {

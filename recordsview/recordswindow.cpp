@@ -252,8 +252,7 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
 
     const records::Totals t = records::totals(games);
     totals_->setText(QStringLiteral("总计：%1 局，命中 %2 次，最快反应 %3，反应中位数 %4")
-                         .arg(t.games)
-                         .arg(t.hits)
+                         .arg(look::count(t.games), look::count(t.hits))
                          .arg(t.bestMs ? look::ms(double(*t.bestMs)) : QStringLiteral("—"), look::ms(t.medianMs)));
     // How the last game was timed is how this machine times them.
     timing_->setVisible(!games.empty());

@@ -29,6 +29,7 @@
 #include "records/store.h"
 #include "scripted_random.h"
 #include "ui/controller.h"
+#include "recordsview/boardheat.h"
 #include "recordsview/gamelists.h"
 #include "recordsview/recordswindow.h"
 
@@ -308,6 +309,27 @@ TEST(RecordsTiming, OneSentenceForHowTheLastGameWasTimed)
         EXPECT_TRUE(sentence().startsWith(QStringLiteral("反应时间：")) && sentence().contains(QString::fromUtf8(words)))
             << sentence().toStdString();
     }
+}
+
+// Counts past a thousand come in groups of three, as Chinese texts write them.
+TEST(RecordsTotals, LargeCountsInGroupsOfThree)
+{
+    records::GameRecord g;
+    g.end = records::End::TimeUp;
+    g.hits.assign(220764, 300);
+    g.cells.assign(g.hits.size(), 5);
+    records::Snapshot snapshot;
+    snapshot.games = std::make_shared<const std::vector<records::GameRecord>>(1, g);
+    RecordsWindow window(nullptr);
+    window.present(snapshot);
+    QStringList texts;
+    for (QLabel* l : window.findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_TRUE(texts.join('\n').contains(QStringLiteral("总计：1 局，命中 220,764 次，"))) << texts.join('\n').toStdString();
+    auto* board = window.findChild<recordsview::BoardHeat*>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->accessibleDescription().contains(QStringLiteral("第 5 格 300 毫秒（220,764 次）")))
+        << board->accessibleDescription().toStdString();
 }
 
 TEST(RecordsStatus, PlainWordsForEveryState)
