@@ -16,7 +16,7 @@ namespace luokapo::recordsview {
 QColor heatColour(double at, double fastest, double slowest)
 {
     // From the labels' yellow through the board's cyan to the labels' blue.
-    const double t = slowest > fastest ? std::clamp((at - fastest) / (slowest - fastest), 0.0, 1.0) : 0.0;
+    const double t = slowest > fastest ? std::clamp((at - fastest) / std::max(slowest - fastest, kFullRampMs), 0.0, 1.0) : 0.0;
     const QColor& from = t < 0.5 ? look::kYellow : look::kCyan;
     const QColor& to = t < 0.5 ? look::kCyan : look::kBlue;
     const double u = t < 0.5 ? t * 2 : (t - 0.5) * 2;
@@ -77,7 +77,7 @@ void BoardHeat::paintEvent(QPaintEvent*)
     }
     p.setFont(look::font(9));
     p.setPen(look::kPale);
-    const QString note = fastest ? QStringLiteral("黄：反应最快的格子　青：居中　蓝：最慢的格子")
+    const QString note = fastest ? QStringLiteral("由黄到青到蓝：反应由快到慢；相差不到 100 毫秒，颜色只变一点")
                                  : QStringLiteral("还没有记下格子的命中：打中蓝球，这里就显示每一格的反应时间。");
     p.drawText(QRectF(frame.left() + 6, board.bottom() + 4, frame.width() - 12, frame.bottom() - board.bottom() - 4),
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, note);

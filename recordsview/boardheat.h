@@ -31,7 +31,12 @@ private:
     std::array<records::CellTimes, 9> cells_{};
 };
 
-// The colour of a cell whose median is `at` between `fastest` and `slowest`.
+// Cells whose medians differ by less than this do not span the whole ramp.
+inline constexpr double kFullRampMs = 100;
+
+// The colour of a cell whose median is `at` between `fastest` and `slowest`:
+// yellow for the fastest, through cyan to blue at `kFullRampMs` or the
+// slowest, whichever is further, so that a small spread looks small.
 QColor heatColour(double at, double fastest, double slowest);
 
 } // namespace luokapo::recordsview

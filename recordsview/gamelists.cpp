@@ -44,9 +44,9 @@ QString endText(std::optional<records::End> end)
     case End::Back:
         return QStringLiteral("返回标题");
     case End::Restart:
-        return QStringLiteral("重来");
+        return QStringLiteral("重来（分数清零）");
     case End::Start:
-        return QStringLiteral("重新开始");
+        return QStringLiteral("再按开始（分数带入下一局）");
     case End::Exit:
         return QStringLiteral("退出游戏");
     case End::Interrupted:
@@ -58,11 +58,11 @@ QString endText(std::optional<records::End> end)
 QString bestText(const records::NewBest& best)
 {
     if (best.score && best.median)
-        return QStringLiteral("新纪录：分数、反应");
+        return QStringLiteral("新纪录：分数、反应中位数");
     if (best.score)
         return QStringLiteral("新纪录：分数");
     if (best.median)
-        return QStringLiteral("新纪录：反应");
+        return QStringLiteral("新纪录：反应中位数");
     return {};
 }
 

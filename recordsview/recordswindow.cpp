@@ -242,6 +242,7 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
         for (const auto& h : g.hits)
             if (h)
                 all.push_back(*h);
+    const int timed = static_cast<int>(all.size());
     histogram_->setTimes(std::move(all), games.empty() ? std::vector<int>{} : records::timesOf(games.back()));
     spread_->setText(spreadText(games));
     const auto bests = records::newBests(games);
@@ -251,8 +252,11 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
     best_->setGames(games, bests);
 
     const records::Totals t = records::totals(games);
-    totals_->setText(QStringLiteral("总计：%1 局，命中 %2 次，最快反应 %3，反应中位数 %4")
-                         .arg(look::count(t.games), look::count(t.hits))
+    // A hit across a stopped clock has no time: the times count only the
+    // timed ones, and say so when that is fewer.
+    const QString timedHits = timed == t.hits ? QString() : QStringLiteral("（计了时的 %1 次）").arg(look::count(timed));
+    totals_->setText(QStringLiteral("总计：%1 局，命中 %2 次%3，最快反应 %4，反应中位数 %5")
+                         .arg(look::count(t.games), look::count(t.hits), timedHits)
                          .arg(t.bestMs ? look::ms(double(*t.bestMs)) : QStringLiteral("—"), look::ms(t.medianMs)));
     // How the last game was timed is how this machine times them.
     timing_->setVisible(!games.empty());

@@ -232,7 +232,7 @@ TEST_F(RecordsUi, TheWindowShowsTheBestTenAndTheTotals)
         if (!l->isHidden())
             texts << l->text();
     const QString all = texts.join(QLatin1Char('\n'));
-    EXPECT_TRUE(all.contains(QStringLiteral("总计：3 局，命中 6 次，最快反应 150 毫秒，反应中位数 260 毫秒"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("总计：3 局，命中 6 次（计了时的 5 次），最快反应 150 毫秒，反应中位数 260 毫秒"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("还没有成绩记录")));
 
     // Every control of the window, on every page, is named for assistive

@@ -124,6 +124,9 @@ TEST(RecordsViews, TheBoardShowsEachCellsTime)
     EXPECT_EQ(heatColour(400, 200, 400), look::kBlue);
     EXPECT_EQ(heatColour(300, 200, 400), look::kCyan);
     EXPECT_EQ(heatColour(300, 300, 300), look::kYellow); // one cell only: the quickest
+    // A small spread looks small: 30 ms apart is not yellow against blue.
+    EXPECT_EQ(heatColour(230, 200, 230), heatColour(230, 200, 300));
+    EXPECT_NE(heatColour(230, 200, 230), look::kBlue);
 
     BoardHeat board;
     board.setGames({});
@@ -156,7 +159,7 @@ TEST(RecordsViews, TheListsMarkNewBests)
     best.setGames(games, bests);
     ASSERT_EQ(best.rowCount(), 3);
     EXPECT_EQ(best.item(0, 1)->text(), QStringLiteral("800"));
-    EXPECT_EQ(best.item(0, 6)->text(), QStringLiteral("新纪录：分数、反应"));
+    EXPECT_EQ(best.item(0, 6)->text(), QStringLiteral("新纪录：分数、反应中位数"));
     EXPECT_EQ(best.item(1, 1)->text(), QStringLiteral("500"));
     EXPECT_EQ(best.item(2, 1)->text(), QStringLiteral("900（带入 600）")) << "ranked by the 300 won";
     EXPECT_EQ(best.item(2, 6)->text(), QString());
@@ -169,13 +172,16 @@ TEST(RecordsViews, TheListsMarkNewBests)
     recent.setGames(games, records::newBests(games));
     ASSERT_EQ(recent.rowCount(), 4);
     EXPECT_EQ(recent.item(1, 1)->text(), QStringLiteral("分数扣光"));
-    EXPECT_EQ(recent.item(2, 7)->text(), QStringLiteral("新纪录：分数、反应"));
+    EXPECT_EQ(recent.item(2, 7)->text(), QStringLiteral("新纪录：分数、反应中位数"));
     EXPECT_EQ(recent.item(3, 1)->text(), QStringLiteral("时间到"));
     EXPECT_EQ(recent.item(3, 6)->text(), QStringLiteral("300 毫秒"));
 
     for (const auto end : {End::TimeUp, End::GameOver, End::Back, End::Restart, End::Start, End::Exit, End::Interrupted})
         EXPECT_FALSE(endText(end).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
     EXPECT_EQ(endText(std::nullopt), QStringLiteral("意外中断"));
+    // The two ways to begin again say what became of the score.
+    EXPECT_TRUE(endText(End::Restart).contains(QStringLiteral("分数清零")));
+    EXPECT_TRUE(endText(End::Start).contains(QStringLiteral("分数带入")));
 
     GameTable none(GameTable::Kind::Recent);
     none.setGames({}, {});
