@@ -54,24 +54,39 @@ void Histogram::paintEvent(QPaintEvent*)
 
     const std::size_t shownBins = std::max<std::size_t>({bins_.size(), lastBins_.size(), 25});
     const look::Scale xs = look::scale(0, static_cast<double>(shownBins) * kBinMs, 8);
-    const look::Scale ys = look::scale(0, *std::max_element(bins_.begin(), bins_.end()), 6);
+    // Each set of bars as its share of its own times: the last game's few
+    // stand as tall as the whole history's many where they fall as often.
+    const auto shares = [](const std::vector<int>& bins) {
+        double n = 0;
+        for (const int b : bins)
+            n += b;
+        std::vector<double> out;
+        for (const int b : bins)
+            out.push_back(n > 0 ? 100.0 * b / n : 0.0);
+        return out;
+    };
+    const std::vector<double> all = shares(bins_), last = shares(lastBins_);
+    double most = *std::max_element(all.begin(), all.end());
+    if (!last.empty())
+        most = std::max(most, *std::max_element(last.begin(), last.end()));
+    const look::Scale ys = look::scale(0, most, 6);
     const auto xOf = [&](double at) { return xs.map(at, area.left(), area.right()); };
-    const auto yOf = [&](double count) { return ys.map(count, area.bottom(), area.top()); };
+    const auto yOf = [&](double share) { return ys.map(share, area.bottom(), area.top()); };
 
     // Bars: all the recorded times, then the last game's over them.
     const double w = xOf(kBinMs) - xOf(0);
-    for (std::size_t i = 0; i < bins_.size(); ++i)
+    for (std::size_t i = 0; i < all.size(); ++i)
         if (bins_[i])
-            p.fillRect(QRectF(xOf(i * kBinMs), yOf(bins_[i]), std::max(1.0, w - 1), area.bottom() - yOf(bins_[i])),
+            p.fillRect(QRectF(xOf(i * kBinMs), yOf(all[i]), std::max(1.0, w - 1), area.bottom() - yOf(all[i])),
                        look::kCyan);
-    for (std::size_t i = 0; i < lastBins_.size(); ++i)
+    for (std::size_t i = 0; i < last.size(); ++i)
         if (lastBins_[i]) {
-            const double h = std::max(3.0, area.bottom() - yOf(lastBins_[i]));
+            const double h = std::max(3.0, area.bottom() - yOf(last[i]));
             p.fillRect(QRectF(xOf(i * kBinMs) + w * 0.25, area.bottom() - h, std::max(1.0, w * 0.5), h), look::kYellow);
         }
 
     look::axis(p, area, Qt::BottomEdge, xs, look::kPale, QStringLiteral("反应时间（毫秒）"));
-    look::axis(p, area, Qt::LeftEdge, ys, look::kPale, QStringLiteral("次数"));
+    look::axis(p, area, Qt::LeftEdge, ys, look::kPale, QStringLiteral("占比（%）"));
 
     // The fastest and the median, marked.
     const auto mark = [&](double at, const QColor& colour, const QString& text, int row) {
@@ -87,16 +102,18 @@ void Histogram::paintEvent(QPaintEvent*)
     if (median_)
         mark(*median_, QColor(255, 150, 150), QStringLiteral("中位数 %1").arg(look::ms(median_)), 1);
 
-    // Legend, top right.
+    // Legend, above the bars on the right, level with the axis title: no
+    // bar reaches it.
     const QString allText = QStringLiteral("全部"), lastText = QStringLiteral("上一局");
-    double lx = area.right() - fm.horizontalAdvance(allText + lastText) - 44;
-    const double ly = area.top() + 4;
-    p.fillRect(QRectF(lx, ly, 10, 10), look::kCyan);
+    double lx = area.right() - fm.horizontalAdvance(allText + lastText) - 38;
+    const double baseline = area.top() - fm.descent() - 6;
+    const double box = std::min(10.0, fm.ascent());
+    p.fillRect(QRectF(lx, baseline - box, box, box), look::kCyan);
     p.setPen(look::kPale);
-    p.drawText(QPointF(lx + 14, ly + 10), allText);
-    lx += 14 + fm.horizontalAdvance(allText) + 10;
-    p.fillRect(QRectF(lx, ly, 10, 10), look::kYellow);
-    p.drawText(QPointF(lx + 14, ly + 10), lastText);
+    p.drawText(QPointF(lx + box + 4, baseline), allText);
+    lx += box + 4 + fm.horizontalAdvance(allText) + 10;
+    p.fillRect(QRectF(lx, baseline - box, box, box), look::kYellow);
+    p.drawText(QPointF(lx + box + 4, baseline), lastText);
 }
 
 } // namespace luokapo::recordsview

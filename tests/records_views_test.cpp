@@ -207,6 +207,15 @@ TEST(RecordsViews, TheHistogramCountsEveryTime)
     h.setTimes({180, 250, 260, 300}, {250});
     EXPECT_EQ(h.accessibleDescription(), QStringLiteral("每 20 毫秒一格；最快 180 毫秒，中位数 255 毫秒"));
     EXPECT_GT(pixelsNear(h, look::kYellow), 20) << "the last game's bar";
+
+    // After a long history the last game's bars are drawn on their own
+    // share, not as stubs on the history's count.
+    std::vector<int> history;
+    for (int i = 0; i < 4000; ++i)
+        history.push_back(300 + i % 400);
+    const std::vector<int> lastGame = {250, 251, 252, 255, 258};
+    h.setTimes(history, lastGame);
+    EXPECT_GT(pixelsNear(h, look::kYellow), 400) << "a readable bar, not a stub";
 }
 
 } // namespace

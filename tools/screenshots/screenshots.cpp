@@ -80,7 +80,8 @@ void madeUpHistory(const std::string& file)
             r.hits.emplace_back(std::max(150, static_cast<int>(reaction(gen) - 2.5 * g + corner)));
             r.cells.emplace_back(c);
         }
-        r.score = r.highest = hits * 100 - (g % 4) * 300;
+        r.score = hits * 100 - (g % 4) * 300;
+        r.highest = std::max(0, r.score);
         r.rings = g % 4;
         r.missed = std::min(30 - hits / 2, r.ticks - hits - r.rings);
         store.save(static_cast<std::uint64_t>(g + 1), r);
