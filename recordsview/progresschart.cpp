@@ -46,6 +46,26 @@ void ProgressChart::setGames(const std::vector<records::GameRecord>& games)
     update();
 }
 
+look::Scale scoreScale(int low, int high)
+{
+    // Round steps from zero up; below zero the same steps, at most a fifth
+    // of the whole.
+    look::Scale s = look::scale(0, std::max(high, 100), 5);
+    const double step = s.ticks.size() > 1 ? s.ticks[1] - s.ticks[0] : s.hi;
+    if (low < 0) {
+        s.lo = std::max(std::floor(low / step) * step, -s.hi / 4);
+        for (double t = -step; t >= s.lo - 1e-9; t -= step)
+            s.ticks.insert(s.ticks.begin(), t);
+    }
+    return s;
+}
+
+look::Scale gamesScale(std::size_t games)
+{
+    const auto n = static_cast<double>(games);
+    return games < 10 ? look::scale(0, n + 1, static_cast<int>(games) + 2) : look::scale(1, n, 8);
+}
+
 void ProgressChart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -55,73 +75,100 @@ void ProgressChart::paintEvent(QPaintEvent*)
         look::emptyText(p, frame, QStringLiteral("还没有成绩记录：每玩一局，这里就多一个点，看得出是不是越来越快。"));
         return;
     }
+    // Two panels on one games axis: the times above, the scores below, each
+    // with its own axis on the left, so that no time lines up with a score.
     const double side = 20 + fm.horizontalAdvance(QStringLiteral("00000"));
-    const QRectF area(QPointF(frame.left() + side, frame.top() + 10 + 3 * fm.height()),
-                      QPointF(frame.right() - side, frame.bottom() - 10 - 2 * fm.height()));
+    const double left = frame.left() + side, right = frame.right() - 24;
+    const double top = frame.top() + 10 + 3 * fm.height(), bottom = frame.bottom() - 10 - 2 * fm.height();
+    const double gap = 2 * fm.height() + 8; // the score axis's title between them
+    const double timesHeight = (bottom - top - gap) * 0.62;
+    const QRectF times(QPointF(left, top), QPointF(right, top + timesHeight));
+    const QRectF scores(QPointF(left, times.bottom() + gap), QPointF(right, bottom));
 
-    double slowest = 0;
+    double fastest = 1e9, slowest = 0;
     int low = 0, high = 0;
     for (const records::Progress& g : points_) {
-        slowest = std::max({slowest, g.medianMs.value_or(0), g.runningMs.value_or(0)});
+        for (const auto& v : {g.medianMs, g.runningMs})
+            if (v) {
+                fastest = std::min(fastest, *v);
+                slowest = std::max(slowest, *v);
+            }
         low = std::min(low, g.score);
         high = std::max(high, g.score);
     }
-    const auto n = static_cast<double>(points_.size());
-    const look::Scale xs = look::scale(1, std::max(2.0, n), 8);
-    const look::Scale ms = look::scale(0, std::max(100.0, slowest), 5);
-    const look::Scale score = look::scale(low, std::max(high, 100), 5);
-    const auto xOf = [&](std::size_t i) { return xs.map(static_cast<double>(i + 1), area.left(), area.right()); };
+    if (slowest == 0)
+        fastest = 0, slowest = 100;
+    const look::Scale xs = gamesScale(points_.size());
+    // The times from a round value below the fastest: a change of 20 ms
+    // shows as a change, not as a ripple on a tall bar from zero.
+    const look::Scale ms = look::scale(std::max(0.0, fastest - 20), std::max(fastest + 50, slowest + 10), 5);
+    const look::Scale score = scoreScale(low, high);
+    const auto xOf = [&](std::size_t i) { return xs.map(static_cast<double>(i + 1), left, right); };
+    const auto yOfScore = [&](double v) { return score.map(std::max(v, score.lo), scores.bottom(), scores.top()); };
 
-    // Far more games than pixels across: the games that fall in one column
-    // of pixels are drawn there as one, the scores as the span they cover
-    // and the running median as its last value; every game's median still
-    // gets its own dot.
+    // Scores: a bar from zero for each game; far more games than pixels
+    // across, the games of one column of pixels as the span they cover.
+    const double zero = yOfScore(0);
+    const double across = points_.size() > 1 ? xOf(1) - xOf(0) : 24;
+    p.setPen(Qt::NoPen);
+    p.setBrush(kScoreColour);
     const auto columnOf = [&](std::size_t i) { return static_cast<int>(std::floor(xOf(i))); };
-    QPolygonF scores;
-    QPolygonF running;
     for (std::size_t i = 0; i < points_.size();) {
         const int column = columnOf(i);
-        int least = points_[i].score, most = least;
-        std::optional<double> run;
+        int least = std::min(points_[i].score, 0), most = std::max(points_[i].score, 0);
         const double x = xOf(i);
         for (; i < points_.size() && columnOf(i) == column; ++i) {
             least = std::min(least, points_[i].score);
             most = std::max(most, points_[i].score);
-            if (points_[i].runningMs)
-                run = points_[i].runningMs;
         }
-        scores << QPointF(x, score.map(most, area.bottom(), area.top()));
-        if (least != most)
-            scores << QPointF(x, score.map(least, area.bottom(), area.top()));
-        if (run)
-            running << QPointF(x, ms.map(*run, area.bottom(), area.top()));
+        const double w = std::clamp(across * 0.6, 1.0, 24.0);
+        const double y0 = yOfScore(most), y1 = yOfScore(least);
+        p.drawRect(QRectF(x - w / 2, y0, w, std::max(1.0, y1 - y0)));
     }
-    p.setPen(QPen(kScoreColour, 1));
-    p.drawPolyline(scores);
+    p.setPen(QPen(look::kPale, 1));
+    p.drawLine(QPointF(left, zero), QPointF(right, zero));
 
-    QPolygonF dots;
+    // Times: every game's median a dot, the running median a line over them.
+    QPolygonF dots, running;
     dots.reserve(static_cast<int>(points_.size()));
-    for (std::size_t i = 0; i < points_.size(); ++i)
+    for (std::size_t i = 0; i < points_.size(); ++i) {
         if (points_[i].medianMs)
-            dots << QPointF(xOf(i), ms.map(*points_[i].medianMs, area.bottom(), area.top()));
+            dots << QPointF(xOf(i), ms.map(*points_[i].medianMs, times.bottom(), times.top()));
+        if (points_[i].runningMs)
+            running << QPointF(xOf(i), ms.map(*points_[i].runningMs, times.bottom(), times.top()));
+    }
     // Thousands of dots are drawn as plain squares: as quick as pixels.
     const bool many = points_.size() > 200;
     p.setRenderHint(QPainter::Antialiasing, !many);
-    p.setPen(QPen(kGameColour, many ? 2.0 : 5.0, Qt::SolidLine, many ? Qt::SquareCap : Qt::RoundCap));
+    p.setPen(QPen(kGameColour, many ? 2.0 : 6.0, Qt::SolidLine, many ? Qt::SquareCap : Qt::RoundCap));
     p.drawPoints(dots);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kRunningColour, 2));
-    p.drawPolyline(running);
+    if (running.size() > 1) {
+        // Thousands of points in a line of a few hundred pixels: one a column.
+        QPolygonF line;
+        for (const QPointF& at : running)
+            if (line.isEmpty() || std::floor(at.x()) != std::floor(line.back().x()))
+                line << at;
+            else
+                line.back() = at;
+        p.setPen(QPen(kRunningColour, 2));
+        p.drawPolyline(line);
+    }
 
-    look::axis(p, area, Qt::BottomEdge, xs, look::kPale, QStringLiteral("第几局（按先后）"));
-    look::axis(p, area, Qt::LeftEdge, ms, kGameColour, QStringLiteral("反应中位数（毫秒）"));
-    look::axis(p, area, Qt::RightEdge, score, kScoreColour, QStringLiteral("分数"));
+    look::axis(p, scores, Qt::BottomEdge, xs, look::kPale, QStringLiteral("第几局（按先后）"));
+    look::axis(p, times, Qt::LeftEdge, ms, kGameColour, QStringLiteral("反应中位数（毫秒）"));
+    look::axis(p, scores, Qt::LeftEdge, score, kScoreColour, QStringLiteral("分数"));
+    if (points_.size() < 3) {
+        p.setPen(look::kPale);
+        p.drawText(times.adjusted(8, 4, -8, 0), Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap,
+                   QStringLiteral("再玩几局，这里就看得出是不是越来越快。"));
+    }
 
     // Legend, along the top.
     const QString texts[] = {QStringLiteral("每局中位数"), QStringLiteral("最近 %1 局的滚动中位数").arg(records::kRunningGames),
                              QStringLiteral("分数")};
     const QColor colours[] = {kGameColour, kRunningColour, kScoreColour};
-    double x = area.left();
+    double x = left;
     for (int i = 0; i < 3; ++i) {
         p.fillRect(QRectF(x, frame.top() + 8 + fm.ascent() - 9, 10, 10), colours[i]);
         p.setPen(look::kPale);

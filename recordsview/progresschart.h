@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 luokapo developers
 // SPDX-License-Identifier: MIT
 //
-// The player's games in the order played: each game's median reaction time
-// and its score, with the running median of the game medians across them.
+// The player's games in the order played: each game's median reaction time,
+// with the running median of the game medians across them, and below it, on
+// an axis of its own, each game's score.
 #pragma once
 
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "records/stats.h"
+#include "recordsview/recordslook.h"
 
 namespace luokapo::recordsview {
 
@@ -27,5 +29,14 @@ protected:
 private:
     std::vector<records::Progress> points_;
 };
+
+// The score axis for scores from `low` to `high`: from zero up, and below
+// zero only as far as a fifth of the height (a game over's score below
+// that is drawn at the bottom).
+look::Scale scoreScale(int low, int high);
+
+// The games axis for `games` games: a few games stand inside it, not on its
+// ends; many fill it.
+look::Scale gamesScale(std::size_t games);
 
 } // namespace luokapo::recordsview

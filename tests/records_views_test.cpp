@@ -116,6 +116,31 @@ TEST(RecordsViews, TheProgressChartFollowsTheGamesInOrder)
         << chart.accessibleDescription().toStdString();
     EXPECT_GT(pixelsNear(chart, look::kYellow), 100) << "the running median";
     EXPECT_GT(pixelsNear(chart, look::kCyan), 20) << "each game's median";
+    EXPECT_GT(pixelsNear(chart, look::kSoftBlue), 500) << "the scores";
+
+    // One game: its dot and its score inside the axes, not on their ends.
+    chart.setGames({played(End::TimeUp, 1200, {300, 320, 310})});
+    EXPECT_GT(pixelsNear(chart, look::kSoftBlue), 300) << "the one game's score";
+    EXPECT_GT(pixelsNear(chart, look::kCyan), 20) << "the one game's median";
+    const look::Scale one = gamesScale(1);
+    EXPECT_LT(one.lo, 1);
+    EXPECT_GT(one.hi, 1);
+
+    // Ten thousand games: every game's dot still shows in a panel of its
+    // own, the scores below.
+    games.clear();
+    for (int i = 0; i < 10000; ++i)
+        games.push_back(played(End::TimeUp, 100 * (i % 40), {250 + i % 97, 260 + i % 89, 270}));
+    chart.setGames(games);
+    EXPECT_GT(pixelsNear(chart, look::kCyan), 2000) << "the games' medians";
+    EXPECT_GE(gamesScale(10000).hi, 10000);
+
+    // A game over's score takes at most a fifth of the score axis.
+    const look::Scale score = scoreScale(-2000, 3900);
+    EXPECT_LE(-score.lo / (score.hi - score.lo), 0.25);
+    EXPECT_EQ(scoreScale(0, 3900).lo, 0);
+    EXPECT_EQ(scoreScale(-200, 3900).lo, -1000); // round steps below zero as above
+    EXPECT_EQ(scoreScale(-200, 3900).ticks.front(), -1000);
 }
 
 TEST(RecordsViews, TheBoardShowsEachCellsTime)
