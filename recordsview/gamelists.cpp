@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
 #include <QScrollBar>
 
 #include "recordsview/recordslook.h"
@@ -94,7 +95,9 @@ GameTable::GameTable(Kind kind, QWidget* parent)
     pal.setColor(QPalette::AlternateBase, QColor(190, 236, 242));
     setPalette(pal);
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    horizontalHeader()->setStretchLastSection(true);
+    // Every column as wide as its words: on a narrow screen the table
+    // scrolls sideways rather than cut one down to a stub.
+    horizontalHeader()->setStretchLastSection(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 8);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -143,9 +146,9 @@ QSize GameTable::sizeHint() const
 
 QSize GameTable::minimumSizeHint() const
 {
-    // Three rows at least; the rest scroll.
-    return {240, horizontalHeader()->sizeHint().height() + 3 * verticalHeader()->defaultSectionSize()
-                     + 2 * frameWidth()};
+    // A row at least, and the bar to scroll sideways; the rest scroll.
+    return {240, horizontalHeader()->sizeHint().height() + verticalHeader()->defaultSectionSize()
+                     + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 2 * frameWidth()};
 }
 
 void GameTable::paintEvent(QPaintEvent* event)

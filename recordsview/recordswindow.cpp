@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -32,6 +33,32 @@ namespace {
 constexpr QMargins kFrameRoom(8, 40, 8, 8);
 // The size the window asks for where the screen has the room.
 constexpr QSize kPreferred(680, 660);
+
+// A scroll area that shows `inside` whole where there is room, and scrolls
+// it where there is not; it draws nothing of its own.
+void setUpScroll(QScrollArea* area, QWidget* inside, const QString& accessibleName)
+{
+    area->setWidget(inside);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setAccessibleName(accessibleName);
+    area->viewport()->setAutoFillBackground(false);
+    inside->setAutoFillBackground(false);
+    for (QScrollBar* bar : area->findChildren<QScrollBar*>())
+        bar->setContextMenuPolicy(Qt::PreventContextMenu); // no menu of Qt's own
+}
+
+// The notices' area: its words wrap, so it scrolls only up and down, and it
+// can be as short as one line of them.
+class NoticeArea final : public QScrollArea {
+public:
+    explicit NoticeArea(QWidget* parent)
+        : QScrollArea(parent)
+    {
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    QSize minimumSizeHint() const override { return {QScrollArea::minimumSizeHint().width(), fontMetrics().height() + 4}; }
+};
 
 QLabel* wrapped(QWidget* parent, const QString& accessibleName)
 {
@@ -114,7 +141,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     : QDialog(parent)
     , status_(wrapped(nullptr, QStringLiteral("记录文件的情况")))
     , empty_(wrapped(nullptr, QStringLiteral("还没有成绩记录")))
-    , scroll_(new QScrollArea(this))
+    , scroll_(new NoticeArea(this))
     , pages_(new QTabWidget)
     , histogram_(new Histogram)
     , spread_(wrapped(nullptr, QStringLiteral("稳定程度")))
@@ -152,39 +179,42 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     b->addWidget(best_, 1);
     recent_->setObjectName(QStringLiteral("recent"));
     best_->setObjectName(QStringLiteral("best"));
-    pages_->addTab(overview, QStringLiteral("概况"));
-    pages_->addTab(progress_, QStringLiteral("进步"));
-    pages_->addTab(board_, QStringLiteral("棋盘"));
-    pages_->addTab(recent_, QStringLiteral("最近二十局"));
+    const auto scrolled = [](QWidget* page, const QString& name) {
+        auto* area = new QScrollArea;
+        setUpScroll(area, page, name);
+        return area;
+    };
+    pages_->addTab(scrolled(overview, QStringLiteral("概况")), QStringLiteral("概况"));
+    pages_->addTab(scrolled(progress_, QStringLiteral("进步")), QStringLiteral("进步"));
+    pages_->addTab(scrolled(board_, QStringLiteral("棋盘")), QStringLiteral("棋盘"));
+    pages_->addTab(recent_, QStringLiteral("最近二十局")); // a table scrolls itself
     pages_->addTab(bestPage, QStringLiteral("最好的十局"));
     pages_->setAccessibleName(QStringLiteral("成绩记录的各页"));
     pages_->setDocumentMode(true);
 
+    // The notices above the pages scroll on their own when a long path or a
+    // small screen leaves them too little room; the tabs and 关闭 stay in
+    // view, and each page scrolls itself where it has to.
     auto* content = new QWidget;
     auto* c = new QVBoxLayout(content);
     c->setContentsMargins(0, 0, 0, 0);
-    c->addWidget(status_); // in the scrolled part: a long path never clips
+    c->addWidget(status_);
     c->addWidget(empty_);
-    c->addWidget(pages_, 1);
-    scroll_->setWidget(content);
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setAccessibleName(QStringLiteral("成绩记录"));
-    scroll_->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    setUpScroll(scroll_, content, QStringLiteral("记录文件的消息"));
+    scroll_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
     close->setAccessibleName(QStringLiteral("关闭"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(scroll_, 1);
+    layout->addWidget(scroll_);
+    layout->addWidget(pages_, 1);
     layout->addWidget(close, 0, Qt::AlignRight);
     status_->hide();
     timing_->hide();
     empty_->hide();
-    for (QScrollBar* bar : scroll_->findChildren<QScrollBar*>())
-        bar->setContextMenuPolicy(Qt::PreventContextMenu); // no menu of Qt's own
+    scroll_->hide();
     setMinimumSize(320, 240); // smaller than that, the views scroll
     fitScreen();
 
@@ -203,6 +233,31 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
             },
             Qt::QueuedConnection);
     });
+}
+
+void RecordsWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    fitNotices();
+}
+
+void RecordsWindow::fitNotices()
+{
+    QWidget* notices = scroll_->widget();
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int across = std::max(1, width() - margins.left() - margins.right());
+    const int want = notices->layout()->hasHeightForWidth() ? notices->layout()->heightForWidth(across)
+                                                            : notices->sizeHint().height();
+    // What the pages need at least, and the close button, come first.
+    int room = height() - margins.top() - margins.bottom() - pages_->minimumSizeHint().height();
+    if (const QLayout* l = layout())
+        for (int i = 0; i < l->count(); ++i)
+            if (QWidget* w = l->itemAt(i)->widget(); w && w != scroll_ && w != pages_)
+                room -= w->sizeHint().height() + 2 * l->spacing();
+    int tall = std::min(want, height() / 3);
+    if (room < tall)
+        tall = std::max(room, std::min(want, fontMetrics().height() + 4));
+    scroll_->setFixedHeight(std::max(1, tall));
 }
 
 void RecordsWindow::fitScreen()
@@ -236,6 +291,8 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
                                 : QStringLiteral("还没有成绩记录。"));
     pages_->setVisible(!unread); // nothing in them but the words for no games
     empty_->setVisible(games.empty());
+    scroll_->setVisible(!status.isEmpty() || games.empty());
+    fitNotices();
 
     std::vector<int> all;
     for (const records::GameRecord& g : games)

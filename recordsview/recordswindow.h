@@ -43,7 +43,14 @@ public:
 Q_SIGNALS:
     void shown();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The notices as tall as their words at the window's width, up to a
+    // third of it; past that they scroll.
+    void fitNotices();
+
     QLabel* status_;
     QLabel* empty_;
     QScrollArea* scroll_;

@@ -12,7 +12,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -107,9 +111,8 @@ TEST(RecordsFit, FitsTheScreenOnEveryPage)
         const QRect frame(w.frameGeometry().topLeft(), w.size() + QSize(16, 48));
         EXPECT_TRUE(free.contains(frame)) << "frame " << show(frame) << " outside " << show(free);
 
-        auto* scroll = w.findChild<QScrollArea*>();
         auto* pages = w.findChild<QTabWidget*>();
-        ASSERT_TRUE(scroll && pages);
+        ASSERT_TRUE(pages);
         for (const QSize size : {w.size(), w.minimumSize(), QSize(free.width() - 20, free.height() - 60)}) {
             SCOPED_TRACE("window " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
             w.resize(size);
@@ -118,13 +121,42 @@ TEST(RecordsFit, FitsTheScreenOnEveryPage)
                 pages->setCurrentIndex(page);
                 QApplication::processEvents();
                 expectNoOverlap(&w);
-                // What does not fit scrolls: the content keeps its least size.
-                QWidget* content = scroll->widget();
-                const QSize least = content->minimumSizeHint();
-                EXPECT_GE(content->width(), least.width());
-                EXPECT_GE(content->height(), least.height());
-                if (least.height() > scroll->viewport()->height()) {
-                    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+                // What does not fit scrolls, each part on its own: the
+                // content keeps its least size.
+                for (QScrollArea* area : w.findChildren<QScrollArea*>()) {
+                    if (!area->isVisible())
+                        continue;
+                    SCOPED_TRACE(area->accessibleName().toStdString());
+                    QWidget* content = area->widget();
+                    const QSize least = content->minimumSizeHint();
+                    EXPECT_GE(content->width(), least.width());
+                    EXPECT_GE(content->height(), least.height());
+                    if (least.height() > area->viewport()->height()) {
+                        EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+                    }
+                }
+                // The tabs and 关闭 stay in view; nothing scrolls them away.
+                const QRect tabs(pages->tabBar()->mapTo(&w, QPoint(0, 0)), pages->tabBar()->size());
+                EXPECT_TRUE(w.rect().contains(tabs)) << "tabs at " << show(tabs);
+                for (QPushButton* button : w.findChildren<QPushButton*>()) {
+                    const QRect at(button->mapTo(&w, QPoint(0, 0)), button->size());
+                    EXPECT_TRUE(button->isVisible() && w.rect().contains(at)) << "关闭 at " << show(at);
+                }
+                // A table scrolls itself, inside nothing else that scrolls,
+                // and cuts none of its columns short.
+                for (QTableWidget* table : w.findChildren<QTableWidget*>()) {
+                    if (!table->isVisible())
+                        continue;
+                    for (QWidget* up = table->parentWidget(); up; up = up->parentWidget())
+                        EXPECT_EQ(qobject_cast<QScrollArea*>(up), nullptr) << nameOf(table) << " inside a scroll area";
+                    for (int c = 0; c < table->columnCount(); ++c) {
+                        int words = table->horizontalHeader()->sectionSizeHint(c);
+                        for (int r = 0; r < table->rowCount(); ++r)
+                            if (const QTableWidgetItem* item = table->item(r, c))
+                                words = std::max(words, table->fontMetrics().horizontalAdvance(item->text()));
+                        EXPECT_GE(table->columnWidth(c), words)
+                            << nameOf(table) << " column " << table->horizontalHeaderItem(c)->text().toStdString();
+                    }
                 }
             }
         }
