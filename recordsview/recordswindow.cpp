@@ -163,6 +163,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     setPalette(pal);
 
     status_->setStyleSheet(QStringLiteral("color: #a00000; background: #fff6c0; padding: 4px"));
+    status_->setFont(look::font(11)); // a widget with a style sheet takes no font from its parent
     empty_->setFont(look::font(12));
 
     auto* overview = new QWidget;
@@ -246,8 +247,10 @@ void RecordsWindow::fitNotices()
     QWidget* notices = scroll_->widget();
     const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
     const int across = std::max(1, width() - margins.left() - margins.right());
-    const int want = notices->layout()->hasHeightForWidth() ? notices->layout()->heightForWidth(across)
-                                                            : notices->sizeHint().height();
+    // As the scroll area lays its words out: at their width, and never below
+    // their least height.
+    const int want = std::max(notices->layout()->hasHeightForWidth() ? notices->layout()->heightForWidth(across) : 0,
+                              notices->minimumSizeHint().height());
     // What the pages need at least, and the close button, come first.
     int room = height() - margins.top() - margins.bottom() - pages_->minimumSizeHint().height();
     if (const QLayout* l = layout())

@@ -271,11 +271,14 @@ TEST_F(RecordsUi, ItSaysWhatBecameOfADamagedFile)
     recorder.start();
     const auto w = opened(&recorder);
     QString status;
+    QFont face;
     for (QLabel* l : w->findChildren<QLabel*>())
         if (!l->isHidden() && l->text().contains(QStringLiteral("损坏")))
-            status = l->text();
+            status = l->text(), face = l->font();
     ASSERT_EQ(recorder.status().setAside.size(), 1u);
     EXPECT_TRUE(status.contains(QString::fromStdString(recorder.status().setAside[0]))) << status.toStdString();
+    // The path in the words' own face, not the system's.
+    EXPECT_EQ(face.family(), w->font().family());
 }
 
 // Under the totals, one sentence says what a reaction time is here, by how
