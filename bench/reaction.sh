@@ -14,6 +14,8 @@ games=${GAMES:-2}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 busy=()
+# The Xvfb helpers look at the screen through the test build's probe.
+export LUOKAPO_XPROBE=${LUOKAPO_XPROBE:-$build/tests/luokapo-xprobe}
 trap 'kill "${busy[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 for load in quiet loaded; do
