@@ -182,6 +182,7 @@ Totals totals(const std::vector<GameRecord>& games)
             if (h)
                 all.push_back(*h);
     }
+    t.timed = static_cast<int>(all.size());
     if (!all.empty())
         t.bestMs = *std::min_element(all.begin(), all.end());
     t.medianMs = median(std::move(all));

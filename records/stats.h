@@ -94,6 +94,7 @@ std::vector<Ranked> bestTen(const std::vector<GameRecord>& games);
 struct Totals {
     int games = 0;
     int hits = 0;
+    int timed = 0; // the hits with a reaction time
     std::optional<int> bestMs;
     std::optional<double> medianMs;
 };

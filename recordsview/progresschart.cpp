@@ -134,8 +134,15 @@ void ProgressChart::paintEvent(QPaintEvent*)
     for (std::size_t i = 0; i < points_.size(); ++i) {
         if (points_[i].medianMs)
             dots << QPointF(xOf(i), ms.map(*points_[i].medianMs, times.bottom(), times.top()));
-        if (points_[i].runningMs)
-            running << QPointF(xOf(i), ms.map(*points_[i].runningMs, times.bottom(), times.top()));
+        // Thousands of points in a line of a few hundred pixels: the last
+        // of each column of pixels stands for it.
+        if (points_[i].runningMs) {
+            const QPointF at(xOf(i), ms.map(*points_[i].runningMs, times.bottom(), times.top()));
+            if (!running.isEmpty() && std::floor(at.x()) == std::floor(running.back().x()))
+                running.back() = at;
+            else
+                running << at;
+        }
     }
     // Thousands of dots are drawn as plain squares: as quick as pixels.
     const bool many = points_.size() > 200;
@@ -143,17 +150,8 @@ void ProgressChart::paintEvent(QPaintEvent*)
     p.setPen(QPen(kGameColour, many ? 2.0 : 6.0, Qt::SolidLine, many ? Qt::SquareCap : Qt::RoundCap));
     p.drawPoints(dots);
     p.setRenderHint(QPainter::Antialiasing);
-    if (running.size() > 1) {
-        // Thousands of points in a line of a few hundred pixels: one a column.
-        QPolygonF line;
-        for (const QPointF& at : running)
-            if (line.isEmpty() || std::floor(at.x()) != std::floor(line.back().x()))
-                line << at;
-            else
-                line.back() = at;
-        p.setPen(QPen(kRunningColour, 2));
-        p.drawPolyline(line);
-    }
+    p.setPen(QPen(kRunningColour, 2));
+    p.drawPolyline(running);
 
     look::axis(p, scores, Qt::BottomEdge, xs, look::kPale, QStringLiteral("第几局（按先后）"));
     look::axis(p, times, Qt::LeftEdge, ms, kGameColour, QStringLiteral("反应中位数（毫秒）"));

@@ -302,7 +302,6 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
         for (const auto& h : g.hits)
             if (h)
                 all.push_back(*h);
-    const int timed = static_cast<int>(all.size());
     histogram_->setTimes(std::move(all), games.empty() ? std::vector<int>{} : records::timesOf(games.back()));
     spread_->setText(spreadText(games));
     const auto bests = records::newBests(games);
@@ -314,7 +313,7 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
     const records::Totals t = records::totals(games);
     // A hit across a stopped clock has no time: the times count only the
     // timed ones, and say so when that is fewer.
-    const QString timedHits = timed == t.hits ? QString() : QStringLiteral("（计了时的 %1 次）").arg(look::count(timed));
+    const QString timedHits = t.timed == t.hits ? QString() : QStringLiteral("（计了时的 %1 次）").arg(look::count(t.timed));
     totals_->setText(QStringLiteral("总计：%1 局，命中 %2 次%3，最快反应 %4，反应中位数 %5")
                          .arg(look::count(t.games), look::count(t.hits), timedHits)
                          .arg(t.bestMs ? look::ms(double(*t.bestMs)) : QStringLiteral("—"), look::ms(t.medianMs)));
