@@ -35,11 +35,11 @@ void Recorder::save(std::uint64_t game, const GameRecord& record)
         std::lock_guard lock(mutex_);
         ++handedIn_;
         // A newer state of a game still waiting replaces it.
-        if (!queue_.empty() && !queue_.back().read && queue_.back().game == game) {
+        if (!queue_.empty() && !queue_.back().read && !queue_.back().use && queue_.back().game == game) {
             queue_.back().record = record;
             ++done_; // the replaced one counts as written
         } else {
-            queue_.push_back({game, record, {}});
+            queue_.push_back({game, record, {}, {}});
         }
     }
     wake_.notify_one();
@@ -63,7 +63,7 @@ int Recorder::finish(std::chrono::milliseconds bound)
         return 0;
     int lost = writing_ ? 1 : 0;
     for (const Job& job : queue_)
-        lost += job.read ? 0 : 1;
+        lost += job.read || job.use ? 0 : 1;
     if (lost == 0)
         return 0; // every game is written; only the closing was slow
     std::fprintf(stderr, "luokapo: the records file %s took more than %lld s to write; %d game%s not recorded\n",
@@ -76,7 +76,16 @@ void Recorder::read(std::function<void(Snapshot)> done)
 {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({0, {}, std::move(done)});
+        queue_.push_back({0, {}, std::move(done), {}});
+    }
+    wake_.notify_one();
+}
+
+void Recorder::query(std::function<void(const Store&)> use)
+{
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({0, {}, {}, std::move(use)});
     }
     wake_.notify_one();
 }
@@ -130,7 +139,7 @@ void Recorder::run()
             }
             job = std::move(queue_.front());
             queue_.pop_front();
-            writing_ = !job.read;
+            writing_ = !job.read && !job.use;
         }
         if (job.read) {
             StoreStatus status = store.status();
@@ -138,16 +147,24 @@ void Recorder::run()
             job.read({std::move(status), gamesIn(store)});
             continue;
         }
+        if (job.use) {
+            job.use(store);
+            continue;
+        }
         if (store.save(job.game, job.record) && games_ && job.record.end) {
             // The file now holds this game finished: so does the list (a
-            // copy of it, while a window still shows the one handed out).
+            // copy of it, while a window still shows the one handed out),
+            // which keeps no game's course.
             if (games_.use_count() > 1)
                 games_ = std::make_shared<std::vector<GameRecord>>(*games_);
+            GameRecord listed = std::move(job.record);
+            listed.events = {};
+            listed.id = store.idOf(job.game);
             const auto [at, added] = mine_.emplace(job.game, games_->size());
             if (added)
-                games_->push_back(job.record);
+                games_->push_back(std::move(listed));
             else
-                (*games_)[at->second] = job.record;
+                (*games_)[at->second] = std::move(listed);
         }
         tell(store.status());
         {

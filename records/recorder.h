@@ -59,6 +59,10 @@ public:
     // the writer's thread.
     void read(std::function<void(Snapshot)> done);
 
+    // Runs `use` on the writer's thread with the open store, after the
+    // writes queued before (a game's page reads the game's course so).
+    void query(std::function<void(const Store&)> use);
+
     StoreStatus status() const;
 
 private:
@@ -66,6 +70,7 @@ private:
         std::uint64_t game = 0;
         GameRecord record;
         std::function<void(Snapshot)> read; // a read when set
+        std::function<void(const Store&)> use; // a query when set
     };
     void run();
     // The games in the file, as the records window lists them.

@@ -19,6 +19,7 @@ struct Step {
     const char* sql;
     std::initializer_list<const char*> games;
     std::initializer_list<const char*> hits;
+    std::initializer_list<const char*> events = {};
 };
 
 // Step i makes version i + 1. A later version adds its step here.
@@ -65,15 +66,41 @@ ALTER TABLE hits ADD COLUMN cell INTEGER;
 )sql",
      {"carried"},
      {"cell"}},
+    // Each game's course, event by event (none for the games before). A
+    // kind uses the columns it needs; the others stay empty.
+    {R"sql(
+CREATE TABLE events (
+    game_id     INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,
+    seq         INTEGER NOT NULL,
+    at_ms       INTEGER NOT NULL,
+    kind        TEXT NOT NULL,
+    what        TEXT,
+    cell        INTEGER,
+    ball        INTEGER,
+    score       INTEGER,
+    highest     INTEGER,
+    interval    INTEGER,
+    draw1       REAL,
+    draw2       REAL,
+    PRIMARY KEY (game_id, seq)
+) WITHOUT ROWID;
+)sql",
+     {},
+     {},
+     {"game_id", "seq", "at_ms", "kind", "what", "cell", "ball", "score", "highest", "interval", "draw1", "draw2"}},
 };
 static_assert(std::size(kSteps) == kVersion);
 
 // The columns of `table` in `version`, in order: what its steps added.
-std::vector<std::string> columnsOf(bool games, int version)
+enum class Table { Games, Hits, Events };
+
+std::vector<std::string> columnsOf(Table table, int version)
 {
     std::vector<std::string> columns;
     for (int i = 0; i < version; ++i)
-        for (const char* c : games ? kSteps[i].games : kSteps[i].hits)
+        for (const char* c : table == Table::Games ? kSteps[i].games
+                             : table == Table::Hits ? kSteps[i].hits
+                                                    : kSteps[i].events)
             columns.emplace_back(c);
     return columns;
 }
@@ -106,7 +133,9 @@ int migrate(sqlite3* db, int from)
 
 bool layoutOf(sqlite3* db, int version)
 {
-    return columnsAre(db, "games", columnsOf(true, version)) && columnsAre(db, "hits", columnsOf(false, version));
+    return columnsAre(db, "games", columnsOf(Table::Games, version))
+        && columnsAre(db, "hits", columnsOf(Table::Hits, version))
+        && columnsAre(db, "events", columnsOf(Table::Events, version));
 }
 
 } // namespace luokapo::records::schema

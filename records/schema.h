@@ -10,13 +10,13 @@ struct sqlite3;
 
 namespace luokapo::records::schema {
 
-inline constexpr int kVersion = 3;
+inline constexpr int kVersion = 4;
 
 // Takes the file from version `from` (0: no tables yet) to kVersion, its
 // user_version included, inside the caller's transaction. SQLite's result.
 int migrate(sqlite3* db, int from);
 
-// The games and hits tables are exactly those of `version` (1 to kVersion).
+// The games, hits and events tables are exactly those of `version` (1 to kVersion).
 bool layoutOf(sqlite3* db, int version);
 
 } // namespace luokapo::records::schema

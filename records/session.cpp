@@ -3,6 +3,7 @@
 
 #include "session.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace luokapo::records {
@@ -20,6 +21,26 @@ Counters counters(const game::Game& g)
     return {s.fen, s.tfen, s.shijian, s.k};
 }
 
+using Instant = Session::Instant;
+
+Instant now()
+{
+    return std::chrono::steady_clock::now();
+}
+
+// The game as it stands, as the opening of a game's course.
+Event opening(const game::Game& g, const char* by)
+{
+    const game::State& s = g.state;
+    Event e = Event::of(Event::Kind::Begin, by);
+    e.cell = s.oo;
+    e.ball = s.qq == game::kTrue;
+    e.score = s.fen;
+    e.highest = s.tfen;
+    e.interval = g.board.interval;
+    return e;
+}
+
 } // namespace
 
 Session::Session(Recorder* recorder)
@@ -29,32 +50,49 @@ Session::Session(Recorder* recorder)
         tracker_.emplace(*recorder_);
 }
 
+void Session::note(Event event)
+{
+    tracker_->note(std::move(event), now());
+}
+
 void Session::ending(End how, const game::Game& g)
-{
-    if (tracker_)
-        tracker_->end(how, counters(g), nowUtc());
-}
-
-void Session::began(const game::Game& g)
-{
-    if (tracker_)
-        tracker_->begin(nowUtc(), g.state.fen);
-}
-
-void Session::beginIfNone(int carried)
-{
-    if (!tracker_->inGame())
-        tracker_->begin(nowUtc(), carried);
-}
-
-void Session::ticked(const game::Game& g, const game::Happened& happened)
 {
     if (!tracker_)
         return;
-    beginIfNone(g.state.fen); // a tick leaves the score as it was
+    note(Event::of(Event::Kind::End, endName(how)));
+    tracker_->end(how, counters(g), nowUtc());
+}
+
+void Session::began(const game::Game& g, End how)
+{
+    if (tracker_)
+        tracker_->begin(nowUtc(), opening(g, endName(how)), now());
+}
+
+void Session::beginIfNone(const char* by, Instant at)
+{
+    if (tracker_->inGame())
+        return;
+    Event first = last_;
+    first.what = by;
+    tracker_->begin(nowUtc(), first, at);
+}
+
+void Session::ticked(const game::Game& g, const game::Happened& happened, const std::vector<float>& draws)
+{
+    if (!tracker_)
+        return;
+    beginIfNone("tick", now()); // a tick leaves the score as it was
+    Event tick = opening(g, "");
+    tick.kind = Event::Kind::Tick;
+    if (draws.size() == 2) {
+        tick.draw1 = draws[0];
+        tick.draw2 = draws[1];
+    }
+    note(std::move(tick));
     tracker_->ticked(counters(g), happened.lit && happened.lit->ball, nowUtc());
     if (happened.timeUp) {
-        tracker_->end(End::TimeUp, counters(g), nowUtc());
+        ending(End::TimeUp, g);
         recorder_->flush(kTimeUpWrite);
     }
 }
@@ -63,10 +101,17 @@ void Session::struck(const game::Game& g, const game::Happened& happened, std::o
 {
     if (!tracker_ || happened.struck == game::Happened::Struck::Nothing)
         return;
-    beginIfNone(g.state.fen - happened.points); // the score before the strike
-    tracker_->struck(happened.struck == game::Happened::Struck::Ball, happened.cell, counters(g), press, nowUtc());
+    const Instant at = press ? std::min(press->at, now()) : now();
+    beginIfNone("strike", at);
+    const bool hit = happened.struck == game::Happened::Struck::Ball;
+    Event pressed = opening(g, press ? (press->stamped ? "event" : "delivered") : "");
+    pressed.kind = Event::Kind::Press;
+    pressed.cell = happened.cell;
+    pressed.ball = hit;
+    tracker_->note(std::move(pressed), at);
+    tracker_->struck(hit, happened.cell, counters(g), press, nowUtc());
     if (happened.gameOver)
-        tracker_->end(End::GameOver, counters(g), nowUtc());
+        ending(End::GameOver, g);
 }
 
 void Session::stepped(const game::Game& g)
@@ -74,6 +119,17 @@ void Session::stepped(const game::Game& g)
     if (tracker_ && clockRuns_ && !g.board.timerEnabled)
         tracker_->paused();
     clockRuns_ = g.board.timerEnabled;
+    last_ = opening(g, "");
+}
+
+void Session::pausedOrResumed(const game::Game& g, bool forRecords)
+{
+    if (!tracker_)
+        return;
+    if (g.board.timerEnabled)
+        note(Event::of(Event::Kind::Go, "button"));
+    else
+        note(Event::of(Event::Kind::Stop, forRecords ? "records" : "button"));
 }
 
 void Session::ballShown(Instant at, Onset how)
@@ -86,7 +142,7 @@ void Session::finish(std::chrono::milliseconds bound, const game::Game& g)
 {
     if (!tracker_)
         return;
-    tracker_->end(End::Exit, counters(g), nowUtc());
+    ending(End::Exit, g);
     recorder_->finish(bound);
 }
 

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "game/game.h"
 #include "records/recorder.h"
@@ -31,18 +32,23 @@ public:
     void ending(End how, const game::Game& g);
     // A start or a restart has run: a new game begins with the score `g`
     // keeps (a start keeps it).
-    void began(const game::Game& g);
+    // `how`: End::Start or End::Restart, the command that began it.
+    void began(const game::Game& g, End how);
 
     // A tick has run. The first while no game is open begins one (the pause
     // button started the clock after a game ended); time up ends it, and it
     // is written before the time-up box opens (a short while at most).
-    void ticked(const game::Game& g, const game::Happened& happened);
+    // `draws`: the values it took from the random source.
+    void ticked(const game::Game& g, const game::Happened& happened, const std::vector<float>& draws);
     // A strike has run, pressed at `press` (none without a mouse). One on a
     // cell lit while no game was open begins one: it changed the score.
     void struck(const game::Game& g, const game::Happened& happened, std::optional<Press> press);
     // After every step: the clock stopping, whatever the pause button shows,
     // stops the lit ball's time on screen from counting.
     void stepped(const game::Game& g);
+    // The pause button was clicked, or the records window opened and stopped
+    // the clock (`forRecords`): the rules have run.
+    void pausedOrResumed(const game::Game& g, bool forRecords);
 
     // The lit ball came on the screen `at`.
     void ballShown(Instant at, Onset how);
@@ -58,11 +64,23 @@ public:
     static constexpr std::chrono::milliseconds kTimeUpWrite{150};
 
 private:
-    void beginIfNone(int carried);
+    // A tick or a strike found no game open: one begins with the counters
+    // as the last step left them.
+    void beginIfNone(const char* by, Instant at);
+    void note(Event event);
 
     Recorder* recorder_;
     std::optional<Tracker> tracker_;
     bool clockRuns_ = false;
+    // The counters, the pace and the lit cell as the last step left them:
+    // what a game that begins with a tick or a strike begins with.
+    Event last_ = startingCounters();
+    static Event startingCounters()
+    {
+        Event e = Event::of(Event::Kind::Begin);
+        e.interval = game::kFirstInterval;
+        return e;
+    }
 };
 
 } // namespace luokapo::records

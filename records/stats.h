@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "records/events.h"
+
 namespace luokapo::records {
 
 // How a game ended; a game still open has none.
@@ -52,6 +54,12 @@ struct GameRecord {
     // Whether every press of a timed hit carried the window system's own
     // stamp (none: no timed hit).
     std::optional<bool> pressStamped;
+    // The game's course, event by event (none for games kept before events
+    // were, and none in the lists read for the records window: a game's page
+    // reads its own).
+    std::vector<Event> events;
+    // The file's own number for the game; 0 for a game not read from a file.
+    std::int64_t id = 0;
     bool operator==(const GameRecord&) const = default;
 
     // The points won within this game.

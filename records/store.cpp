@@ -387,10 +387,13 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
             hit.reset();
         }
         if (rc == SQLITE_OK)
+            rc = writeEvents(id, row.eventsWritten, r.events);
+        if (rc == SQLITE_OK)
             rc = exec(db_, "COMMIT");
         if (rc == SQLITE_OK) {
             row.id = id;
             row.hitsWritten = r.hits.size();
+            row.eventsWritten = r.events.size();
         }
     }
     if (rc != SQLITE_OK) {
@@ -407,6 +410,50 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
     if (status_.problem && status_.problem->whileWriting)
         status_.problem.reset(); // writing works again
     return true;
+}
+
+int Store::writeEvents(std::int64_t id, std::size_t from, const std::vector<Event>& events)
+{
+    Statement e(db_, "INSERT INTO events (game_id, seq, at_ms, kind, what, cell, ball, score, highest, interval, "
+                     "draw1, draw2) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+    int rc = SQLITE_OK;
+    for (std::size_t i = from; rc == SQLITE_OK && i < events.size(); ++i) {
+        const Event& v = events[i];
+        using K = Event::Kind;
+        const bool counters = v.kind == K::Begin || v.kind == K::Tick || v.kind == K::Press;
+        e.bind(1, id);
+        e.bind(2, static_cast<std::int64_t>(i));
+        e.bind(3, v.atMs);
+        e.bind(4, kindName(v.kind));
+        if (v.what.empty())
+            e.bindNull(5);
+        else
+            e.bind(5, v.what.c_str());
+        for (int column = 6; column <= 12; ++column)
+            e.bindNull(column);
+        if (counters) {
+            e.bind(6, v.cell + 1); // cells are 1–9 in the file, as the hits'
+            e.bind(7, v.ball ? 1 : 0);
+            e.bind(8, v.score);
+            e.bind(9, v.highest);
+        }
+        if (v.kind == K::Begin || v.kind == K::Tick)
+            e.bind(10, v.interval);
+        if (v.kind == K::Tick) {
+            e.bindReal(11, v.draw1);
+            e.bindReal(12, v.draw2);
+        }
+        rc = e.ok() ? e.step() : e.prepareError();
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        e.reset();
+    }
+    return rc;
+}
+
+std::int64_t Store::idOf(std::uint64_t token) const
+{
+    const auto it = rows_.find(token);
+    return it == rows_.end() ? 0 : it->second.id;
 }
 
 namespace {
@@ -462,6 +509,7 @@ std::vector<GameRecord> Store::games() const
         if (!g.isNull(13))
             r.pressStamped = g.text(13) == "event";
         r.carried = narrow(g.integer(14));
+        r.id = g.integer(0);
         index.emplace(g.integer(0), out.size());
         out.push_back(std::move(r));
     }
@@ -487,6 +535,38 @@ std::vector<GameRecord> Store::games() const
     // that the file's own checks let through (a flipped bit in a value):
     // it is left out, the games around it are shown.
     std::erase_if(out, [](const GameRecord& r) { return !addsUp(r); });
+    return out;
+}
+
+std::optional<std::vector<Event>> Store::events(std::int64_t id) const
+{
+    if (!db_)
+        return std::nullopt;
+    Statement e(db_, "SELECT at_ms, kind, coalesce(what, ''), coalesce(cell, 1), coalesce(ball, 0), "
+                     "coalesce(score, 0), coalesce(highest, 0), coalesce(interval, 0), coalesce(draw1, 0), "
+                     "coalesce(draw2, 0) FROM events WHERE game_id = ? ORDER BY seq");
+    if (!e.ok())
+        return std::vector<Event>{}; // a file from before events were kept
+    e.bind(1, id);
+    std::vector<Event> out;
+    int rc;
+    while ((rc = e.step()) == SQLITE_ROW) {
+        const auto kind = kindFromName(e.text(1));
+        if (!kind)
+            return std::nullopt;
+        Event v = Event::of(*kind, e.text(2));
+        v.atMs = narrow(e.integer(0));
+        v.cell = narrow(e.integer(3)) - 1;
+        v.ball = e.integer(4) != 0;
+        v.score = narrow(e.integer(5));
+        v.highest = narrow(e.integer(6));
+        v.interval = narrow(e.integer(7));
+        v.draw1 = e.real(8);
+        v.draw2 = e.real(9);
+        out.push_back(std::move(v));
+    }
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
     return out;
 }
 

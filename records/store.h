@@ -70,6 +70,14 @@ public:
     // for games whose process is gone: those read as interrupted.
     std::vector<GameRecord> games() const;
 
+    // The course of the game numbered `id` in the file (GameRecord::id),
+    // oldest first: empty for a game kept before events were, none when the
+    // file cannot be read.
+    std::optional<std::vector<Event>> events(std::int64_t id) const;
+
+    // The file's number for game `token` of this process, once written (else 0).
+    std::int64_t idOf(std::uint64_t token) const;
+
     // Changes whenever another connection, in this process or another, has
     // changed the file; the same while only this one writes.
     std::int64_t dataVersion() const;
@@ -95,6 +103,8 @@ private:
     bool readNewer(const std::string& path); // false: it cannot be read at all
     void closeAbandoned();
     void closeDb();
+    // Inserts events[from…] of game `id`: SQLite's result.
+    int writeEvents(std::int64_t id, std::size_t from, const std::vector<Event>& events);
 
     sqlite3* db_ = nullptr;
     std::string path_;
@@ -102,6 +112,7 @@ private:
     struct Row {
         std::int64_t id = 0;
         std::size_t hitsWritten = 0;
+        std::size_t eventsWritten = 0;
     };
     std::map<std::uint64_t, Row> rows_; // this process's games
 };

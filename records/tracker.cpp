@@ -23,6 +23,21 @@ void Tracker::begin(std::int64_t nowUtc, int carried)
     untimed_.reset();
 }
 
+void Tracker::begin(std::int64_t nowUtc, const Event& opening, Instant at)
+{
+    begin(nowUtc, opening.score);
+    begun_ = at;
+    note(opening, at);
+}
+
+void Tracker::note(Event event, Instant at)
+{
+    if (!open_)
+        return;
+    event.atMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(at - begun_).count());
+    record_.events.push_back(std::move(event));
+}
+
 void Tracker::end(End how, const Counters& c, std::int64_t nowUtc)
 {
     if (!open_)
@@ -59,6 +74,8 @@ void Tracker::ballShown(Instant at, Onset how)
 {
     if (!awaitingShow() && !untimed_)
         return;
+    if (!shownAt_)
+        note(Event::of(Event::Kind::Shown, onsetName(how)), at);
     shownAt_ = at;
     onset_ = std::max(onset_.value_or(how), how);
     record_.onset = *onset_;

@@ -45,6 +45,12 @@ public:
     // the first tick or strike while none is open. `carried` is the score
     // it begins with.
     void begin(std::int64_t nowUtc, int carried = 0);
+    // The same, with the event that opens its course: the game's clock
+    // starts `at`, and the score it begins with is `opening.score`.
+    void begin(std::int64_t nowUtc, const Event& opening, Instant at);
+    // Something happened `at` in the open game: it joins the game's course,
+    // and is written with the next change of the record.
+    void note(Event event, Instant at);
     // The open game ends. A game that saw no tick and no strike leaves no
     // record.
     void end(End how, const Counters& c, std::int64_t nowUtc);
@@ -81,6 +87,7 @@ private:
     bool seenStrike_ = false;
     std::uint64_t game_ = 0;
     GameRecord record_;
+    Instant begun_{}; // the game's clock counts from here
     void timeHit(std::size_t index, Instant shown, const Press& press);
 
     bool ballLit_ = false; // a ball is lit and not yet hit

@@ -102,7 +102,7 @@ void Controller::wireGame()
     const auto restart = [this] { newGame(records::End::Restart, [this] { return game::restart(game_); }); };
     pressable(g->startButton(), image::StartUp, image::StartDown, [start] { start(game::StartForm::Button); });
     pressable(g->restartButton(), image::RestartUp, image::RestartDown, restart);
-    connect(g->pauseButton(), &PictureBox::clicked, this, [this] { carryOut(game::pauseResume(game_)); });
+    connect(g->pauseButton(), &PictureBox::clicked, this, [this] { pauseResume(false); });
     pressable(g->backButton(), image::BackUp, image::BackDown, [this] {
         session_.ending(records::End::Back, game_);
         carryOut(game::back(game_));
@@ -179,7 +179,7 @@ void Controller::onTick()
     const game::Outcome outcome = game::tick(game_, random_);
     if (onset_)
         onset_->forget();
-    session_.ticked(game_, outcome.happened);
+    session_.ticked(game_, outcome.happened, random_.take());
     carryOut(outcome);
     awaitBall(outcome.happened);
 }
@@ -202,7 +202,7 @@ void Controller::newGame(records::End how, const std::function<game::Outcome()>&
 {
     session_.ending(how, game_);
     const game::Outcome outcome = command();
-    session_.began(game_); // a start keeps the score
+    session_.began(game_, how); // a start keeps the score
     carryOut(outcome);
 }
 
@@ -226,11 +226,18 @@ void Controller::openRecords(QWidget* parent)
     // The game waits for the player: a running clock stops as a click on
     // the pause button stops it, and stays stopped when the window closes.
     if (gameWindow_ && game_.board.timerEnabled)
-        carryOut(game::pauseResume(game_));
+        pauseResume(true);
     timer_.outsideTick([this, parent] {
         RecordsWindow window(recorder_, parent);
         services_.runDialog(window);
     });
+}
+
+void Controller::pauseResume(bool forRecords)
+{
+    const game::Outcome outcome = game::pauseResume(game_);
+    session_.pausedOrResumed(game_, forRecords);
+    carryOut(outcome);
 }
 
 void Controller::awaitBall(const game::Happened& happened)

@@ -14,6 +14,7 @@
 
 #include "game/game.h"
 #include "platform/services.h"
+#include "records/draws.h"
 #include "records/recorder.h"
 #include "records/session.h"
 #include "timing/screenonset.h"
@@ -57,11 +58,13 @@ private:
     // written, and the program ends.
     void quit();
     void openRecords(QWidget* parent);
+    // The pause button's command, or the records window stopping the clock.
+    void pauseResume(bool forRecords);
     // The lit ball's frame is under way: its onset is awaited.
     void awaitBall(const game::Happened& happened);
 
     platform::Services& services_;
-    game::RandomSource& random_;
+    records::KeptDraws random_; // the draws go into the records too
     game::Game game_;
     timing::TickTimer timer_;
     std::unique_ptr<TitleWindow> title_;

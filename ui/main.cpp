@@ -46,6 +46,10 @@ void addOptions(QCommandLineParser& parser)
     parser.addVersionOption();
     parser.addOption({QStringLiteral("records"),
                       QStringLiteral("Print every recorded game as one JSON object a line, oldest first, and exit.")});
+    parser.addOption({QStringLiteral("replay"),
+                      QStringLiteral("Print recorded game N (its line in --records, from 1) as a script that "
+                                     "luokapo-drive --record plays again, and exit."),
+                      QStringLiteral("N")});
     for (const char* valued : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
                                "qwindowicon", "qwindowtitle", "display", "geometry", "style", "stylesheet", "title",
                                "name", "session", "fontengine", "qmljsdebugger"}) {
@@ -80,8 +84,8 @@ void whileReachingTheDisplay(QtMsgType type, const QMessageLogContext& context, 
 
 int main(int argc, char** argv)
 {
-    // The command line first, with no window system: --help, --version and
-    // --records need none, and a wrong option starts nothing.
+    // The command line first, with no window system: --help, --version,
+    // --records and --replay need none, and a wrong option starts nothing.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -93,10 +97,23 @@ int main(int argc, char** argv)
     if (!parser.positionalArguments().isEmpty())
         return usageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
-        || parser.isSet(QStringLiteral("version")) || parser.isSet(QStringLiteral("records"))) {
+        || parser.isSet(QStringLiteral("version")) || parser.isSet(QStringLiteral("records"))
+        || parser.isSet(QStringLiteral("replay"))) {
         QCoreApplication cli(argc, argv);
         describe();
         parser.process(cli); // --help and --version end here
+        if (parser.isSet(QStringLiteral("records")) && parser.isSet(QStringLiteral("replay")))
+            return usageError(QStringLiteral("--records and --replay cannot be given together"));
+        if (parser.isSet(QStringLiteral("replay"))) {
+            const QString n = parser.value(QStringLiteral("replay"));
+            bool number = false;
+            const qlonglong line = n.toLongLong(&number);
+            if (!number || line < 1 || !n.front().isDigit())
+                return usageError(QStringLiteral("--replay takes a game's line in --records, a whole number from 1, "
+                                                 "not '%1'")
+                                      .arg(n));
+            return luokapo::records::printReplay(luokapo::records::playerRecordsFile(), line);
+        }
         return luokapo::records::printRecords(luokapo::records::playerRecordsFile());
     }
     if (const std::string why = luokapo::platform::whyNoDisplay(parser.isSet(QStringLiteral("platform"))); !why.empty()) {

@@ -1,0 +1,156 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "replay.h"
+
+#include <deque>
+#include <utility>
+
+namespace luokapo::replay {
+
+using records::Event;
+using Kind = Event::Kind;
+
+namespace {
+
+// The two values a tick drew, handed out again.
+class Draws final : public game::RandomSource {
+public:
+    Draws(double a, double b)
+        : values_{static_cast<float>(a), static_cast<float>(b)}
+    {
+    }
+    float next() override
+    {
+        if (values_.empty())
+            return 0.0f; // the rules never ask a tick for a third
+        const float v = values_.front();
+        values_.pop_front();
+        return v;
+    }
+
+private:
+    std::deque<float> values_;
+};
+
+} // namespace
+
+Replay::Replay(std::vector<Event> events)
+    : events_(std::move(events))
+{
+    playable_ = !events_.empty() && events_.front().kind == Kind::Begin;
+    if (!playable_)
+        return;
+    const Event& first = events_.front();
+    game::State& s = game_.state;
+    s.fen = static_cast<game::Int16>(first.score);
+    s.tfen = static_cast<game::Int16>(first.highest);
+    s.oo = static_cast<game::Int16>(first.cell);
+    s.qq = first.ball ? game::kTrue : game::kFalse;
+    game::Board& b = game_.board;
+    for (int i = 0; i < game::kCellCount; ++i)
+        b.cells[static_cast<std::size_t>(i)] = {image::Blank, i == first.cell};
+    b.interval = first.interval;
+    b.score = game::scoreText(s.fen);
+    b.feedback.clear();
+    b.level = game::levelText(s.k);
+    b.timerEnabled = true;
+    b.startEnabled = false;
+    b.restartEnabled = true;
+    b.pauseEnabled = true;
+    record_.carried = first.score;
+    record_.score = first.score;
+    record_.highest = first.highest;
+    next_ = 1;
+}
+
+void Replay::disagree()
+{
+    if (!mismatch_)
+        mismatch_ = next_;
+}
+
+bool Replay::step()
+{
+    if (atEnd())
+        return false;
+    const Event& e = events_[next_];
+    game::State& s = game_.state;
+    switch (e.kind) {
+    case Kind::Begin:
+        disagree(); // a course opens once
+        break;
+    case Kind::Tick: {
+        if (ballLit_)
+            ++record_.missed;
+        Draws draws(e.draw1, e.draw2);
+        const game::Outcome out = game::tick(game_, draws);
+        ballLit_ = out.happened.lit && out.happened.lit->ball;
+        if (s.oo != e.cell || (s.qq == game::kTrue) != e.ball || game_.board.interval != e.interval
+            || s.tfen != e.highest || s.fen != e.score)
+            disagree();
+        break;
+    }
+    case Kind::Press: {
+        const game::Outcome out = game::strike(game_, e.cell);
+        const bool hit = out.happened.struck == game::Happened::Struck::Ball;
+        if (hit) {
+            record_.hits.emplace_back();
+            record_.cells.emplace_back(out.happened.cell + 1);
+            ballLit_ = false;
+        } else {
+            ++record_.rings;
+        }
+        if (hit != e.ball || out.happened.cell != e.cell || s.fen != e.score)
+            disagree();
+        break;
+    }
+    case Kind::Stop:
+    case Kind::Go:
+        game::pauseResume(game_);
+        break;
+    case Kind::End:
+        record_.end = records::endFromName(e.what);
+        if (ballLit_)
+            ++record_.missed; // left when the game ended
+        ballLit_ = false;
+        break;
+    case Kind::Shown:
+        break;
+    }
+    record_.score = s.fen;
+    record_.highest = s.tfen;
+    record_.ticks = s.shijian;
+    record_.level = s.k;
+    ++next_;
+    return true;
+}
+
+void Replay::stepTick()
+{
+    while (step())
+        if (events_[next_ - 1].kind == Kind::Tick)
+            return;
+}
+
+void Replay::finish()
+{
+    while (step()) {
+    }
+}
+
+std::optional<int> Replay::pressed() const
+{
+    if (next_ == 0 || next_ > events_.size() || events_[next_ - 1].kind != Kind::Press)
+        return std::nullopt;
+    return events_[next_ - 1].cell;
+}
+
+bool sameGame(const records::GameRecord& a, const records::GameRecord& b)
+{
+    return a.score == b.score && a.highest == b.highest && a.ticks == b.ticks && a.level == b.level
+        && a.hits.size() == b.hits.size() && a.cells == b.cells && a.rings == b.rings && a.missed == b.missed
+        && a.carried == b.carried && a.end == b.end;
+}
+
+} // namespace luokapo::replay

@@ -1,0 +1,69 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// A kept game played again by the rules themselves: the game begins with the
+// counters its course opens with, each tick draws the values it drew then
+// (from a scripted source), each strike strikes, each stop or start of the
+// clock is the pause button's command. Nothing here knows the rules but by
+// calling them; whatever they make is checked against what was kept.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "game/game.h"
+#include "records/events.h"
+#include "records/stats.h"
+
+namespace luokapo::replay {
+
+class Replay {
+public:
+    // A course that does not open with its beginning cannot be played.
+    explicit Replay(std::vector<records::Event> events);
+
+    bool playable() const { return playable_; }
+    bool atEnd() const { return !playable_ || next_ >= events_.size(); }
+    // The events played so far; the next one, if any.
+    std::size_t position() const { return next_; }
+    const records::Event* upcoming() const { return atEnd() ? nullptr : &events_[next_]; }
+    const std::vector<records::Event>& events() const { return events_; }
+
+    // Plays the next event; false at the end.
+    bool step();
+    // Plays up to and including the next tick (or to the end).
+    void stepTick();
+    // Plays everything.
+    void finish();
+
+    // The game as the rules have made it so far.
+    const game::Game& game() const { return game_; }
+    // The last event played, if a strike: the cell the player pressed.
+    std::optional<int> pressed() const;
+    // The first event at which the rules made something other than what was
+    // kept; none while they agree.
+    std::optional<std::size_t> mismatch() const { return mismatch_; }
+
+    // The record the course made so far: counters, hits (untimed), cells,
+    // rings, balls let go, the carried score and the end.
+    const records::GameRecord& record() const { return record_; }
+
+private:
+    void disagree();
+
+    std::vector<records::Event> events_;
+    bool playable_ = false;
+    std::size_t next_ = 0;
+    game::Game game_;
+    records::GameRecord record_;
+    bool ballLit_ = false;
+    std::optional<std::size_t> mismatch_;
+};
+
+// Whether two records tell the same game: score, highest, ticks, level,
+// hits and their cells, rings, balls let go, carried score and end (the
+// times aside).
+bool sameGame(const records::GameRecord& a, const records::GameRecord& b);
+
+} // namespace luokapo::replay

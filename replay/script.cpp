@@ -1,0 +1,152 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "script.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "game/game.h"
+
+namespace luokapo::replay {
+
+using records::Event;
+using Kind = Event::Kind;
+
+namespace {
+
+// Draws that light `cell` with the ball or the ring.
+std::string lightDraws(int cell, bool ball)
+{
+    return "draw " + std::string(ball ? "0.9" : "0.1") + " " + drawText((cell + 0.5) / game::kCellCount) + "\n";
+}
+
+// A warm-up game that wins `score` and leaves `lit` lit: hits (and, past
+// the score's ceiling, rings) a tick each, a start after every 50 ticks so
+// that time is never up.
+std::string warmUp(int score, std::optional<std::pair<int, bool>> lit)
+{
+    std::ostringstream out;
+    out << "# first the score this game began with, and the cell it found lit\n";
+    int ticks = 0, cell = 0, fen = 0;
+    const auto strike = [&](bool ball) {
+        if (ticks == 50) {
+            out << "menu game.kaishi\n";
+            ticks = 0;
+        }
+        out << lightDraws(cell, ball) << "tick\nclick game.cell" << cell << "\n";
+        cell = (cell + 1) % game::kCellCount;
+        ++ticks;
+    };
+    if (score % game::kHitPoints == 0) {
+        for (; fen < score; fen += game::kHitPoints)
+            strike(true);
+    } else {
+        // Only at the ceiling does a hit win less than 100: up to it, then
+        // rings and hits down to the score.
+        for (; fen < game::kScoreMax; fen = std::min(fen + game::kHitPoints, game::kScoreMax))
+            strike(true);
+        for (; fen > score; fen -= game::kMissPoints)
+            strike(false);
+        for (; fen < score; fen += game::kHitPoints)
+            strike(true);
+    }
+    if (lit) {
+        if (ticks == 50)
+            out << "menu game.kaishi\n";
+        out << lightDraws(lit->first, lit->second) << "tick\n";
+    }
+    return out.str();
+}
+
+} // namespace
+
+std::string drawText(double value)
+{
+    // The shortest decimal that reads back as the same double, which is the
+    // draw itself: every draw is a float, and a double holds it exactly.
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    std::string text = ec == std::errc() ? std::string(buf, end) : "0";
+    if (text.find('.') == std::string::npos)
+        text += ".0";
+    return text;
+}
+
+std::optional<std::string> driverScript(const records::GameRecord& game)
+{
+    const std::vector<Event>& events = game.events;
+    if (events.empty() || events.front().kind != Kind::Begin)
+        return std::nullopt;
+    const Event& begin = events.front();
+
+    std::ostringstream out;
+    out << "# luokapo game played " << records::isoUtc(game.began) << ": score " << game.score;
+    if (game.carried != 0)
+        out << " (" << game.carried << " carried in)";
+    out << ", " << game.hits.size() << " hits, " << game.rings << " rings\n";
+    out << "# play it again: luokapo-drive --record < this file\n";
+    out << "release title.start\n";
+
+    // A strike before the first tick hits the cell the game before left lit.
+    bool strikeFirst = false;
+    for (const Event& e : events) {
+        if (e.kind == Kind::Tick)
+            break;
+        strikeFirst = strikeFirst || e.kind == Kind::Press;
+    }
+    const bool warm = begin.score != 0 || strikeFirst;
+    out << "click game.start\n";
+    if (warm) {
+        std::optional<std::pair<int, bool>> lit;
+        if (strikeFirst)
+            lit = std::make_pair(begin.cell, begin.ball);
+        out << warmUp(begin.score, lit);
+        out << "# the game itself\n" << (begin.what == "restart" ? "click game.restart\n" : "menu game.kaishi\n");
+    }
+    // A clock that first starts again stood still when the game began.
+    for (const Event& e : events)
+        if (e.kind == Kind::Stop || e.kind == Kind::Go) {
+            if (e.kind == Kind::Go)
+                out << "click game.pause\n";
+            break;
+        }
+
+    for (std::size_t i = 1; i < events.size(); ++i) {
+        const Event& e = events[i];
+        switch (e.kind) {
+        case Kind::Tick:
+            out << "draw " << drawText(e.draw1) << " " << drawText(e.draw2) << "\ntick\n";
+            break;
+        case Kind::Press:
+            out << "click game.cell" << e.cell << "\n";
+            break;
+        case Kind::Stop:
+            out << (e.what == "records" ? "menu game.chengjijilu\n" : "click game.pause\n");
+            break;
+        case Kind::Go:
+            out << "click game.pause\n";
+            break;
+        case Kind::End:
+            // Time up and game over end by the rules' own boxes, which show
+            // the state; any other end shows it first.
+            if (e.what == "back")
+                out << "state\nclick game.back\n";
+            else if (e.what == "start")
+                out << "state\nmenu game.kaishi\n";
+            else if (e.what == "restart")
+                out << "state\nclick game.restart\n";
+            else if (e.what != "time-up" && e.what != "game-over")
+                out << "state\n";
+            break;
+        case Kind::Begin:
+        case Kind::Shown:
+            break;
+        }
+    }
+    if (events.back().kind != Kind::End)
+        out << "state\n";
+    return out.str();
+}
+
+} // namespace luokapo::replay
