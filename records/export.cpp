@@ -93,7 +93,7 @@ int printReplay(const std::string& path, long long line)
         return 1;
     }
     GameRecord game = games[static_cast<std::size_t>(line - 1)];
-    if (auto events = store.events(game.id))
+    if (auto events = store.events(game.id.value))
         game.events = std::move(*events);
     const std::optional<std::string> script = replay::driverScript(game);
     if (!script) {

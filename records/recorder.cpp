@@ -159,7 +159,7 @@ void Recorder::run()
                 games_ = std::make_shared<std::vector<GameRecord>>(*games_);
             GameRecord listed = std::move(job.record);
             listed.events = {};
-            listed.id = store.idOf(job.game);
+            listed.id.value = store.idOf(job.game);
             const auto [at, added] = mine_.emplace(job.game, games_->size());
             if (added)
                 games_->push_back(std::move(listed));

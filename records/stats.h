@@ -59,7 +59,13 @@ struct GameRecord {
     // reads its own).
     std::vector<Event> events;
     // The file's own number for the game; 0 for a game not read from a file.
-    std::int64_t id = 0;
+    // Where a record was read from is not part of what the game was: two
+    // records of one game compare equal wherever they came from.
+    struct FileId {
+        std::int64_t value = 0;
+        bool operator==(const FileId&) const { return true; }
+    };
+    FileId id;
     bool operator==(const GameRecord&) const = default;
 
     // The points won within this game.

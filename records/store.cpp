@@ -509,7 +509,7 @@ std::vector<GameRecord> Store::games() const
         if (!g.isNull(13))
             r.pressStamped = g.text(13) == "event";
         r.carried = narrow(g.integer(14));
-        r.id = g.integer(0);
+        r.id.value = g.integer(0);
         index.emplace(g.integer(0), out.size());
         out.push_back(std::move(r));
     }

@@ -127,15 +127,36 @@ TEST_F(StoreFile, WhatIsWrittenReadsBackAndGrows)
     Store s;
     s.open(file);
     ASSERT_EQ(s.status().state, StoreStatus::State::Ok);
+    // Its course grows with it: each write adds the events not yet written.
+    Event begin = Event::of(Event::Kind::Begin, "start"), tick = Event::of(Event::Kind::Tick),
+          press = Event::of(Event::Kind::Press, "event"), end = Event::of(Event::Kind::End, "time-up");
+    begin.interval = 2000;
+    tick.atMs = 2000;
+    tick.cell = 8;
+    tick.ball = true;
+    tick.interval = 1997;
+    tick.draw1 = 0.9f;
+    tick.draw2 = 1 - 0x1p-24; // a draw's every bit comes back
+    press.atMs = 2312;
+    press.cell = 8;
+    press.ball = true;
+    press.score = 100;
+    end.atMs = 9000;
     GameRecord open = sample(100, {312});
     open.end.reset();
+    open.events = {begin, tick};
     ASSERT_TRUE(s.save(7, open));
     EXPECT_TRUE(s.games().empty()) << "a game still being played is not listed";
     GameRecord done = sample(300);
+    done.events = {begin, tick, press, end};
     ASSERT_TRUE(s.save(7, done)); // the same game, finished: one row
     ASSERT_TRUE(s.save(8, sample(500, {})));
     const auto games = s.games();
     ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].id.value, s.idOf(7));
+    EXPECT_EQ(s.events(games[0].id.value), done.events);
+    EXPECT_EQ(s.events(games[1].id.value), std::vector<Event>{});
+    done.events.clear(); // the list reads no game's course
     EXPECT_EQ(games[0], done);
     EXPECT_EQ(games[1].score, 500);
 
@@ -371,10 +392,11 @@ TEST_F(StoreFile, ACloseLeavesOneSelfContainedFile)
 // Files of the earlier versions, as the game wrote them (the dumps in
 // tests/data): read as they are, and taken on to the present version the
 // first time they are opened to write, every game kept as it was; the hits
-// kept before cells were have none, the games none carried in.
+// kept before cells were have none, the games none carried in, and no game
+// kept before events were has any.
 TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
 {
-    for (const int version : {1, 2}) {
+    for (const int version : {1, 2, 3}) {
         SCOPED_TRACE("version " + std::to_string(version));
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -393,7 +415,12 @@ TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
         EXPECT_EQ(old[1].rings, 1);
         for (const GameRecord& g : old) {
             EXPECT_EQ(g.carried, 0);
-            EXPECT_EQ(g.cells, std::vector<std::optional<int>>(g.hits.size(), std::nullopt));
+            if (version < 3) {
+                EXPECT_EQ(g.cells, std::vector<std::optional<int>>(g.hits.size(), std::nullopt));
+            }
+        }
+        if (version == 3) {
+            EXPECT_EQ(old[0].cells, (std::vector<std::optional<int>>{2, 5}));
         }
 
         Store s;
@@ -405,7 +432,12 @@ TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
         now.ended = now.began + 90;
         now.onset = Onset::Server;
         now.pressStamped = true;
+        now.events = {Event::of(Event::Kind::Begin, "start"), Event::of(Event::Kind::End, "back")};
+        now.events[0].score = 300;
         EXPECT_TRUE(s.save(7, now));
+        EXPECT_EQ(s.events(s.idOf(7)), now.events);
+        EXPECT_EQ(s.events(old[0].id.value), std::vector<Event>{});
+        now.events.clear(); // the list reads no game's course
         EXPECT_EQ(s.games(), (std::vector<GameRecord>{old[0], old[1], now}));
         s.close();
         EXPECT_EQ(pragmaOf(file, "user_version"), Store::kSchemaVersion);
