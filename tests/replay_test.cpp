@@ -1,0 +1,252 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// A kept game played again by the rules: the record the course makes, where
+// the rules would have made something else, and the driver script it becomes.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "game/game.h"
+#include "replay/replay.h"
+#include "replay/script.h"
+
+namespace {
+
+using luokapo::records::End;
+using luokapo::records::Event;
+using luokapo::records::GameRecord;
+using luokapo::replay::Replay;
+using Kind = Event::Kind;
+namespace game = luokapo::game;
+
+// A draw that lights `cell` (0–8).
+double at(int cell)
+{
+    return (cell + 0.5) / 9;
+}
+
+Event begin(int score, int litCell = 0, bool ball = false, const char* by = "start")
+{
+    Event e = Event::of(Kind::Begin, by);
+    e.score = e.highest = score;
+    e.cell = litCell;
+    e.ball = ball;
+    e.interval = 2000;
+    return e;
+}
+
+// A tick as the rules make it from the game before it (recorded counters).
+Event tick(double d1, int cell, bool ball, int interval, int score, int highest)
+{
+    Event e = Event::of(Kind::Tick);
+    e.draw1 = d1;
+    e.draw2 = at(cell);
+    e.cell = cell;
+    e.ball = ball;
+    e.interval = interval;
+    e.score = score;
+    e.highest = highest;
+    return e;
+}
+
+Event press(int cell, bool hit, int score, int highest)
+{
+    Event e = Event::of(Kind::Press, "event");
+    e.cell = cell;
+    e.ball = hit;
+    e.score = score;
+    e.highest = highest;
+    return e;
+}
+
+TEST(Replay, TheRulesMakeTheRecordFromTheCourse)
+{
+    struct Case {
+        const char* name;
+        std::vector<Event> course;
+        int score, highest, ticks, level, rings, missed, carried;
+        std::vector<std::optional<int>> cells;
+        std::optional<End> end;
+    };
+    const Case cases[] = {
+        {"two hits, a ball let go, time to stop",
+         {begin(0), tick(0.9, 1, true, 1997, 0, 0), press(1, true, 100, 0), tick(0.9, 4, true, 1991, 100, 100),
+          tick(0.1, 8, false, 1982, 100, 100), Event::of(Kind::End, "back")},
+         100, 100, 3, 1, 0, 1, 0, {2}, End::Back},
+        {"a score carried in, and the ball the game before left lit struck before the first tick",
+         {begin(300, 4, true), press(4, true, 400, 300), tick(0.1, 0, false, 1997, 400, 400),
+          Event::of(Kind::End, "exit")},
+         400, 400, 1, 0, 0, 0, 300, {5}, End::Exit},
+        {"a ring struck at 200: game over",
+         {begin(200, 0, false), tick(0.2, 6, false, 1997, 200, 200), press(6, false, -100, 200),
+          Event::of(Kind::End, "game-over")},
+         -100, 200, 1, 0, 1, 0, 200, {}, End::GameOver},
+        {"the clock stopped and went: the rules' pause command, nothing more",
+         {begin(0), Event::of(Kind::Stop, "records"), Event::of(Kind::Go, "button"),
+          tick(0.6, 2, true, 1997, 0, 0), Event::of(Kind::End, "exit")},
+         0, 0, 1, 0, 0, 1, 0, {}, End::Exit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Replay r(c.course);
+        ASSERT_TRUE(r.playable());
+        r.finish();
+        EXPECT_FALSE(r.mismatch()) << "at event " << r.mismatch().value_or(0);
+        const GameRecord& got = r.record();
+        EXPECT_EQ(got.score, c.score);
+        EXPECT_EQ(got.highest, c.highest);
+        EXPECT_EQ(got.ticks, c.ticks);
+        EXPECT_EQ(got.level, c.level);
+        EXPECT_EQ(got.rings, c.rings);
+        EXPECT_EQ(got.missed, c.missed);
+        EXPECT_EQ(got.carried, c.carried);
+        EXPECT_EQ(got.cells, c.cells);
+        EXPECT_EQ(got.hits.size(), c.cells.size());
+        EXPECT_EQ(got.end, c.end);
+        EXPECT_EQ(r.game().state.fen, c.score) << "the board shows the score as it ended";
+    }
+}
+
+TEST(Replay, WhereTheRulesDisagreeWithWhatWasKeptIsFound)
+{
+    std::vector<Event> course{begin(0), tick(0.9, 1, true, 1997, 0, 0), press(1, true, 100, 0),
+                              tick(0.9, 3, true, 1991, 100, 100), Event::of(Kind::End, "exit")};
+    {
+        Replay r(course);
+        r.finish();
+        EXPECT_FALSE(r.mismatch());
+    }
+    const struct {
+        const char* name;
+        std::size_t event;
+        void (*change)(Event&);
+    } changes[] = {
+        {"a draw", 1, [](Event& e) { e.draw2 = at(5); }},
+        {"a kind", 1, [](Event& e) { e.draw1 = 0.3; }},
+        {"the pace", 3, [](Event& e) { e.interval = 1994; }},
+        {"a score after a strike", 2, [](Event& e) { e.score = 200; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        std::vector<Event> changed = course;
+        c.change(changed[c.event]);
+        Replay r(changed);
+        r.finish();
+        EXPECT_EQ(r.mismatch(), c.event);
+    }
+    EXPECT_FALSE(Replay({}).playable()) << "a game kept without its course";
+    EXPECT_FALSE(Replay({tick(0.9, 1, true, 1997, 0, 0)}).playable()) << "a course that does not begin";
+}
+
+TEST(Replay, StepsEventByEventAndTickByTick)
+{
+    Event shown = Event::of(Kind::Shown, "presented");
+    Replay r({begin(0), tick(0.9, 1, true, 1997, 0, 0), shown, press(1, true, 100, 0),
+              tick(0.9, 7, true, 1991, 100, 100), Event::of(Kind::End, "exit")});
+    EXPECT_EQ(r.position(), 1u) << "the beginning is where it stands";
+    r.stepTick();
+    EXPECT_EQ(r.position(), 2u);
+    EXPECT_EQ(r.game().board.cells[1].face, luokapo::image::Ball);
+    EXPECT_TRUE(r.step()); // the ball shown
+    EXPECT_FALSE(r.pressed());
+    EXPECT_TRUE(r.step());
+    EXPECT_EQ(r.pressed(), 1);
+    EXPECT_EQ(r.game().board.feedback, "打对啦！\n：）");
+    r.stepTick();
+    EXPECT_EQ(r.game().state.oo, 7);
+    r.stepTick(); // no tick left: to the end
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_FALSE(r.step());
+}
+
+TEST(Replay, DrawsAreWrittenAsPlainDecimalsThatReadBackExactly)
+{
+    for (const float f : {0.0f, 0x1p-24f, 0.1f, 0.5f, 0.9f, 1.0f - 0x1p-24f, 0.123456789f}) {
+        const std::string text = luokapo::replay::drawText(f);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(text.find_first_not_of("0123456789."), std::string::npos);
+        EXPECT_EQ(static_cast<float>(std::strtod(text.c_str(), nullptr)), f);
+    }
+}
+
+// Plays a driver script through the rules, as the driver would with the
+// game window's commands: what the game stands at when the replayed game
+// begins, and the script's last state.
+struct Played {
+    std::optional<game::State> atBegin;
+    game::Game g;
+    int ticksInAGame = 0, mostTicksInAGame = 0;
+};
+
+Played play(const std::string& script)
+{
+    struct Queue final : game::RandomSource {
+        std::vector<float> values;
+        std::size_t next_ = 0;
+        float next() override { return values.at(next_++); }
+    } draws;
+    Played p;
+    std::istringstream in(script);
+    std::string line;
+    bool inGame = false;
+    while (std::getline(in, line)) {
+        if (line == "# the game itself")
+            inGame = true;
+        std::istringstream words(line);
+        std::string cmd, arg;
+        words >> cmd >> arg;
+        if (cmd == "draw") {
+            for (std::string w = arg; !w.empty(); w.clear(), words >> w)
+                draws.values.push_back(static_cast<float>(std::strtod(w.c_str(), nullptr)));
+        } else if (cmd == "tick") {
+            game::tick(p.g, draws);
+            p.mostTicksInAGame = std::max(p.mostTicksInAGame, ++p.ticksInAGame);
+        } else if (arg.rfind("game.cell", 0) == 0) {
+            game::strike(p.g, std::stoi(arg.substr(9)));
+        } else if (arg == "game.kaishi" || arg == "game.start" || arg == "game.restart") {
+            if (arg == "game.restart")
+                game::restart(p.g);
+            else
+                game::start(p.g, game::StartForm::Menu);
+            p.ticksInAGame = 0;
+            if (inGame && !p.atBegin)
+                p.atBegin = p.g.state;
+        }
+    }
+    return p;
+}
+
+TEST(Replay, AScriptBringsTheScoreAndTheLitCellTheGameBeganWith)
+{
+    struct Case {
+        int carried;
+        bool strikeFirst;
+        bool ball;
+    };
+    for (const Case c : {Case{300, false, false}, Case{6000, true, true}, Case{32767, false, false},
+                         Case{32467, true, false}, Case{0, true, false}}) {
+        SCOPED_TRACE(c.carried);
+        GameRecord game;
+        game.carried = game.score = c.carried;
+        game.events = {begin(c.carried, 6, c.ball)};
+        if (c.strikeFirst)
+            game.events.push_back(press(6, c.ball, 0, 0));
+        game.events.push_back(Event::of(Kind::End, "exit"));
+        const std::optional<std::string> script = luokapo::replay::driverScript(game);
+        ASSERT_TRUE(script);
+        const Played p = play(*script);
+        ASSERT_TRUE(p.atBegin) << *script;
+        EXPECT_EQ(p.atBegin->fen, c.carried);
+        EXPECT_LT(p.mostTicksInAGame, game::kGameLength) << "time was up in the warm-up";
+        if (c.strikeFirst) {
+            EXPECT_EQ(p.atBegin->oo, 6);
+            EXPECT_EQ(p.atBegin->qq == game::kTrue, c.ball);
+        }
+    }
+    EXPECT_FALSE(luokapo::replay::driverScript(GameRecord{})) << "a game kept without its course";
+}
+
+} // namespace
