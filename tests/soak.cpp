@@ -30,10 +30,14 @@
 
 #include <sqlite3.h>
 
+#include "records/store.h"
+#include "replay/replay.h"
+
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,6 +48,7 @@ using Script = std::vector<std::string>;
 
 QString gDrive;
 QString gGame; // when set, every script is recorded and its records checked
+int gReplayed = 0; // games whose course and script were checked
 
 std::string numtext(int v)
 {
@@ -210,6 +215,82 @@ std::string withStates(const Script& s)
     return text;
 }
 
+// Runs a program with `env` and `input`; its standard output, or none when it
+// failed or hung.
+std::optional<QByteArray> run(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                              const QByteArray& input = {})
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return std::nullopt;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return p.readAllStandardOutput();
+}
+
+// Every game's course, run through the rules, makes exactly its record; and
+// the script `luokapo --replay` makes of it, played by the driver, ends on
+// its score and records the same game again.
+Verdict checkReplays(const QProcessEnvironment& env, const QString& file)
+{
+    using namespace luokapo;
+    records::Store store;
+    store.openToRead(file.toStdString());
+    const std::vector<records::GameRecord> games = store.games();
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        const records::GameRecord& g = games[i];
+        const std::string which = "game " + std::to_string(i + 1) + " (score " + std::to_string(g.score) + "): ";
+        const auto events = store.events(g.id.value);
+        if (!events || events->empty())
+            return {false, which + "no course kept"};
+        replay::Replay r(*events);
+        r.finish();
+        if (r.mismatch())
+            return {false, which + "the rules part from the course at event " + std::to_string(*r.mismatch())};
+        if (!replay::sameGame(r.record(), g))
+            return {false, which + "the course makes another record: score " + std::to_string(r.record().score)
+                               + ", hits " + std::to_string(r.record().hits.size()) + ", rings "
+                               + std::to_string(r.record().rings) + ", missed " + std::to_string(r.record().missed)};
+
+        const auto script = run(gGame, {QStringLiteral("--replay"), QString::number(i + 1)}, env);
+        if (!script)
+            return {false, which + "luokapo --replay failed"};
+        QTemporaryDir again;
+        QProcessEnvironment replayed = env;
+        replayed.insert(QStringLiteral("XDG_DATA_HOME"), again.path());
+        const auto played = run(gDrive, {QStringLiteral("--record")}, replayed, *script);
+        if (!played)
+            return {false, which + "the driver failed on its script:\n" + script->toStdString()};
+        std::optional<int> lastFen;
+        for (const QByteArray& line : played->split('\n')) {
+            const QJsonObject e = QJsonDocument::fromJson(line).object();
+            if (e.value("event").toString() == QLatin1String("state") && e.value("game").isObject())
+                lastFen = e.value("game").toObject().value("fen").toInt();
+        }
+        if (lastFen != g.score)
+            return {false, which + "the script's last state shows fen " + std::to_string(lastFen.value_or(-99999))};
+        const auto listed = run(gGame, {QStringLiteral("--records")}, replayed);
+        const QList<QByteArray> lines = listed ? listed->trimmed().split('\n') : QList<QByteArray>{};
+        const QJsonObject last = lines.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(lines.last()).object();
+        QJsonArray cells;
+        for (const auto& c : g.cells)
+            cells.append(c ? QJsonValue(*c) : QJsonValue(QJsonValue::Null));
+        if (last.value("score").toInt(-99999) != g.score || last.value("carried").toInt(-1) != g.carried
+            || last.value("hits").toArray().size() != static_cast<qsizetype>(g.hits.size())
+            || last.value("rings").toInt(-1) != g.rings || last.value("cells").toArray() != cells)
+            return {false, which + "the driver recorded another game: " + lines.value(lines.size() - 1).toStdString()};
+        ++gReplayed;
+    }
+    return {};
+}
+
 // Every recorded game adds up: score = carried + 100 hits − 300 rings.
 Verdict checkRecords(const QProcessEnvironment& env)
 {
@@ -246,7 +327,7 @@ Verdict checkRecords(const QProcessEnvironment& env)
     if (rows != listed)
         return {false, "games in the file not listed: " + std::to_string(rows) + " rows, " + std::to_string(listed)
                            + " listed"};
-    return {};
+    return checkReplays(env, QString::fromLocal8Bit(file));
 }
 
 Verdict play(const Script& s)
@@ -348,5 +429,8 @@ int main(int argc, char** argv)
                     withStates(small).c_str());
     }
     std::printf("soak: %d passed, %d failed\n", passed, failed);
+    if (!gGame.isEmpty())
+        std::printf("soak: %d recorded games played again by the rules and by the driver, each the same game\n",
+                    gReplayed);
     return failed == 0 ? 0 : 1;
 }
