@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 luokapo developers
 # SPDX-License-Identifier: MIT
 #
-# The command line, with no display anywhere: --help, --version and --records
-# work; every usage error is one line and status 2 and starts nothing; with no display,
+# The command line, with no display anywhere: --help, --version, --records
+# and --replay work; every usage error is one line and status 2 and starts nothing; with no display,
 # or one that does not answer, one plain line and a non-zero exit.
 set -uo pipefail
 game=$1
@@ -14,7 +14,8 @@ export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$wor
 headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$game" "$@" >"$work/out" 2>"$work/err"; }
 
 headless --help || fail "--help exited $?"
-grep -q -- "--records" "$work/out" && grep -q -- "--version" "$work/out" || fail "--help: $(cat "$work/out")"
+grep -q -- "--records" "$work/out" && grep -q -- "--replay <N>" "$work/out" && grep -q -- "--version" "$work/out" \
+    || fail "--help: $(cat "$work/out")"
 headless --version || fail "--version exited $?"
 grep -Eq '^luokapo [0-9]+\.[0-9]+\.[0-9]+$' "$work/out" || fail "--version: $(cat "$work/out")"
 headless --records || fail "--records with nothing recorded exited $?"
@@ -29,6 +30,11 @@ usage_errors=(
     "--records extra|unexpected argument 'extra'"
     "--version extra|unexpected argument 'extra'"
     "-platform|missing value after '-platform'"
+    "--replay|missing value after '--replay'"
+    "--replay x|--replay takes a game's line in --records, a whole number from 1, not 'x'"
+    "--replay 0|--replay takes a game's line in --records, a whole number from 1, not '0'"
+    "--replay -1|--replay takes a game's line in --records, a whole number from 1, not '-1'"
+    "--replay 1 --records|--records and --replay cannot be given together"
 )
 for case in "${usage_errors[@]}"; do
     words=${case%%|*} problem=${case#*|}
