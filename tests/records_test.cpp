@@ -9,6 +9,7 @@
 #include <chrono>
 #include <vector>
 
+#include "records/course.h"
 #include "records/stats.h"
 #include "records/tracker.h"
 
@@ -221,6 +222,62 @@ TEST(Stats, Totals)
     EXPECT_EQ(t.medianMs, 250.0);
 }
 
+// A game's course for its page: what became of each tick, the stretches the
+// clock stood still, and the figures, guesses apart.
+TEST(Course, EachTicksFateTheStillStretchesAndTheFigures)
+{
+    const auto ev = [](Event::Kind kind, int at, int cell = 0, bool ball = false, const char* what = "") {
+        Event e = Event::of(kind, what);
+        e.atMs = at;
+        e.cell = cell;
+        e.ball = ball;
+        e.interval = 2000 - at / 100;
+        return e;
+    };
+    using K = Event::Kind;
+    GameRecord g;
+    g.hits = {250, 312, 80, std::nullopt}; // the first struck before any tick
+    g.rings = 1;
+    g.events = {ev(K::Begin, 0, 4, true, "start"), ev(K::Press, 50, 4, true),
+                ev(K::Tick, 100, 1, true), ev(K::Press, 412, 1, true),
+                ev(K::Tick, 2100, 2, true), ev(K::Press, 2180, 2, true), // a guess
+                ev(K::Tick, 4100, 3, true), // let go
+                ev(K::Tick, 6100, 5, false), // left
+                ev(K::Stop, 6500, 0, false, "button"), ev(K::Go, 9500, 0, false, "button"),
+                ev(K::Tick, 9900, 6, false), ev(K::Press, 10300, 6, false), // struck
+                ev(K::Tick, 11900, 7, true), ev(K::Press, 12500, 7, true), // a hit with no time
+                ev(K::Stop, 12600, 0, false, "records"), ev(K::End, 15000, 0, false, "exit")};
+    const Course c = course(g);
+    using F = CourseTick::Fate;
+    ASSERT_EQ(c.ticks.size(), 6u);
+    const F fates[] = {F::Hit, F::Hit, F::LetGo, F::Left, F::Struck, F::Hit};
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(c.ticks[i].fate, fates[i]) << "tick " << i;
+    EXPECT_EQ(c.ticks[0].reactionMs, 312);
+    EXPECT_EQ(c.ticks[1].reactionMs, 80);
+    EXPECT_EQ(c.ticks[5].reactionMs, std::nullopt);
+    EXPECT_EQ(c.ticks[2].interval, 2000 - 41);
+    EXPECT_EQ(c.stopped, (std::vector<std::pair<int, int>>{{6500, 9500}, {12600, 15000}}));
+    EXPECT_EQ(c.lengthMs, 15000);
+
+    const Figures f = figures(g);
+    EXPECT_EQ(f.ballsHit, 4);
+    EXPECT_EQ(f.ballsShown, 5) << "four balls lit, and the one the game before left";
+    EXPECT_EQ(f.ringsStruck, 1);
+    EXPECT_EQ(f.ringsShown, 2);
+    EXPECT_EQ(f.guesses, 1);
+    EXPECT_EQ(f.fastestMs, 80);
+    EXPECT_EQ(f.slowestMs, 312);
+    EXPECT_EQ(f.medianMs, 250.0);
+
+    GameRecord old = g; // kept before events were
+    old.events.clear();
+    EXPECT_TRUE(course(old).ticks.empty());
+    EXPECT_EQ(figures(old).ballsShown, std::nullopt);
+    EXPECT_EQ(figures(old).ringsShown, std::nullopt);
+    EXPECT_EQ(figures(old).guesses, 1);
+}
+
 // --------------------------------------------------------------- tracker --
 
 class Saved final : public Sink {
@@ -239,6 +296,31 @@ protected:
     Tracker tracker{saved};
     Tracker::Instant t0 = Tracker::Instant{} + 1h;
 };
+
+TEST_F(Tracking, TheCourseRunsOnTheGamesOwnClock)
+{
+    Event opening = Event::of(Event::Kind::Begin, "start");
+    opening.score = 300;
+    tracker.begin(100, opening, at(1000));
+    tracker.note(Event::of(Event::Kind::Tick), at(3000));
+    tracker.ticked({300, 300, 1, 0}, true, 102);
+    tracker.ballShown(at(3016), Onset::Presented);
+    tracker.ballShown(at(3033), Onset::Presented); // shown again: only the first counts
+    tracker.note(Event::of(Event::Kind::Press, "event"), at(3300));
+    tracker.struck(true, 4, {400, 300, 1, 0}, press(3300), 103);
+    EXPECT_EQ(last().carried, 300);
+    std::vector<std::pair<Event::Kind, int>> seen;
+    for (const Event& e : last().events)
+        seen.emplace_back(e.kind, e.atMs);
+    EXPECT_EQ(seen, (std::vector<std::pair<Event::Kind, int>>{
+                        {Event::Kind::Begin, 0}, {Event::Kind::Tick, 2000}, {Event::Kind::Shown, 2016},
+                        {Event::Kind::Press, 2300}}));
+    EXPECT_EQ(last().events[2].what, "presented");
+    EXPECT_EQ(last().hits, (std::vector<std::optional<int>>{284}));
+    tracker.end(End::Exit, {400, 300, 1, 0}, 104);
+    tracker.note(Event::of(Event::Kind::Tick), at(9000));
+    EXPECT_EQ(last().events.size(), 4u) << "nothing joins a game that has ended";
+}
 
 TEST_F(Tracking, AGameWithoutATickOrAStrikeLeavesNoRecord)
 {

@@ -1,0 +1,91 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "course.h"
+
+#include <algorithm>
+
+namespace luokapo::records {
+
+Course course(const GameRecord& game)
+{
+    Course c;
+    std::size_t hit = 0; // the hits come in the order of their strikes
+    int stoppedAt = -1; // while the clock stands still: since when
+    for (const Event& e : game.events) {
+        c.lengthMs = std::max(c.lengthMs, e.atMs);
+        switch (e.kind) {
+        case Event::Kind::Tick: {
+            CourseTick t;
+            t.atMs = e.atMs;
+            t.cell = e.cell;
+            t.ball = e.ball;
+            t.interval = e.interval;
+            t.fate = e.ball ? CourseTick::Fate::LetGo : CourseTick::Fate::Left;
+            c.ticks.push_back(t);
+            break;
+        }
+        case Event::Kind::Press: {
+            const bool beforeAnyTick = c.ticks.empty();
+            if (e.ball) {
+                const std::optional<int> ms = hit < game.hits.size() ? game.hits[hit] : std::nullopt;
+                ++hit;
+                if (!beforeAnyTick) {
+                    c.ticks.back().fate = CourseTick::Fate::Hit;
+                    c.ticks.back().reactionMs = ms;
+                }
+            } else if (!beforeAnyTick) {
+                c.ticks.back().fate = CourseTick::Fate::Struck;
+            }
+            break;
+        }
+        case Event::Kind::Stop:
+            if (stoppedAt < 0)
+                stoppedAt = e.atMs;
+            break;
+        case Event::Kind::Go:
+            if (stoppedAt >= 0)
+                c.stopped.emplace_back(stoppedAt, e.atMs);
+            stoppedAt = -1;
+            break;
+        default:
+            break;
+        }
+    }
+    if (stoppedAt >= 0)
+        c.stopped.emplace_back(stoppedAt, c.lengthMs);
+    return c;
+}
+
+Figures figures(const GameRecord& game)
+{
+    Figures f;
+    f.ballsHit = static_cast<int>(game.hits.size());
+    f.ringsStruck = game.rings;
+    if (!game.events.empty()) {
+        int balls = 0, rings = 0;
+        for (const Event& e : game.events)
+            if (e.kind == Event::Kind::Tick)
+                (e.ball ? balls : rings) += 1;
+        // A ball the game before left lit and this one hit was shown to it too.
+        for (const Event& e : game.events) {
+            if (e.kind == Event::Kind::Tick)
+                break;
+            if (e.kind == Event::Kind::Press)
+                (e.ball ? balls : rings) += 1;
+        }
+        f.ballsShown = balls;
+        f.ringsShown = rings;
+    }
+    f.times = timesOf(game);
+    f.guesses = static_cast<int>(std::count_if(f.times.begin(), f.times.end(), [](int t) { return t < kGuessMs; }));
+    f.medianMs = median(f.times);
+    f.spread = spread(f.times);
+    if (!f.times.empty()) {
+        f.fastestMs = *std::min_element(f.times.begin(), f.times.end());
+        f.slowestMs = *std::max_element(f.times.begin(), f.times.end());
+    }
+    return f;
+}
+
+} // namespace luokapo::records
