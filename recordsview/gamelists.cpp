@@ -27,12 +27,12 @@ QString scoreText(const records::GameRecord& g)
     return QStringLiteral("%1（带入 %2）").arg(g.score).arg(g.carried);
 }
 
+} // namespace
+
 QString dateText(std::int64_t began)
 {
     return QDateTime::fromSecsSinceEpoch(began).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
-
-} // namespace
 
 QString endText(std::optional<records::End> end)
 {
@@ -84,8 +84,18 @@ GameTable::GameTable(Kind kind, QWidget* parent)
     verticalHeader()->hide();
     setCornerButtonEnabled(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A game opens with a click, or from the keyboard with Enter.
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+    const auto choose = [this](int row) {
+        if (row >= 0 && static_cast<std::size_t>(row) < indices_.size())
+            Q_EMIT gameChosen(indices_[static_cast<std::size_t>(row)]);
+    };
+    connect(this, &QTableWidget::cellClicked, this, [choose](int row, int) { choose(row); });
+    connect(this, &QTableWidget::cellActivated, this, [choose](int row, int) { choose(row); });
     setContextMenuPolicy(Qt::PreventContextMenu);
     for (QScrollBar* bar : findChildren<QScrollBar*>()) // the table's and its headers'
         bar->setContextMenuPolicy(Qt::PreventContextMenu); // no menu of Qt's own
@@ -106,14 +116,18 @@ GameTable::GameTable(Kind kind, QWidget* parent)
 void GameTable::setGames(const std::vector<records::GameRecord>& games, const std::vector<records::NewBest>& bests)
 {
     std::vector<QStringList> rows;
+    indices_.clear();
     if (kind_ == Kind::Best) {
-        for (const records::Ranked& r : records::bestTen(games))
+        for (const records::Ranked& r : records::bestTen(games)) {
+            indices_.push_back(r.index);
             rows.push_back({QString::number(r.rank), scoreText(r.game), QString::number(r.game.highest),
                             dateText(r.game.began), QString::number(r.game.hits.size()), look::ms(r.medianMs),
                             bestText(bests[r.index])});
+        }
     } else {
         for (const std::size_t i : records::recent(games, kRecentRows)) {
             const records::GameRecord& g = games[i];
+            indices_.push_back(i);
             rows.push_back({dateText(g.began), endText(g.end), scoreText(g), QString::number(g.hits.size()),
                             QString::number(g.rings), QString::number(g.missed),
                             look::ms(records::median(records::timesOf(g))), bestText(bests[i])});

@@ -25,13 +25,21 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+Q_SIGNALS:
+    // A row was clicked or activated: the game's index in the games set.
+    void gameChosen(std::size_t index);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     int rowsShown() const;
     Kind kind_;
+    std::vector<std::size_t> indices_; // each row's game
 };
+
+// When a game began, in local time: "2026-12-13 20:37".
+QString dateText(std::int64_t began);
 
 // How a game ended, in the player's words.
 QString endText(std::optional<records::End> end);

@@ -4,6 +4,7 @@
 #include "progresschart.h"
 
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -66,6 +67,23 @@ look::Scale gamesScale(std::size_t games)
     return games < 10 ? look::scale(0, n + 1, static_cast<int>(games) + 2) : look::scale(1, n, 8);
 }
 
+void ProgressChart::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (points_.empty() || event->button() != Qt::LeftButton || right_ <= left_)
+        return;
+    const QPointF at = event->position();
+    if (at.y() < top_ || at.y() > bottom_ || at.x() < left_ - 6 || at.x() > right_ + 6)
+        return;
+    // The game whose column is nearest, within a few pixels of its dot.
+    const double game = xs_.lo + (at.x() - left_) / (right_ - left_) * (xs_.hi - xs_.lo);
+    const auto i = static_cast<long long>(std::llround(game)) - 1;
+    if (i < 0 || i >= static_cast<long long>(points_.size()))
+        return;
+    if (std::abs(xs_.map(static_cast<double>(i + 1), left_, right_) - at.x()) > 8)
+        return;
+    Q_EMIT gameChosen(static_cast<std::size_t>(i));
+}
+
 void ProgressChart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -104,6 +122,11 @@ void ProgressChart::paintEvent(QPaintEvent*)
     const look::Scale ms = look::scale(std::max(0.0, fastest - 20), std::max(fastest + 50, slowest + 10), 5);
     const look::Scale score = scoreScale(low, high);
     const auto xOf = [&](std::size_t i) { return xs.map(static_cast<double>(i + 1), left, right); };
+    xs_ = xs;
+    left_ = left;
+    right_ = right;
+    top_ = top;
+    bottom_ = bottom;
     const auto yOfScore = [&](double v) { return score.map(std::max(v, score.lo), scores.bottom(), scores.top()); };
 
     // Scores: a bar from zero for each game; far more games than pixels

@@ -23,11 +23,19 @@ public:
 
     QSize sizeHint() const override { return {560, 300}; }
 
+Q_SIGNALS:
+    // A game was clicked: its index in the games set.
+    void gameChosen(std::size_t index);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     std::vector<records::Progress> points_;
+    // Where the games lie across, as last drawn.
+    look::Scale xs_;
+    double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
 };
 
 // The score axis for scores from `low` to `high`: from zero up, and below

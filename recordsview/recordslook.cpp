@@ -4,9 +4,13 @@
 #include "recordslook.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPainter>
+#include <QScreen>
+#include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/fonts.h"
@@ -123,6 +127,30 @@ void axis(QPainter& p, const QRectF& plot, Qt::Edge edge, const Scale& s, const 
             p.drawText(QPointF(plot.right() + 40 - w, plot.top() - fm.descent() - 6), title);
     }
     p.restore();
+}
+
+namespace {
+
+// What the window manager adds around the window, which Qt learns only once
+// the window is up: a title bar and thin borders, in the desktop's pixels.
+constexpr QMargins kFrameRoom(8, 40, 8, 8);
+
+} // namespace
+
+void fitToScreen(QWidget* window, QSize preferred)
+{
+    const QWidget* over = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    const QRect free = screen->availableGeometry();
+    const QSize frame(kFrameRoom.left() + kFrameRoom.right(), kFrameRoom.top() + kFrameRoom.bottom());
+    window->resize(preferred.boundedTo(free.size() - frame).expandedTo(window->minimumSize()));
+    // A window's position is its frame's: the frame, title bar and all, as
+    // near the parent's centre as the free area allows.
+    const QSize outer = window->size() + frame;
+    const QPoint centre = over ? over->frameGeometry().center() : free.center();
+    const int x = std::clamp(centre.x() - outer.width() / 2, free.left(), std::max(free.left(), free.right() + 1 - outer.width()));
+    const int y = std::clamp(centre.y() - outer.height() / 2, free.top(), std::max(free.top(), free.bottom() + 1 - outer.height()));
+    window->move(x, y);
 }
 
 } // namespace luokapo::recordsview::look

@@ -9,12 +9,14 @@
 #include <QColor>
 #include <QFont>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 #include <optional>
 #include <vector>
 
 class QPainter;
+class QWidget;
 
 namespace luokapo::recordsview::look {
 
@@ -56,5 +58,10 @@ void emptyText(QPainter& p, const QRectF& r, const QString& text);
 // Tick marks and their numbers along one side of `plot`; `title` beside them.
 void axis(QPainter& p, const QRectF& plot, Qt::Edge edge, const Scale& s, const QColor& colour,
           const QString& title);
+
+// Sizes a window of the records for the screen it opens on, `preferred` where
+// there is room, and places it on its parent's centre as far as the screen
+// lets, its frame and title bar inside the screen's free area.
+void fitToScreen(QWidget* window, QSize preferred);
 
 } // namespace luokapo::recordsview::look

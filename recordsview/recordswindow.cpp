@@ -19,6 +19,7 @@
 #include "records/stats.h"
 #include "recordsview/boardheat.h"
 #include "recordsview/gamelists.h"
+#include "recordsview/gamepage.h"
 #include "recordsview/histogram.h"
 #include "recordsview/problemwords.h"
 #include "recordsview/progresschart.h"
@@ -28,9 +29,6 @@ namespace luokapo::recordsview {
 
 namespace {
 
-// What the window manager adds around the window, which Qt learns only once
-// the window is up: a title bar and thin borders, in the desktop's pixels.
-constexpr QMargins kFrameRoom(8, 40, 8, 8);
 // The size the window asks for where the screen has the room.
 constexpr QSize kPreferred(680, 660);
 
@@ -151,6 +149,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     , board_(new BoardHeat)
     , recent_(new GameTable(GameTable::Kind::Recent))
     , best_(new GameTable(GameTable::Kind::Best))
+    , recorder_(recorder)
 {
     setObjectName(QStringLiteral("chengjijilu"));
     setWindowTitle(QStringLiteral("成绩记录"));
@@ -175,9 +174,18 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     auto* bestPage = new QWidget;
     auto* b = new QVBoxLayout(bestPage);
     auto* bestNote = wrapped(bestPage, QStringLiteral("怎么排名"));
-    bestNote->setText(QStringLiteral("时间走满的局，按这一局里挣到的分数排；开始时带入的分数不算。"));
+    bestNote->setText(QStringLiteral("时间走满的局，按这一局里挣到的分数排；开始时带入的分数不算。点一局，看它的经过和重放。"));
     b->addWidget(bestNote);
     b->addWidget(best_, 1);
+    auto* recentPage = new QWidget;
+    auto* r = new QVBoxLayout(recentPage);
+    auto* recentNote = wrapped(recentPage, QStringLiteral("怎么打开一局"));
+    recentNote->setText(QStringLiteral("点一局，看它的经过和重放。"));
+    r->addWidget(recentNote);
+    r->addWidget(recent_, 1);
+    for (GameTable* table : {recent_, best_})
+        connect(table, &GameTable::gameChosen, this, &RecordsWindow::openGame);
+    connect(progress_, &ProgressChart::gameChosen, this, &RecordsWindow::openGame);
     recent_->setObjectName(QStringLiteral("recent"));
     best_->setObjectName(QStringLiteral("best"));
     const auto scrolled = [](QWidget* page, const QString& name) {
@@ -188,7 +196,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     pages_->addTab(scrolled(overview, QStringLiteral("概况")), QStringLiteral("概况"));
     pages_->addTab(scrolled(progress_, QStringLiteral("进步")), QStringLiteral("进步"));
     pages_->addTab(scrolled(board_, QStringLiteral("棋盘")), QStringLiteral("棋盘"));
-    pages_->addTab(recent_, QStringLiteral("最近二十局")); // a table scrolls itself
+    pages_->addTab(recentPage, QStringLiteral("最近二十局")); // a table scrolls itself
     pages_->addTab(bestPage, QStringLiteral("最好的十局"));
     pages_->setAccessibleName(QStringLiteral("成绩记录的各页"));
     pages_->setDocumentMode(true);
@@ -265,22 +273,21 @@ void RecordsWindow::fitNotices()
 
 void RecordsWindow::fitScreen()
 {
-    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
-    QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
-    const QRect free = screen->availableGeometry();
-    const QSize frame(kFrameRoom.left() + kFrameRoom.right(), kFrameRoom.top() + kFrameRoom.bottom());
-    resize(kPreferred.boundedTo(free.size() - frame).expandedTo(minimumSize()));
-    // A window's position is its frame's: the frame, title bar and all, as
-    // near the parent's centre as the free area allows.
-    const QSize outer = size() + frame;
-    const QPoint centre = over ? over->frameGeometry().center() : free.center();
-    const int x = std::clamp(centre.x() - outer.width() / 2, free.left(), std::max(free.left(), free.right() + 1 - outer.width()));
-    const int y = std::clamp(centre.y() - outer.height() / 2, free.top(), std::max(free.top(), free.bottom() + 1 - outer.height()));
-    move(x, y);
+    look::fitToScreen(this, kPreferred);
+}
+
+void RecordsWindow::openGame(std::size_t index)
+{
+    if (!games_ || index >= games_->size() || findChild<GamePage*>())
+        return; // one page at a time
+    auto* page = new GamePage((*games_)[index], recorder_, this);
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    page->open();
 }
 
 void RecordsWindow::present(const records::Snapshot& snapshot)
 {
+    games_ = snapshot.games;
     const std::vector<records::GameRecord>& games = *snapshot.games;
     const QString status = statusText(snapshot.status);
     status_->setText(status);

@@ -40,6 +40,9 @@ public:
     // free area.
     void fitScreen();
 
+    // Opens the page of game `index` of the games shown.
+    void openGame(std::size_t index);
+
 Q_SIGNALS:
     void shown();
 
@@ -64,6 +67,8 @@ private:
     GameTable* recent_;
     GameTable* best_;
     bool loaded_ = false;
+    records::Recorder* recorder_;
+    std::shared_ptr<const std::vector<records::GameRecord>> games_;
 };
 
 // The plain words for what became of the records file; empty when all is well.

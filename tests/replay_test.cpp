@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "game/game.h"
+#include "replay/madeup.h"
 #include "replay/replay.h"
 #include "replay/script.h"
 
@@ -247,6 +248,22 @@ TEST(Replay, AScriptBringsTheScoreAndTheLitCellTheGameBeganWith)
         }
     }
     EXPECT_FALSE(luokapo::replay::driverScript(GameRecord{})) << "a game kept without its course";
+}
+
+// The made-up games the pictures and benchmarks show are games the rules
+// make: their course plays again to their record.
+TEST(Replay, AMadeUpGameIsOneTheRulesMake)
+{
+    for (const int carried : {0, 300}) {
+        const GameRecord g = luokapo::replay::madeUpGame(7, carried);
+        EXPECT_TRUE(luokapo::records::addsUp(g));
+        Replay r(g.events);
+        r.finish();
+        EXPECT_FALSE(r.mismatch());
+        EXPECT_TRUE(luokapo::replay::sameGame(r.record(), g));
+        EXPECT_EQ(g.ticks, game::kGameLength);
+        EXPECT_GT(g.hits.size(), 5u);
+    }
 }
 
 } // namespace

@@ -1,0 +1,349 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "gamepage.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "records/course.h"
+#include "records/store.h"
+#include "recordsview/gamelists.h"
+#include "recordsview/gametimeline.h"
+#include "recordsview/recordslook.h"
+#include "recordsview/replayboard.h"
+
+namespace luokapo::recordsview {
+
+using records::Event;
+
+namespace {
+
+constexpr QSize kPreferred(680, 660);
+
+QLabel* wrapped(QWidget* parent, const QString& accessibleName)
+{
+    auto* l = new QLabel(parent);
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    l->setAccessibleName(accessibleName);
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    return l;
+}
+
+QPushButton* button(const QString& text, const QString& accessibleName, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setAccessibleName(accessibleName);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+QString figuresText(const records::GameRecord& game)
+{
+    const records::Figures f = records::figures(game);
+    QStringList lines;
+    lines << (game.carried == 0 ? QStringLiteral("分数：%1").arg(game.score)
+                                : QStringLiteral("分数：%1（开始时带入 %2，这一局挣到 %3）")
+                                      .arg(game.score)
+                                      .arg(game.carried)
+                                      .arg(game.won()));
+    if (f.ballsShown && f.ringsShown)
+        lines << QStringLiteral("蓝球：出现 %1 个，打中 %2 个；圆环：出现 %3 个，打到 %4 个")
+                     .arg(*f.ballsShown)
+                     .arg(f.ballsHit)
+                     .arg(*f.ringsShown)
+                     .arg(f.ringsStruck);
+    else
+        lines << QStringLiteral("蓝球：打中 %1 个，漏掉 %2 个；打到圆环 %3 个").arg(f.ballsHit).arg(game.missed).arg(f.ringsStruck);
+    if (f.times.empty()) {
+        lines << QStringLiteral("反应：这一局没有计了时的命中。");
+    } else {
+        QString times = QStringLiteral("反应：中位数 %1").arg(look::ms(f.medianMs));
+        if (f.spread)
+            times += QStringLiteral("，中间一半在 %1 到 %2 毫秒之间").arg(std::lround(f.spread->q1)).arg(std::lround(f.spread->q3));
+        times += QStringLiteral("；最快 %1，最慢 %2").arg(look::ms(double(*f.fastestMs)), look::ms(double(*f.slowestMs)));
+        if (static_cast<int>(f.times.size()) < f.ballsHit)
+            times += QStringLiteral("（计了时的 %1 次）").arg(f.times.size());
+        lines << times;
+    }
+    lines << QStringLiteral("猜的：%1 次命中快过 %2 毫秒，比谁都来不及看清再决定，算作猜中；上面的数里也有它们。")
+                 .arg(f.guesses)
+                 .arg(records::kGuessMs);
+    return lines.join(QLatin1Char('\n'));
+}
+
+GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder, QWidget* parent)
+    : QDialog(parent)
+    , game_(game)
+    , notice_(wrapped(nullptr, QStringLiteral("这一局的消息")))
+    , figures_(wrapped(nullptr, QStringLiteral("这一局的数字")))
+    , scroll_(new QScrollArea(this))
+    , timeline_(new GameTimeline)
+    , legend_(wrapped(nullptr, QStringLiteral("图例")))
+    , replayPart_(new QWidget)
+    , board_(new ReplayBoard)
+    , where_(wrapped(nullptr, QStringLiteral("重放到哪里了")))
+{
+    setObjectName(QStringLiteral("zheyiju"));
+    setWindowTitle(QStringLiteral("这一局：%1").arg(dateText(game.began)));
+    setModal(true);
+    setFont(look::font(11));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, look::kCyan);
+    pal.setColor(QPalette::WindowText, look::kDeep);
+    setPalette(pal);
+
+    auto* header = wrapped(this, QStringLiteral("哪一局"));
+    header->setFont(look::font(13));
+    header->setText(QStringLiteral("%1 的一局 · %2").arg(dateText(game.began), endText(game.end)));
+    notice_->setStyleSheet(QStringLiteral("color: #a00000; background: #fff6c0; padding: 4px"));
+    notice_->setFont(look::font(11)); // a widget with a style sheet takes no font from its parent
+    notice_->hide();
+    figures_->setText(figuresText(game));
+    legend_->setText(QStringLiteral("● 打中的蓝球（橙色：快过 100 毫秒，是猜的），柱子越高反应越慢；○ 蓝色是漏掉的蓝球，"
+                                    "灰色是没碰的圆环；✕ 打到的圆环；黄线是节奏；浅色的竖条是暂停的时候。"));
+
+    // The replay: the board, and beside it its controls.
+    playButton_ = button(QStringLiteral("播放"), QStringLiteral("播放重放"), replayPart_);
+    stepButton_ = button(QStringLiteral("一拍"), QStringLiteral("重放一拍"), replayPart_);
+    rewindButton_ = button(QStringLiteral("从头"), QStringLiteral("从头重放"), replayPart_);
+    auto* speeds = new QButtonGroup(this);
+    const std::pair<const char*, double> kSpeeds[] = {{"½×", 0.5}, {"1×", 1.0}, {"2×", 2.0}};
+    const char* kSpeedNames[] = {"半速", "原速", "两倍速"};
+    auto* speedRow = new QHBoxLayout;
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto* b = button(QString::fromUtf8(kSpeeds[i].first), QString::fromUtf8(kSpeedNames[i]), replayPart_);
+        b->setCheckable(true);
+        b->setChecked(kSpeeds[i].second == 1.0);
+        speeds->addButton(b);
+        speedRow->addWidget(b);
+        const double speed = kSpeeds[i].second;
+        connect(b, &QPushButton::clicked, this, [this, speed] { setSpeed(speed); });
+        speeds_.push_back(b);
+    }
+    connect(playButton_, &QPushButton::clicked, this, [this] { playing_ ? pause() : play(); });
+    connect(stepButton_, &QPushButton::clicked, this, &GamePage::stepTick);
+    connect(rewindButton_, &QPushButton::clicked, this, &GamePage::rewind);
+    auto* controls = new QVBoxLayout;
+    auto* replayTitle = new QLabel(QStringLiteral("重放：游戏的规则照这一局的抽签和点击再走一遍"), replayPart_);
+    replayTitle->setWordWrap(true);
+    controls->addWidget(replayTitle);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(playButton_);
+    buttons->addWidget(stepButton_);
+    buttons->addWidget(rewindButton_);
+    controls->addLayout(buttons);
+    controls->addLayout(speedRow);
+    controls->addWidget(where_);
+    controls->addStretch(1);
+    auto* replayRow = new QHBoxLayout(replayPart_);
+    replayRow->setContentsMargins(0, 0, 0, 0);
+    replayRow->addWidget(board_, 1);
+    replayRow->addLayout(controls, 1);
+
+    auto* content = new QWidget;
+    auto* c = new QVBoxLayout(content);
+    c->addWidget(figures_);
+    c->addWidget(timeline_, 1);
+    c->addWidget(legend_);
+    c->addWidget(replayPart_);
+    scroll_->setWidget(content);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setAccessibleName(QStringLiteral("这一局"));
+    scroll_->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    for (QScrollBar* bar : scroll_->findChildren<QScrollBar*>())
+        bar->setContextMenuPolicy(Qt::PreventContextMenu);
+
+    auto* close = button(QStringLiteral("关闭"), QStringLiteral("关闭"), this);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(header);
+    layout->addWidget(notice_);
+    layout->addWidget(scroll_, 1);
+    layout->addWidget(close, 0, Qt::AlignRight);
+
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &GamePage::advance);
+    timeline_->hide();
+    legend_->hide();
+    replayPart_->hide();
+    setMinimumSize(320, 240);
+    fitScreen();
+
+    if (!game.events.empty() || !recorder || game.id.value == 0) {
+        present(game.events);
+        return;
+    }
+    where_->setText(QStringLiteral("正在读取这一局…"));
+    QPointer<GamePage> self(this);
+    const std::int64_t id = game.id.value;
+    recorder->query([self, id](const records::Store& store) {
+        auto events = store.events(id);
+        QMetaObject::invokeMethod(
+            qApp, [self, e = std::move(events)] {
+                if (self)
+                    self->present(e);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void GamePage::fitScreen()
+{
+    look::fitToScreen(this, kPreferred);
+}
+
+void GamePage::present(std::optional<std::vector<Event>> events)
+{
+    loaded_ = true;
+    if (!events) {
+        notice_->setText(QStringLiteral("这一局的经过读不出来：记录文件读不了。上面的数字是这一局的总数。"));
+        notice_->show();
+    } else if (events->empty()) {
+        notice_->setText(QStringLiteral("这一局是旧版本的游戏记下的，那时还不记每一拍的经过：这一局只有总数，看不了经过，也不能重放。"));
+        notice_->show();
+    } else {
+        game_.events = std::move(*events);
+        timeline_->setCourse(records::course(game_));
+        timeline_->show();
+        legend_->show();
+        replayPart_->show();
+        rewind();
+    }
+    Q_EMIT shown();
+}
+
+void GamePage::rewind()
+{
+    timer_.stop();
+    replay_.emplace(game_.events);
+    clockMs_ = 0;
+    stopped_ = false;
+    if (!replay_->playable()) {
+        notice_->setText(QStringLiteral("这一局的经过不完整，不能重放。"));
+        notice_->show();
+        replayPart_->setEnabled(false);
+        return;
+    }
+    if (playing_)
+        schedule();
+    showReplay();
+}
+
+void GamePage::play()
+{
+    if (!replay_ || !replay_->playable())
+        return;
+    if (replay_->atEnd())
+        rewind();
+    playing_ = true;
+    schedule();
+    showReplay();
+}
+
+void GamePage::pause()
+{
+    playing_ = false;
+    timer_.stop();
+    showReplay();
+}
+
+void GamePage::stepTick()
+{
+    if (!replay_ || replay_->atEnd())
+        return;
+    pause();
+    replay_->stepTick();
+    const std::size_t at = replay_->position();
+    clockMs_ = replay_->events()[at - 1].atMs;
+    showReplay();
+    if (replay_->atEnd())
+        Q_EMIT replayEnded();
+}
+
+void GamePage::setSpeed(double speed)
+{
+    speed_ = speed;
+    for (std::size_t i = 0; i < speeds_.size(); ++i)
+        speeds_[i]->setChecked((i == 0 && speed == 0.5) || (i == 1 && speed == 1.0) || (i == 2 && speed == 2.0));
+    if (playing_)
+        schedule();
+}
+
+void GamePage::schedule()
+{
+    const Event* next = replay_ ? replay_->upcoming() : nullptr;
+    if (!playing_ || !next) {
+        timer_.stop();
+        return;
+    }
+    // Nothing runs between two events: one timer to the next. A stretch
+    // when the clock stood still is passed over at once.
+    const int wait = stopped_ ? 0 : std::max(0, next->atMs - clockMs_);
+    timer_.start(static_cast<int>(std::lround(wait / speed_)));
+}
+
+void GamePage::advance()
+{
+    if (!replay_ || !replay_->step())
+        return;
+    const Event& done = replay_->events()[replay_->position() - 1];
+    clockMs_ = done.atMs;
+    if (done.kind == Event::Kind::Stop)
+        stopped_ = true;
+    else if (done.kind == Event::Kind::Go)
+        stopped_ = false;
+    showReplay();
+    if (replay_->atEnd()) {
+        playing_ = false;
+        showReplay();
+        Q_EMIT replayEnded();
+        return;
+    }
+    schedule();
+}
+
+void GamePage::showReplay()
+{
+    if (!replay_)
+        return;
+    board_->show(replay_->game().board, replay_->pressed());
+    timeline_->setPlayhead(replay_->position() > 1 ? std::optional<int>(clockMs_) : std::nullopt);
+    playButton_->setText(playing_ ? QStringLiteral("暂停") : QStringLiteral("播放"));
+    playButton_->setAccessibleName(playing_ ? QStringLiteral("暂停重放") : QStringLiteral("播放重放"));
+    stepButton_->setEnabled(!replay_->atEnd());
+    const int ticks = replay_->game().state.shijian;
+    QString where = QStringLiteral("第 %1 拍，这一局的第 %2 秒").arg(ticks).arg(clockMs_ / 1000.0, 0, 'f', 1);
+    if (replay_->atEnd())
+        where = QStringLiteral("重放完了：%1 分，和记下的一样。").arg(replay_->game().state.fen);
+    const bool parted = replay_->mismatch().has_value()
+        || (replay_->atEnd() && replay_->game().state.fen != game_.score);
+    if (parted) {
+        notice_->setText(QStringLiteral("重放和记下的这一局不一样：规则照记下的抽签和点击走出来的是 %1 分，记下的是 %2 分。"
+                                        "记录可能坏了，请把 luokapo --replay 的输出附在问题报告里。")
+                             .arg(replay_->game().state.fen)
+                             .arg(game_.score));
+        notice_->show();
+        if (replay_->atEnd())
+            where = QStringLiteral("重放完了：%1 分，和记下的 %2 分不一样。").arg(replay_->game().state.fen).arg(game_.score);
+    }
+    where_->setText(where);
+}
+
+} // namespace luokapo::recordsview

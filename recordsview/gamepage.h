@@ -1,0 +1,89 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// 这一局: one game's page, opened from the records window. Its figures (the
+// score with what was carried in apart, balls hit of balls shown, rings
+// struck of rings shown, the times, the guesses apart), its course along its
+// own clock, and a replay: a small board on which the rules themselves play
+// the game again from its kept draws and strikes, at its own pace, at half
+// or twice that, or a tick at a time. Should the rules ever make another
+// game than the one kept, the page says so.
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+#include <optional>
+#include <vector>
+
+#include "records/recorder.h"
+#include "records/stats.h"
+#include "replay/replay.h"
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace luokapo::recordsview {
+
+class GameTimeline;
+class ReplayBoard;
+
+class GamePage : public QDialog {
+    Q_OBJECT
+public:
+    // The game's course is read through `recorder` unless `game` holds it;
+    // with neither, the page has only the game's figures.
+    GamePage(const records::GameRecord& game, records::Recorder* recorder, QWidget* parent = nullptr);
+
+    // The game's course has been read (none: it could not be).
+    void present(std::optional<std::vector<records::Event>> events);
+    bool loaded() const { return loaded_; }
+    void fitScreen();
+
+    // The replay's controls, as its buttons work them.
+    void play();
+    void pause();
+    void stepTick();
+    void rewind();
+    void setSpeed(double speed);
+    bool playing() const { return playing_; }
+    const replay::Replay* replaying() const { return replay_ ? &*replay_ : nullptr; }
+
+Q_SIGNALS:
+    void shown();
+    // The replay came to the game's end.
+    void replayEnded();
+
+private:
+    void schedule();
+    void advance();
+    void showReplay();
+
+    records::GameRecord game_;
+    bool loaded_ = false;
+    std::optional<replay::Replay> replay_;
+    QTimer timer_;
+    double speed_ = 1.0;
+    bool playing_ = false;
+    bool stopped_ = false; // the replayed clock stands still
+    int clockMs_ = 0;      // where the replay stands on the game's clock
+
+    QLabel* notice_;
+    QLabel* figures_;
+    QScrollArea* scroll_;
+    GameTimeline* timeline_;
+    QLabel* legend_;
+    QWidget* replayPart_;
+    ReplayBoard* board_;
+    QLabel* where_;
+    QPushButton* playButton_;
+    QPushButton* stepButton_;
+    QPushButton* rewindButton_;
+    std::vector<QPushButton*> speeds_;
+};
+
+// The page's figures in words, one line each.
+QString figuresText(const records::GameRecord& game);
+
+} // namespace luokapo::recordsview
