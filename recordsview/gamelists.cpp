@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kBestRows = 10;
 constexpr int kRecentRows = 20;
+// The last column: a row opens its game.
+const QString kOpen = QStringLiteral("看经过与重放 ▸");
 
 QString scoreText(const records::GameRecord& g)
 {
@@ -73,10 +75,10 @@ GameTable::GameTable(Kind kind, QWidget* parent)
 {
     const QStringList best = {QStringLiteral("名次"), QStringLiteral("分数"), QStringLiteral("最高分"),
                               QStringLiteral("日期"), QStringLiteral("命中"), QStringLiteral("反应中位数"),
-                              QStringLiteral("纪录")};
+                              QStringLiteral("纪录"), QStringLiteral("这一局")};
     const QStringList recent = {QStringLiteral("日期"),     QStringLiteral("结局"),     QStringLiteral("分数"),
                                 QStringLiteral("命中"),     QStringLiteral("打到的圈"), QStringLiteral("漏掉的球"),
-                                QStringLiteral("反应中位数"), QStringLiteral("纪录")};
+                                QStringLiteral("反应中位数"), QStringLiteral("纪录"), QStringLiteral("这一局")};
     const QStringList& headers = kind == Kind::Best ? best : recent;
     setColumnCount(static_cast<int>(headers.size()));
     setHorizontalHeaderLabels(headers);
@@ -122,7 +124,7 @@ void GameTable::setGames(const std::vector<records::GameRecord>& games, const st
             indices_.push_back(r.index);
             rows.push_back({QString::number(r.rank), scoreText(r.game), QString::number(r.game.highest),
                             dateText(r.game.began), QString::number(r.game.hits.size()), look::ms(r.medianMs),
-                            bestText(bests[r.index])});
+                            bestText(bests[r.index]), kOpen});
         }
     } else {
         for (const std::size_t i : records::recent(games, kRecentRows)) {
@@ -130,7 +132,7 @@ void GameTable::setGames(const std::vector<records::GameRecord>& games, const st
             indices_.push_back(i);
             rows.push_back({dateText(g.began), endText(g.end), scoreText(g), QString::number(g.hits.size()),
                             QString::number(g.rings), QString::number(g.missed),
-                            look::ms(records::median(records::timesOf(g))), bestText(bests[i])});
+                            look::ms(records::median(records::timesOf(g))), bestText(bests[i]), kOpen});
         }
     }
     setRowCount(static_cast<int>(rows.size()));
@@ -138,6 +140,8 @@ void GameTable::setGames(const std::vector<records::GameRecord>& games, const st
         for (int col = 0; col < columnCount(); ++col) {
             auto* item = new QTableWidgetItem(rows[static_cast<std::size_t>(row)][col]);
             item->setTextAlignment(Qt::AlignCenter);
+            if (col == columnCount() - 1)
+                item->setForeground(look::kBlue);
             setItem(row, col, item);
         }
     updateGeometry();

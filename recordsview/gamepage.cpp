@@ -141,6 +141,7 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     auto* controls = new QVBoxLayout;
     auto* replayTitle = new QLabel(QStringLiteral("重放：游戏的规则照这一局的抽签和点击再走一遍"), replayPart_);
     replayTitle->setWordWrap(true);
+    replayTitle->setAccessibleName(QStringLiteral("重放"));
     controls->addWidget(replayTitle);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(playButton_);
@@ -220,6 +221,7 @@ void GamePage::present(std::optional<std::vector<Event>> events)
         notice_->show();
     } else {
         game_.events = std::move(*events);
+        figures_->setText(figuresText(game_)); // now with what was shown
         timeline_->setCourse(records::course(game_));
         timeline_->show();
         legend_->show();

@@ -91,7 +91,7 @@ void GameTimeline::paintEvent(QPaintEvent*)
     }
     const look::Scale xs = look::scale(0, std::max(1.0, course_.lengthMs / 1000.0), 8);
     const look::Scale ms = look::scale(0, std::max(400, slowest + 40), 5);
-    const look::Scale ps = look::scale(std::max(0, fastestPace - 50), slowestPace + 50, 3);
+    const look::Scale ps = look::scale(std::max(0, fastestPace - 50), slowestPace + 50, 4);
     const auto x = [&](double atMs) { return xs.map(atMs / 1000.0, left, right); };
 
     // The clock standing still: bands with no tick in them.

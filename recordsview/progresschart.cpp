@@ -67,6 +67,13 @@ look::Scale gamesScale(std::size_t games)
     return games < 10 ? look::scale(0, n + 1, static_cast<int>(games) + 2) : look::scale(1, n, 8);
 }
 
+std::optional<double> ProgressChart::columnOf(std::size_t index) const
+{
+    if (index >= points_.size() || right_ <= left_)
+        return std::nullopt;
+    return xs_.map(static_cast<double>(index + 1), left_, right_);
+}
+
 void ProgressChart::mouseReleaseEvent(QMouseEvent* event)
 {
     if (points_.empty() || event->button() != Qt::LeftButton || right_ <= left_)
@@ -79,7 +86,7 @@ void ProgressChart::mouseReleaseEvent(QMouseEvent* event)
     const auto i = static_cast<long long>(std::llround(game)) - 1;
     if (i < 0 || i >= static_cast<long long>(points_.size()))
         return;
-    if (std::abs(xs_.map(static_cast<double>(i + 1), left_, right_) - at.x()) > 8)
+    if (std::abs(*columnOf(static_cast<std::size_t>(i)) - at.x()) > 8)
         return;
     Q_EMIT gameChosen(static_cast<std::size_t>(i));
 }

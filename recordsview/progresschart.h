@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "records/stats.h"
@@ -22,6 +23,9 @@ public:
     void setGames(const std::vector<records::GameRecord>& games);
 
     QSize sizeHint() const override { return {560, 300}; }
+
+    // Where game `index`'s column lies across, as last drawn (none before).
+    std::optional<double> columnOf(std::size_t index) const;
 
 Q_SIGNALS:
     // A game was clicked: its index in the games set.

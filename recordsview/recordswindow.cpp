@@ -174,15 +174,9 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     auto* bestPage = new QWidget;
     auto* b = new QVBoxLayout(bestPage);
     auto* bestNote = wrapped(bestPage, QStringLiteral("怎么排名"));
-    bestNote->setText(QStringLiteral("时间走满的局，按这一局里挣到的分数排；开始时带入的分数不算。点一局，看它的经过和重放。"));
+    bestNote->setText(QStringLiteral("时间走满的局，按这一局里挣到的分数排；开始时带入的分数不算。"));
     b->addWidget(bestNote);
     b->addWidget(best_, 1);
-    auto* recentPage = new QWidget;
-    auto* r = new QVBoxLayout(recentPage);
-    auto* recentNote = wrapped(recentPage, QStringLiteral("怎么打开一局"));
-    recentNote->setText(QStringLiteral("点一局，看它的经过和重放。"));
-    r->addWidget(recentNote);
-    r->addWidget(recent_, 1);
     for (GameTable* table : {recent_, best_})
         connect(table, &GameTable::gameChosen, this, &RecordsWindow::openGame);
     connect(progress_, &ProgressChart::gameChosen, this, &RecordsWindow::openGame);
@@ -196,7 +190,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     pages_->addTab(scrolled(overview, QStringLiteral("概况")), QStringLiteral("概况"));
     pages_->addTab(scrolled(progress_, QStringLiteral("进步")), QStringLiteral("进步"));
     pages_->addTab(scrolled(board_, QStringLiteral("棋盘")), QStringLiteral("棋盘"));
-    pages_->addTab(recentPage, QStringLiteral("最近二十局")); // a table scrolls itself
+    pages_->addTab(recent_, QStringLiteral("最近二十局")); // a table scrolls itself
     pages_->addTab(bestPage, QStringLiteral("最好的十局"));
     pages_->setAccessibleName(QStringLiteral("成绩记录的各页"));
     pages_->setDocumentMode(true);

@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include "records/stats.h"
+#include "recordsview/gamepage.h"
 #include "recordsview/recordswindow.h"
+#include "replay/madeup.h"
 #include "ui/titlewindow.h"
 
 namespace luokapo::recordsview {
@@ -162,6 +164,56 @@ TEST(RecordsFit, FitsTheScreenOnEveryPage)
         }
         EXPECT_LE(w.minimumSize().width(), 320);
         EXPECT_LE(w.minimumSize().height(), 240);
+    }
+}
+
+// A game's page fits wherever the records window does: inside the free area,
+// no part over another, 关闭 in view, and what does not fit scrolls; a game
+// kept with its course (timeline and replay shown) and one kept before.
+TEST(RecordsFit, AGamesPageFitsTheScreen)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect free = screen->availableGeometry();
+    ui::TitleWindow title;
+    title.show();
+    RecordsWindow records(nullptr, &title);
+    records.fitScreen();
+    records.show();
+    records::GameRecord old = replay::madeUpGame(3);
+    old.events.clear();
+    for (const records::GameRecord& game : {replay::madeUpGame(3, 300), old}) {
+        SCOPED_TRACE(game.events.empty() ? "kept before events were" : "kept with its course");
+        GamePage page(game, nullptr, &records);
+        page.fitScreen();
+        page.show();
+        for (int tick = 0; tick < 20; ++tick)
+            page.stepTick();
+        QApplication::processEvents();
+        const QRect frame(page.frameGeometry().topLeft(), page.size() + QSize(16, 48));
+        EXPECT_TRUE(free.contains(frame)) << "frame " << show(frame) << " outside " << show(free);
+        for (const QSize size : {page.size(), page.minimumSize(), QSize(free.width() - 20, free.height() - 60)}) {
+            SCOPED_TRACE("page " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            page.resize(size);
+            QApplication::processEvents();
+            expectNoOverlap(&page);
+            for (QScrollArea* area : page.findChildren<QScrollArea*>()) {
+                QWidget* content = area->widget();
+                const QSize least = content->minimumSizeHint();
+                EXPECT_GE(content->width(), least.width());
+                EXPECT_GE(content->height(), least.height());
+                if (least.height() > area->viewport()->height()) {
+                    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+                }
+            }
+            for (QPushButton* button : page.findChildren<QPushButton*>()) {
+                if (button->text() != QStringLiteral("关闭"))
+                    continue;
+                const QRect at(button->mapTo(&page, QPoint(0, 0)), button->size());
+                EXPECT_TRUE(button->isVisible() && page.rect().contains(at)) << "关闭 at " << show(at);
+            }
+        }
+        EXPECT_LE(page.minimumSize().width(), 320);
+        EXPECT_LE(page.minimumSize().height(), 240);
     }
 }
 

@@ -7,7 +7,9 @@
 // games: its overview as OUTDIR/records.png and its other pages as
 // records-progress.png, records-board.png and records-recent.png. With
 // `records`, only the overview, named for the scale (records@2x.png under
-// QT_SCALE_FACTOR=2). The README's pictures come from here.
+// QT_SCALE_FACTOR=2), and the page of the last game, its replay a third of
+// the way in, as records-game.png (records-game@2x.png). The README's
+// pictures come from here.
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -25,6 +27,8 @@
 #include "platform/services.h"
 #include "records/recorder.h"
 #include "records/store.h"
+#include "recordsview/gamepage.h"
+#include "replay/madeup.h"
 #include "ui/controller.h"
 #include "recordsview/recordswindow.h"
 
@@ -86,6 +90,11 @@ void madeUpHistory(const std::string& file)
         r.missed = std::min(30 - hits / 2, r.ticks - hits - r.rings);
         store.save(static_cast<std::uint64_t>(g + 1), r);
     }
+    // The last game, kept with its course, for its page.
+    luokapo::records::GameRecord last = luokapo::replay::madeUpGame(5, 300);
+    last.began = 1797100000 + 40 * 5400;
+    last.ended = last.began + 120;
+    store.save(41, last);
 }
 
 } // namespace
@@ -150,6 +159,22 @@ int main(int argc, char** argv)
         pages->setCurrentIndex(page);
         QApplication::processEvents();
         ok &= save(records, out.filePath(QLatin1String(names[page]) + scale + QStringLiteral(".png")));
+    }
+
+    // The last game's page, its replay stopped a third of the way in.
+    records.openGame(40);
+    auto* page = records.findChild<luokapo::recordsview::GamePage*>();
+    for (QDeadlineTimer patience(30000); page && !page->loaded() && !patience.hasExpired();) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+    ok &= page && page->loaded() && page->replaying();
+    if (ok) {
+        page->resize(680, 660);
+        for (int tick = 0; tick < 20; ++tick)
+            page->stepTick();
+        QApplication::processEvents();
+        ok &= save(*page, out.filePath(QStringLiteral("records-game") + scale + QStringLiteral(".png")));
     }
     return ok ? 0 : 1;
 }

@@ -1,0 +1,294 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// A game's page as the player meets it: opened from the records window's
+// lists and from a game's dot on 进步, its figures, its course, and its
+// replay played by the rules to the recorded board and score, at its pace
+// or a tick at a time; a game kept before events were, and a course the
+// rules part from, each said plainly; every control named.
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "records/course.h"
+#include "records/recorder.h"
+#include "records/store.h"
+#include "recordsview/gamepage.h"
+#include "recordsview/gametimeline.h"
+#include "recordsview/progresschart.h"
+#include "recordsview/recordswindow.h"
+#include "replay/madeup.h"
+
+namespace luokapo::recordsview {
+namespace {
+
+namespace fs = std::filesystem;
+using records::Event;
+using records::GameRecord;
+
+QString shownText(QWidget* w)
+{
+    QStringList texts;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w))
+            texts << l->text();
+    return texts.join(QLatin1Char('\n'));
+}
+
+GamePage* pageOf(QWidget* w)
+{
+    auto* page = w->findChild<GamePage*>();
+    if (page && !page->loaded()) {
+        QSignalSpy shown(page, &GamePage::shown);
+        EXPECT_TRUE(shown.wait(5000));
+    }
+    return page;
+}
+
+class GamePages : public ::testing::Test {
+protected:
+    GamePages()
+    {
+        folder = fs::temp_directory_path() / ("luokapo-page-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        records::Store s;
+        s.open((folder / "records.sqlite").string());
+        for (unsigned i = 0; i < 3; ++i) {
+            GameRecord g = replay::madeUpGame(i + 1, i == 2 ? 300 : 0);
+            s.save(i + 1, g);
+            kept.push_back(g);
+        }
+        recorder = std::make_unique<records::Recorder>((folder / "records.sqlite").string());
+        recorder->start();
+        window = std::make_unique<RecordsWindow>(recorder.get());
+        if (!window->loaded()) {
+            QSignalSpy shown(window.get(), &RecordsWindow::shown);
+            EXPECT_TRUE(shown.wait(5000));
+        }
+        window->show();
+        QApplication::processEvents();
+    }
+    ~GamePages() override
+    {
+        window.reset();
+        recorder.reset();
+        fs::remove_all(folder);
+    }
+
+    fs::path folder;
+    std::vector<GameRecord> kept;
+    std::unique_ptr<records::Recorder> recorder;
+    std::unique_ptr<RecordsWindow> window;
+};
+
+TEST_F(GamePages, ARowOfTheRecentGamesOpensItsPageAndItsReplayEndsOnTheRecord)
+{
+    auto* pages = window->findChild<QTabWidget*>();
+    auto* table = window->findChild<QTableWidget*>(QStringLiteral("recent"));
+    ASSERT_TRUE(pages && table);
+    pages->setCurrentIndex(3);
+    QApplication::processEvents();
+    ASSERT_EQ(table->rowCount(), 3);
+    // The newest game heads the list: the one with 300 carried in.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(0, 2)).center());
+    GamePage* page = pageOf(window.get());
+    ASSERT_NE(page, nullptr) << "a click on a row opens its game";
+    const GameRecord& g = kept[2];
+    const records::Figures f = records::figures(g);
+    const QString words = shownText(page);
+    EXPECT_TRUE(words.contains(QStringLiteral("分数：%1（开始时带入 300，这一局挣到 %2）").arg(g.score).arg(g.score - 300)))
+        << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("蓝球：出现 %1 个，打中 %2 个；圆环：出现 %3 个，打到 %4 个")
+                                   .arg(*f.ballsShown)
+                                   .arg(f.ballsHit)
+                                   .arg(*f.ringsShown)
+                                   .arg(f.ringsStruck)))
+        << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("猜的：%1 次").arg(f.guesses))) << words.toStdString();
+    EXPECT_TRUE(page->findChild<GameTimeline*>()->isVisibleTo(page));
+
+    // A tick at a time to the end: the rules' last board is the recorded one.
+    ASSERT_TRUE(page->replaying());
+    auto* step = page->findChild<QPushButton*>();
+    for (QPushButton* b : page->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("一拍"))
+            step = b;
+    int clicks = 0;
+    while (!page->replaying()->atEnd() && clicks++ < 100)
+        QTest::mouseClick(step, Qt::LeftButton);
+    ASSERT_TRUE(page->replaying()->atEnd());
+    EXPECT_EQ(page->replaying()->game().state.fen, g.score);
+    EXPECT_EQ(page->replaying()->game().state.shijian, 60);
+    EXPECT_FALSE(page->replaying()->mismatch());
+    EXPECT_TRUE(shownText(page).contains(QStringLiteral("重放完了：%1 分，和记下的一样。").arg(g.score)));
+    EXPECT_FALSE(shownText(page).contains(QStringLiteral("不一样")));
+
+    // Every control of the page is named for assistive technology.
+    int named = 0;
+    for (QWidget* c : page->findChildren<QWidget*>()) {
+        const bool ours = QByteArray(c->metaObject()->className()).startsWith("luokapo::");
+        if (!(ours || qobject_cast<QLabel*>(c) || qobject_cast<QPushButton*>(c)))
+            continue;
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name).isEmpty())
+            << c->metaObject()->className();
+        ++named;
+    }
+    EXPECT_GE(named, 14);
+    page->close();
+    QApplication::processEvents();
+}
+
+TEST_F(GamePages, TheBestTenAndADotOnProgressOpenTheirGames)
+{
+    auto* pages = window->findChild<QTabWidget*>();
+    auto* best = window->findChild<QTableWidget*>(QStringLiteral("best"));
+    pages->setCurrentIndex(4);
+    QApplication::processEvents();
+    ASSERT_GE(best->rowCount(), 1);
+    // From the keyboard too: Enter on the first row.
+    best->setFocus();
+    best->setCurrentCell(0, 0);
+    QTest::keyClick(best, Qt::Key_Return);
+    GamePage* page = pageOf(window.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->windowTitle().startsWith(QStringLiteral("这一局：")));
+    page->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* chart = window->findChild<ProgressChart*>();
+    chart->grab(); // drawn once, so that its games lie where they are drawn
+    const std::optional<double> x = chart->columnOf(1);
+    ASSERT_TRUE(x);
+    QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(static_cast<int>(*x), chart->height() / 2));
+    page = pageOf(window.get());
+    ASSERT_NE(page, nullptr) << "a click on a game's column opens it";
+    const QString words = shownText(page);
+    EXPECT_TRUE(words.contains(QStringLiteral("分数：%1\n").arg(kept[1].score))) << words.toStdString();
+}
+
+// A short course: three ticks within a second, a hit on the first.
+GameRecord shortGame()
+{
+    GameRecord g;
+    g.began = 1797300000;
+    g.end = records::End::Exit;
+    Event b = Event::of(Event::Kind::Begin, "start");
+    b.interval = 2000;
+    g.events.push_back(b);
+    const double draws[][2] = {{0.9, 0.05}, {0.2, 0.5}, {0.9, 0.95}};
+    game::Game rules;
+    game::start(rules, game::StartForm::Button);
+    struct Fixed final : game::RandomSource {
+        std::vector<float> v;
+        float next() override
+        {
+            const float f = v.front();
+            v.erase(v.begin());
+            return f;
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        Fixed d;
+        d.v = {static_cast<float>(draws[i][0]), static_cast<float>(draws[i][1])};
+        game::tick(rules, d);
+        Event t = Event::of(Event::Kind::Tick);
+        t.atMs = 100 + 200 * i;
+        t.draw1 = static_cast<float>(draws[i][0]);
+        t.draw2 = static_cast<float>(draws[i][1]);
+        t.cell = rules.state.oo;
+        t.ball = rules.state.qq == game::kTrue;
+        t.score = rules.state.fen;
+        t.highest = rules.state.tfen;
+        t.interval = rules.board.interval;
+        g.events.push_back(t);
+        if (i == 0) {
+            game::strike(rules, rules.state.oo);
+            Event p = Event::of(Event::Kind::Press, "event");
+            p.atMs = 250;
+            p.cell = rules.state.oo;
+            p.ball = true;
+            p.score = rules.state.fen;
+            p.highest = rules.state.tfen;
+            g.events.push_back(p);
+            g.hits.emplace_back(150);
+            g.cells.emplace_back(rules.state.oo + 1);
+        }
+    }
+    Event e = Event::of(Event::Kind::End, "exit");
+    e.atMs = 700;
+    g.events.push_back(e);
+    g.score = rules.state.fen;
+    g.highest = rules.state.tfen;
+    g.ticks = 3;
+    g.level = rules.state.k;
+    g.missed = 1;
+    return g;
+}
+
+TEST(GamePage, PlaysAtItsPaceAndStopsWhenPaused)
+{
+    const GameRecord g = shortGame();
+    for (const double speed : {2.0, 1.0, 0.5}) {
+        SCOPED_TRACE(speed);
+        GamePage page(g, nullptr);
+        page.show();
+        ASSERT_TRUE(page.replaying());
+        page.setSpeed(speed);
+        QSignalSpy ended(&page, &GamePage::replayEnded);
+        page.play();
+        EXPECT_TRUE(page.playing());
+        ASSERT_TRUE(ended.wait(10000)) << "the replay never came to its end";
+        EXPECT_FALSE(page.playing());
+        EXPECT_EQ(page.replaying()->game().state.fen, g.score);
+        EXPECT_EQ(page.replaying()->game().state.shijian, 3);
+    }
+    // Paused, it stays where it is.
+    GamePage page(g, nullptr);
+    page.play();
+    page.pause();
+    const std::size_t at = page.replaying()->position();
+    QTest::qWait(1500);
+    EXPECT_EQ(page.replaying()->position(), at);
+    EXPECT_FALSE(page.playing());
+}
+
+TEST(GamePage, AnOldGameAndAReplayThatPartsFromTheRecordSaySo)
+{
+    GameRecord old = shortGame();
+    old.events.clear();
+    {
+        GamePage page(old, nullptr);
+        page.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(shownText(&page).contains(QStringLiteral("这一局是旧版本的游戏记下的"))) << shownText(&page).toStdString();
+        EXPECT_FALSE(page.findChild<GameTimeline*>()->isVisibleTo(&page));
+        EXPECT_FALSE(page.replaying());
+        EXPECT_TRUE(shownText(&page).contains(QStringLiteral("蓝球：打中 1 个，漏掉 1 个；打到圆环 0 个")));
+    }
+    GameRecord parted = shortGame();
+    parted.events[1].draw1 = 0.1; // the first tick's ball a ring: the hit becomes a ring struck
+    GamePage page(parted, nullptr);
+    page.show();
+    while (!page.replaying()->atEnd())
+        page.stepTick();
+    EXPECT_TRUE(page.replaying()->mismatch());
+    const QString words = shownText(&page);
+    EXPECT_TRUE(words.contains(QStringLiteral("重放和记下的这一局不一样"))) << words.toStdString();
+}
+
+} // namespace
+} // namespace luokapo::recordsview
