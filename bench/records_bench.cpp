@@ -5,8 +5,12 @@
 // records file in FOLDER; then the records window opened on it (from the
 // window's making to its first paint with everything read), and the export
 // `luokapo --records` timed as a whole program. The window's time runs from
-// its making to the last of its pages painted, everything read. Prints table
-// rows.
+// its making to the last of its pages painted, everything read. Then a game's
+// course: the bytes it adds to the file and the writer's time for a whole
+// game, with and without it; a game's page opened on the long history; a
+// replay's CPU time against the same span idle; and a version-3 file of the
+// same history taken on to version 4, against opening it once it is. Prints
+// table rows.
 //   luokapo-bench-records LUOKAPO FOLDER
 
 #include <QApplication>
@@ -14,14 +18,21 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
+
+#include <sys/resource.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include "records/recorder.h"
 #include "records/store.h"
 #include "stats.h"
+#include "recordsview/gamepage.h"
 #include "recordsview/recordswindow.h"
+#include "replay/madeup.h"
+#include "replay/replay.h"
 
 namespace {
 
@@ -51,6 +62,51 @@ void writeHistory(const std::string& file)
         r.missed = 30 - hits / 2;
         store.save(static_cast<std::uint64_t>(g + 1), r);
     }
+}
+
+// The process's CPU time so far, in ms.
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Writes `games` made-up games as the game writes them, the record saved
+// again at every tick and strike; with `course` false, without their events.
+// Returns the writer's time for each whole game, in ms.
+std::vector<double> writeGames(const std::string& file, int games, bool course)
+{
+    luokapo::records::Store store;
+    store.open(file);
+    std::vector<double> times;
+    for (int g = 0; g < games; ++g) {
+        const luokapo::records::GameRecord whole = luokapo::replay::madeUpGame(static_cast<unsigned>(g + 1));
+        // The record as it stood after each event.
+        luokapo::replay::Replay replay(whole.events);
+        luokapo::records::GameRecord r = whole;
+        QElapsedTimer clock;
+        double total = 0;
+        std::size_t hits = 0;
+        for (std::size_t i = 1; i <= whole.events.size(); ++i) {
+            const luokapo::records::Event& e = whole.events[i - 1];
+            if (e.kind == luokapo::records::Event::Kind::Press && e.ball)
+                ++hits;
+            if (e.kind != luokapo::records::Event::Kind::Tick && e.kind != luokapo::records::Event::Kind::Press
+                && e.kind != luokapo::records::Event::Kind::End)
+                continue;
+            r.events.assign(whole.events.begin(), whole.events.begin() + static_cast<std::ptrdiff_t>(course ? i : 0));
+            r.hits.assign(whole.hits.begin(), whole.hits.begin() + static_cast<std::ptrdiff_t>(hits));
+            r.cells.assign(whole.cells.begin(), whole.cells.begin() + static_cast<std::ptrdiff_t>(hits));
+            r.end = e.kind == luokapo::records::Event::Kind::End ? whole.end : std::nullopt;
+            clock.start();
+            store.save(static_cast<std::uint64_t>(g + 1), r);
+            total += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        }
+        times.push_back(total);
+    }
+    store.close();
+    return times;
 }
 
 } // namespace
@@ -131,6 +187,114 @@ int main(int argc, char** argv)
         exported.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         lines = p.readAllStandardOutput();
     }
+    namespace fs = std::filesystem;
+    using luokapo::bench::median;
+    const std::string folder = argv[2];
+
+    // A game's course: bytes and the writer's time, with it and without.
+    constexpr int kCourseGames = 40;
+    const std::vector<double> withCourse = writeGames(folder + "/course.sqlite", kCourseGames, true);
+    const std::vector<double> without = writeGames(folder + "/nocourse.sqlite", kCourseGames, false);
+    const double bytesWith = static_cast<double>(fs::file_size(folder + "/course.sqlite")) / kCourseGames;
+    const double bytesWithout = static_cast<double>(fs::file_size(folder + "/nocourse.sqlite")) / kCourseGames;
+    std::size_t events = 0;
+    for (int g = 0; g < kCourseGames; ++g)
+        events += luokapo::replay::madeUpGame(static_cast<unsigned>(g + 1)).events.size();
+
+    // A game's page, opened from the long history's last game, kept with its course.
+    {
+        luokapo::records::Store store;
+        store.open(file);
+        luokapo::records::GameRecord last = luokapo::replay::madeUpGame(99);
+        last.began = 1767225600 + kGames * 180;
+        store.save(static_cast<std::uint64_t>(kGames + 1), last);
+    }
+    luokapo::records::Recorder again(file);
+    again.start();
+    again.flush(std::chrono::seconds(30));
+    std::vector<double> page;
+    double replayCpu = 0, idleCpu = 0;
+    {
+        luokapo::recordsview::RecordsWindow w(&again);
+        QSignalSpy shown(&w, &luokapo::recordsview::RecordsWindow::shown);
+        if (!w.loaded() && !shown.wait(5000))
+            return 1;
+        w.show();
+        for (int i = 0; i < 9; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            w.openGame(kGames); // the last
+            auto* p = w.findChild<luokapo::recordsview::GamePage*>();
+            if (!p) {
+                std::fprintf(stderr, "no page opened\n");
+                return 1;
+            }
+            QSignalSpy read(p, &luokapo::recordsview::GamePage::shown);
+            if (!p->loaded() && !read.wait(5000)) {
+                std::fprintf(stderr, "the page never read its game\n");
+                return 1;
+            }
+            p->grab();
+            page.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            if (i + 1 < 9)
+                delete p;
+        }
+        // A replay playing for five seconds against five seconds idle, in turn.
+        auto* p = w.findChild<luokapo::recordsview::GamePage*>();
+        p->show();
+        for (int round = 0; round < 2; ++round) {
+            double before = cpuMs();
+            QTest::qWait(5000);
+            idleCpu += cpuMs() - before;
+            p->rewind();
+            p->play();
+            before = cpuMs();
+            QTest::qWait(5000);
+            replayCpu += cpuMs() - before;
+            p->pause();
+        }
+    }
+
+    // A version-3 file of the long history taken on to version 4, against
+    // opening the same file once it is.
+    std::vector<double> migrate, open;
+    {
+        const std::string v3 = folder + "/v3.sqlite";
+        fs::copy_file(file, v3, fs::copy_options::overwrite_existing);
+        luokapo::records::Store s;
+        s.open(v3);
+        s.close();
+        // What version 3 had: no events table.
+        QProcess sql;
+        sql.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+                                              QStringLiteral("import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+                                                             "c.executescript('DROP TABLE events; PRAGMA user_version=3; VACUUM;')"),
+                                              QString::fromStdString(v3)});
+        sql.waitForFinished(60000);
+        for (int i = 0; i < 5; ++i) {
+            const std::string copy = folder + "/v3-copy.sqlite";
+            fs::copy_file(v3, copy, fs::copy_options::overwrite_existing);
+            QElapsedTimer clock;
+            clock.start();
+            {
+                luokapo::records::Store m;
+                m.open(copy);
+                if (const std::size_t n = m.games().size(); n < static_cast<std::size_t>(kGames)) {
+                    std::fprintf(stderr, "the migrated file holds %zu games\n", n);
+                    return 1;
+                }
+            }
+            migrate.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            clock.restart();
+            {
+                luokapo::records::Store m;
+                m.open(copy);
+                m.games();
+            }
+            open.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        }
+    }
+
     const double w = luokapo::bench::median(window), e = luokapo::bench::median(exported);
     const double run = luokapo::bench::median(running), end = luokapo::bench::median(ending);
     std::printf("row|a game's write while it runs (ms, median)|%.2f|-|-|-|-\n", run);
@@ -139,5 +303,18 @@ int main(int argc, char** argv)
     std::printf("row|records window, %d games (ms, median)|%.1f|-|-|< 100 ms|%s\n", kGames, w, w < 100 ? "yes" : "NO");
     std::printf("row|--records, %lld lines (ms, median)|%.0f|-|-|< 1000 ms|%s\n",
                 static_cast<long long>(lines.count('\n')), e, e < 1000 ? "yes" : "NO");
+    std::printf("row|a game's course: bytes it adds, per game|%.0f|-|-|-|-\n", bytesWith - bytesWithout);
+    std::printf("row|  file per game with its course / without (bytes)|%.0f|%.0f|%.2f|-|-\n", bytesWith, bytesWithout,
+                bytesWith / bytesWithout);
+    std::printf("row|  events per game (mean)|%.0f|-|-|-|-\n", static_cast<double>(events) / kCourseGames);
+    std::printf("row|writer's time for a whole game, with course / without (ms, median)|%.2f|%.2f|%.2f|-|-\n",
+                median(withCourse), median(without), median(withCourse) / median(without));
+    const double pg = median(page);
+    std::printf("row|a game's page on %d games, opened and painted (ms, median)|%.1f|-|-|< 100 ms|%s\n", kGames, pg,
+                pg < 100 ? "yes" : "NO");
+    std::printf("row|replay playing / idle, CPU (ms per second)|%.1f|%.1f|-|nearly nothing|%s\n", replayCpu / 10,
+                idleCpu / 10, replayCpu / 10 < 20 ? "yes" : "NO");
+    std::printf("row|version 3 to 4, %d games: migrate / open at 4 (ms, median)|%.0f|%.0f|%.2f|-|-\n", kGames,
+                median(migrate), median(open), median(migrate) / median(open));
     return 0;
 }
