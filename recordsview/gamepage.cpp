@@ -153,15 +153,16 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     controls->addStretch(1);
     auto* replayRow = new QHBoxLayout(replayPart_);
     replayRow->setContentsMargins(0, 0, 0, 0);
-    replayRow->addWidget(board_, 1);
+    replayRow->addWidget(board_);
     replayRow->addLayout(controls, 1);
 
     auto* content = new QWidget;
     auto* c = new QVBoxLayout(content);
     c->addWidget(figures_);
-    c->addWidget(timeline_, 1);
+    c->addWidget(timeline_);
     c->addWidget(legend_);
     c->addWidget(replayPart_);
+    c->addStretch(1);
     scroll_->setWidget(content);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);

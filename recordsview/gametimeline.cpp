@@ -74,11 +74,11 @@ void GameTimeline::paintEvent(QPaintEvent*)
     }
     const double left = frame.left() + 20 + fm.horizontalAdvance(QStringLiteral("0000")),
                  right = frame.right() - 16;
-    const double top = frame.top() + 12 + 3 * fm.height();
+    const double top = frame.top() + 10 + 2 * fm.height();
     const double bottom = frame.bottom() - 10 - 2 * fm.height();
     const double row = fm.height() + 6; // the ticks' kinds
     const double paceHeight = std::max(36.0, (bottom - top) * 0.18);
-    const double gap = 2 * fm.height() + 6;
+    const double gap = fm.height() + 10; // the pace's title
     const QRectF pace(QPointF(left, bottom - paceHeight), QPointF(right, bottom));
     const QRectF kinds(QPointF(left, pace.top() - gap - row), QPointF(right, pace.top() - gap));
     const QRectF times(QPointF(left, top), QPointF(right, kinds.top() - 2));

@@ -24,8 +24,8 @@ public:
     // Where a replay stands on the game's clock; none hides the mark.
     void setPlayhead(std::optional<int> ms);
 
-    QSize sizeHint() const override { return {600, 300}; }
-    QSize minimumSizeHint() const override { return {420, 240}; }
+    QSize sizeHint() const override { return {600, 250}; }
+    QSize minimumSizeHint() const override { return {420, 220}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

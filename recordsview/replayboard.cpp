@@ -34,7 +34,7 @@ ReplayBoard::ReplayBoard(QWidget* parent)
 
 QSize ReplayBoard::sizeHint() const
 {
-    return {3 * 56 + 4 * kGap, 3 * 56 + 4 * kGap + 2 * fontMetrics().height() + 8};
+    return {3 * 46 + 4 * kGap, 3 * 46 + 4 * kGap + 2 * fontMetrics().height() + 8};
 }
 
 QSize ReplayBoard::minimumSizeHint() const
