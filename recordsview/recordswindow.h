@@ -4,7 +4,8 @@
 // 成绩记录: the records window. Its views, each on a page of its own: an
 // overview (the histogram of every reaction time with the last game's over
 // it, how steady the times are, the totals), the progress over the games,
-// the board's cells, the last twenty games and the ten best. Above them,
+// the board's cells, the last twenty games and the ten best; a game of
+// either list, or its dot on the progress page, opens its own page. Above them,
 // what went wrong with the records file, if anything did. It reads through
 // the recorder, so the game just played is in it; it fits the screen it
 // opens on and scrolls where the screen is too small.
