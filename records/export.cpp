@@ -13,7 +13,6 @@
 #include <filesystem>
 
 #include "records/store.h"
-#include "replay/script.h"
 
 namespace luokapo::records {
 
@@ -71,39 +70,6 @@ int printRecords(const std::string& path)
         out += '\n';
     }
     std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), stdout);
-    std::fflush(stdout);
-    return 0;
-}
-
-int printReplay(const std::string& path, long long line)
-{
-    std::error_code ec;
-    std::vector<GameRecord> games;
-    Store store;
-    if (!path.empty() && std::filesystem::exists(path, ec)) {
-        store.openToRead(path);
-        if (store.status().problem) {
-            std::fprintf(stderr, "luokapo: cannot read the records file %s\n", path.c_str());
-            return 1;
-        }
-        games = store.games();
-    }
-    if (line < 1 || static_cast<std::size_t>(line) > games.size()) {
-        std::fprintf(stderr, "luokapo: there is no game %lld in the records (%zu recorded)\n", line, games.size());
-        return 1;
-    }
-    GameRecord game = games[static_cast<std::size_t>(line - 1)];
-    if (auto events = store.events(game.id.value))
-        game.events = std::move(*events);
-    const std::optional<std::string> script = replay::driverScript(game);
-    if (!script) {
-        std::fprintf(stderr,
-                     "luokapo: game %lld was recorded by an earlier version, which kept no events; it cannot be "
-                     "replayed\n",
-                     line);
-        return 1;
-    }
-    std::fwrite(script->data(), 1, script->size(), stdout);
     std::fflush(stdout);
     return 0;
 }

@@ -28,10 +28,4 @@ std::string playerRecordsFile();
 // Returns the exit status: 0, or 1 when the file exists and cannot be read.
 int printRecords(const std::string& path);
 
-// Prints game `line` (its line in printRecords, from 1) as a script for the
-// scripted driver that plays it again. Returns the exit status: 0, or 1 with
-// one line on standard error when there is no such game, the game was kept
-// without its course, or the file cannot be read.
-int printReplay(const std::string& path, long long line);
-
 } // namespace luokapo::records

@@ -15,6 +15,7 @@
 #include "timing/x11clock.h"
 #include "records/export.h"
 #include "records/recorder.h"
+#include "replay/printscript.h"
 #include "ui/controller.h"
 
 namespace {
@@ -112,7 +113,7 @@ int main(int argc, char** argv)
                 return usageError(QStringLiteral("--replay takes a game's line in --records, a whole number from 1, "
                                                  "not '%1'")
                                       .arg(n));
-            return luokapo::records::printReplay(luokapo::records::playerRecordsFile(), line);
+            return luokapo::replay::printScript(luokapo::records::playerRecordsFile(), line);
         }
         return luokapo::records::printRecords(luokapo::records::playerRecordsFile());
     }
