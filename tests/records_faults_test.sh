@@ -137,9 +137,10 @@ if unshare --map-root-user --mount true 2>/dev/null; then
         mount -t tmpfs -o ro,size=1m tmpfs "$work/ro"
         XDG_DATA_HOME=$work/ro "$drive" --record <"$work/full.scn" >"$work/ro.out" 2>"$work/ro.err"
         XDG_DATA_HOME=$work/ro "$probe" "$work/ro/luokapo/records.sqlite" >"$work/ro.status"
-        # A good file in a place made read-only after it was written.
+        # A good file in a place made read-only after it was written (room
+        # for a whole game and its log, courses and all).
         mkdir -p "$work/good"
-        mount -t tmpfs -o size=1m tmpfs "$work/good"
+        mount -t tmpfs -o size=16m tmpfs "$work/good"
         XDG_DATA_HOME=$work/good "$drive" --record <"$work/full.scn" >/dev/null 2>&1
         mount -o remount,ro "$work/good"
         XDG_DATA_HOME=$work/good "$probe" "$work/good/luokapo/records.sqlite" >"$work/good.status"
