@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -26,7 +27,9 @@
 #include "recordsview/gamepage.h"
 #include "recordsview/gametimeline.h"
 #include "recordsview/progresschart.h"
+#include "recordsview/recordslook.h"
 #include "recordsview/recordswindow.h"
+#include "recordsview/replayboard.h"
 #include "replay/madeup.h"
 
 namespace luokapo::recordsview {
@@ -132,6 +135,11 @@ TEST_F(GamePages, ARowOfTheRecentGamesOpensItsPageAndItsReplayEndsOnTheRecord)
     EXPECT_EQ(page->replaying()->game().state.shijian, 60);
     EXPECT_FALSE(page->replaying()->mismatch());
     EXPECT_TRUE(shownText(page).contains(QStringLiteral("重放完了：%1 分，和记下的一样。").arg(g.score)));
+    // The board tells assistive technology what it shows: the score as the
+    // player saw it, and the lit cell.
+    const QString board = page->findChild<ReplayBoard*>()->accessibleDescription();
+    EXPECT_TRUE(board.startsWith(QStringLiteral("您的分数 ") + QString::fromStdString(game::numtext(g.score)) + u'；'))
+        << board.toStdString();
     EXPECT_FALSE(shownText(page).contains(QStringLiteral("不一样")));
 
     // Every control of the page is named for assistive technology.
@@ -264,6 +272,56 @@ TEST(GamePage, PlaysAtItsPaceAndStopsWhenPaused)
     QTest::qWait(1500);
     EXPECT_EQ(page.replaying()->position(), at);
     EXPECT_FALSE(page.playing());
+}
+
+// How many pixels of `w`, drawn at its preferred size, are near `colour`.
+int pixelsNear(QWidget& w, const QColor& colour)
+{
+    w.resize(w.sizeHint());
+    const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                    + std::abs(c.blue() - colour.blue()) < 30;
+        }
+    return n;
+}
+
+// The timeline's colours: hits in the records' blue, guesses in orange, a
+// ring struck in red, the pace in yellow, the still stretch as a pale band;
+// nothing of them on an empty course.
+TEST(GamePage, TheTimelineDrawsEachFateInItsColour)
+{
+    GameTimeline empty;
+    empty.setCourse({});
+    EXPECT_EQ(pixelsNear(empty, look::kSoftBlue), 0);
+    EXPECT_EQ(pixelsNear(empty, kGuessColour), 0);
+
+    using F = records::CourseTick::Fate;
+    records::Course c;
+    c.lengthMs = 10000;
+    for (int i = 0; i < 8; ++i)
+        c.ticks.push_back({1000 * i, i % 9, true, 2000 - 20 * i, F::Hit, 300});
+    GameTimeline hits;
+    hits.setCourse(c);
+    const int blue = pixelsNear(hits, look::kSoftBlue);
+    EXPECT_GT(blue, 400) << "eight bars of 300 ms";
+    EXPECT_EQ(pixelsNear(hits, kGuessColour), 0);
+    EXPECT_GT(pixelsNear(hits, look::kYellow), 100) << "the pace";
+
+    c.ticks[3].reactionMs = 80; // a guess
+    c.ticks[5] = {5000, 2, false, 1900, F::Struck, std::nullopt};
+    c.stopped = {{6200, 8800}};
+    GameTimeline marked;
+    marked.setCourse(c);
+    EXPECT_GT(pixelsNear(marked, kGuessColour), 30) << "the guess's bar and its mark";
+    EXPECT_GT(pixelsNear(marked, fateColour(F::Struck)), 10) << "the ring struck";
+    EXPECT_LT(pixelsNear(marked, look::kSoftBlue), blue) << "fewer blue bars";
+    EXPECT_NE(marked.accessibleDescription().indexOf(QStringLiteral("打到圆环 1 次")), -1)
+        << marked.accessibleDescription().toStdString();
+    EXPECT_NE(marked.accessibleDescription().indexOf(QStringLiteral("暂停 1 次")), -1);
 }
 
 TEST(GamePage, AnOldGameAndAReplayThatPartsFromTheRecordSaySo)
