@@ -31,16 +31,6 @@ namespace {
 
 constexpr QSize kPreferred(680, 660);
 
-QLabel* wrapped(QWidget* parent, const QString& accessibleName)
-{
-    auto* l = new QLabel(parent);
-    l->setWordWrap(true);
-    l->setTextFormat(Qt::PlainText);
-    l->setAccessibleName(accessibleName);
-    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    return l;
-}
-
 QPushButton* button(const QString& text, const QString& accessibleName, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
@@ -88,30 +78,24 @@ QString figuresText(const records::GameRecord& game)
 GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder, QWidget* parent)
     : QDialog(parent)
     , game_(game)
-    , notice_(wrapped(nullptr, QStringLiteral("这一局的消息")))
-    , figures_(wrapped(nullptr, QStringLiteral("这一局的数字")))
+    , notice_(look::wrappedLabel(nullptr, QStringLiteral("这一局的消息")))
+    , figures_(look::wrappedLabel(nullptr, QStringLiteral("这一局的数字")))
     , scroll_(new QScrollArea(this))
     , timeline_(new GameTimeline)
-    , legend_(wrapped(nullptr, QStringLiteral("图例")))
+    , legend_(look::wrappedLabel(nullptr, QStringLiteral("图例")))
     , replayPart_(new QWidget)
     , board_(new ReplayBoard)
-    , where_(wrapped(nullptr, QStringLiteral("重放到哪里了")))
+    , where_(look::wrappedLabel(nullptr, QStringLiteral("重放到哪里了")))
 {
     setObjectName(QStringLiteral("zheyiju"));
     setWindowTitle(QStringLiteral("这一局：%1").arg(dateText(game.began)));
     setModal(true);
-    setFont(look::font(11));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, look::kCyan);
-    pal.setColor(QPalette::WindowText, look::kDeep);
-    setPalette(pal);
+    look::dress(this);
 
-    auto* header = wrapped(this, QStringLiteral("哪一局"));
+    auto* header = look::wrappedLabel(this, QStringLiteral("哪一局"));
     header->setFont(look::font(13));
     header->setText(QStringLiteral("%1 的一局 · %2").arg(dateText(game.began), endText(game.end)));
-    notice_->setStyleSheet(QStringLiteral("color: #a00000; background: #fff6c0; padding: 4px"));
-    notice_->setFont(look::font(11)); // a widget with a style sheet takes no font from its parent
+    look::noticeStyle(notice_);
     notice_->hide();
     figures_->setText(figuresText(game));
     legend_->setText(QStringLiteral("● 打中的蓝球（橙色：快过 100 毫秒，是猜的），柱子越高反应越慢；○ 蓝色是漏掉的蓝球，"
@@ -163,14 +147,7 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     c->addWidget(legend_);
     c->addWidget(replayPart_);
     c->addStretch(1);
-    scroll_->setWidget(content);
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setAccessibleName(QStringLiteral("这一局"));
-    scroll_->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    for (QScrollBar* bar : scroll_->findChildren<QScrollBar*>())
-        bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    look::setUpScroll(scroll_, content, QStringLiteral("这一局"));
 
     auto* close = button(QStringLiteral("关闭"), QStringLiteral("关闭"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

@@ -5,6 +5,9 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLocale>
 #include <QPainter>
 #include <QScreen>
@@ -136,6 +139,44 @@ namespace {
 constexpr QMargins kFrameRoom(8, 40, 8, 8);
 
 } // namespace
+
+QLabel* wrappedLabel(QWidget* parent, const QString& accessibleName)
+{
+    auto* l = new QLabel(parent);
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    l->setAccessibleName(accessibleName);
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    return l;
+}
+
+void dress(QWidget* window)
+{
+    window->setFont(font(11));
+    window->setAutoFillBackground(true);
+    QPalette pal = window->palette();
+    pal.setColor(QPalette::Window, kCyan);
+    pal.setColor(QPalette::WindowText, kDeep);
+    window->setPalette(pal);
+}
+
+void noticeStyle(QLabel* label)
+{
+    label->setStyleSheet(QStringLiteral("color: #a00000; background: #fff6c0; padding: 4px"));
+    label->setFont(font(11)); // a widget with a style sheet takes no font from its parent
+}
+
+void setUpScroll(QScrollArea* area, QWidget* inside, const QString& accessibleName)
+{
+    area->setWidget(inside);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setAccessibleName(accessibleName);
+    area->viewport()->setAutoFillBackground(false);
+    inside->setAutoFillBackground(false);
+    for (QScrollBar* bar : area->findChildren<QScrollBar*>())
+        bar->setContextMenuPolicy(Qt::PreventContextMenu); // no menu of Qt's own
+}
 
 void fitToScreen(QWidget* window, QSize preferred)
 {

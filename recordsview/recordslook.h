@@ -15,7 +15,9 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QPainter;
+class QScrollArea;
 class QWidget;
 
 namespace luokapo::recordsview::look {
@@ -58,6 +60,18 @@ void emptyText(QPainter& p, const QRectF& r, const QString& text);
 // Tick marks and their numbers along one side of `plot`; `title` beside them.
 void axis(QPainter& p, const QRectF& plot, Qt::Edge edge, const Scale& s, const QColor& colour,
           const QString& title);
+
+// A label whose plain words wrap, named for assistive technology.
+QLabel* wrappedLabel(QWidget* parent, const QString& accessibleName);
+// A window of the records in the game's look: the board's cyan, deep
+// blue-black words, the Kai face.
+void dress(QWidget* window);
+// A notice of something gone wrong: dark red on pale yellow.
+void noticeStyle(QLabel* label);
+
+// A scroll area that shows `inside` whole where there is room, and scrolls
+// it where there is not; it draws nothing of its own.
+void setUpScroll(QScrollArea* area, QWidget* inside, const QString& accessibleName);
 
 // Sizes a window of the records for the screen it opens on, `preferred` where
 // there is room, and places it on its parent's centre as far as the screen

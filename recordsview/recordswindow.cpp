@@ -32,20 +32,6 @@ namespace {
 // The size the window asks for where the screen has the room.
 constexpr QSize kPreferred(680, 660);
 
-// A scroll area that shows `inside` whole where there is room, and scrolls
-// it where there is not; it draws nothing of its own.
-void setUpScroll(QScrollArea* area, QWidget* inside, const QString& accessibleName)
-{
-    area->setWidget(inside);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setAccessibleName(accessibleName);
-    area->viewport()->setAutoFillBackground(false);
-    inside->setAutoFillBackground(false);
-    for (QScrollBar* bar : area->findChildren<QScrollBar*>())
-        bar->setContextMenuPolicy(Qt::PreventContextMenu); // no menu of Qt's own
-}
-
 // The notices' area: its words wrap, so it scrolls only up and down, and it
 // can be as short as one line of them.
 class NoticeArea final : public QScrollArea {
@@ -57,16 +43,6 @@ public:
     }
     QSize minimumSizeHint() const override { return {QScrollArea::minimumSizeHint().width(), fontMetrics().height() + 4}; }
 };
-
-QLabel* wrapped(QWidget* parent, const QString& accessibleName)
-{
-    auto* l = new QLabel(parent);
-    l->setWordWrap(true);
-    l->setTextFormat(Qt::PlainText);
-    l->setAccessibleName(accessibleName);
-    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    return l;
-}
 
 } // namespace
 
@@ -137,14 +113,14 @@ QString spreadText(const std::vector<records::GameRecord>& games)
 
 RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     : QDialog(parent)
-    , status_(wrapped(nullptr, QStringLiteral("记录文件的情况")))
-    , empty_(wrapped(nullptr, QStringLiteral("还没有成绩记录")))
+    , status_(look::wrappedLabel(nullptr, QStringLiteral("记录文件的情况")))
+    , empty_(look::wrappedLabel(nullptr, QStringLiteral("还没有成绩记录")))
     , scroll_(new NoticeArea(this))
     , pages_(new QTabWidget)
     , histogram_(new Histogram)
-    , spread_(wrapped(nullptr, QStringLiteral("稳定程度")))
-    , totals_(wrapped(nullptr, QStringLiteral("总计")))
-    , timing_(wrapped(nullptr, QStringLiteral("反应时间是怎么计的")))
+    , spread_(look::wrappedLabel(nullptr, QStringLiteral("稳定程度")))
+    , totals_(look::wrappedLabel(nullptr, QStringLiteral("总计")))
+    , timing_(look::wrappedLabel(nullptr, QStringLiteral("反应时间是怎么计的")))
     , progress_(new ProgressChart)
     , board_(new BoardHeat)
     , recent_(new GameTable(GameTable::Kind::Recent))
@@ -154,15 +130,9 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     setObjectName(QStringLiteral("chengjijilu"));
     setWindowTitle(QStringLiteral("成绩记录"));
     setModal(true);
-    setFont(look::font(11));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, look::kCyan);
-    pal.setColor(QPalette::WindowText, look::kDeep);
-    setPalette(pal);
+    look::dress(this);
 
-    status_->setStyleSheet(QStringLiteral("color: #a00000; background: #fff6c0; padding: 4px"));
-    status_->setFont(look::font(11)); // a widget with a style sheet takes no font from its parent
+    look::noticeStyle(status_);
     empty_->setFont(look::font(12));
 
     auto* overview = new QWidget;
@@ -173,7 +143,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     o->addWidget(timing_);
     auto* bestPage = new QWidget;
     auto* b = new QVBoxLayout(bestPage);
-    auto* bestNote = wrapped(bestPage, QStringLiteral("怎么排名"));
+    auto* bestNote = look::wrappedLabel(bestPage, QStringLiteral("怎么排名"));
     bestNote->setText(QStringLiteral("时间走满的局，按这一局里挣到的分数排；开始时带入的分数不算。"));
     b->addWidget(bestNote);
     b->addWidget(best_, 1);
@@ -184,7 +154,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     best_->setObjectName(QStringLiteral("best"));
     const auto scrolled = [](QWidget* page, const QString& name) {
         auto* area = new QScrollArea;
-        setUpScroll(area, page, name);
+        look::setUpScroll(area, page, name);
         return area;
     };
     pages_->addTab(scrolled(overview, QStringLiteral("概况")), QStringLiteral("概况"));
@@ -203,7 +173,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     c->setContentsMargins(0, 0, 0, 0);
     c->addWidget(status_);
     c->addWidget(empty_);
-    setUpScroll(scroll_, content, QStringLiteral("记录文件的消息"));
+    look::setUpScroll(scroll_, content, QStringLiteral("记录文件的消息"));
     scroll_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     auto* close = new QPushButton(QStringLiteral("关闭"), this);

@@ -31,11 +31,13 @@
 #include "recordsview/recordswindow.h"
 #include "recordsview/replayboard.h"
 #include "replay/madeup.h"
+#include "pixels.h"
 
 namespace luokapo::recordsview {
 namespace {
 
 namespace fs = std::filesystem;
+using test::pixelsNear;
 using records::Event;
 using records::GameRecord;
 
@@ -272,21 +274,6 @@ TEST(GamePage, PlaysAtItsPaceAndStopsWhenPaused)
     QTest::qWait(1500);
     EXPECT_EQ(page.replaying()->position(), at);
     EXPECT_FALSE(page.playing());
-}
-
-// How many pixels of `w`, drawn at its preferred size, are near `colour`.
-int pixelsNear(QWidget& w, const QColor& colour)
-{
-    w.resize(w.sizeHint());
-    const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int n = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
-                    + std::abs(c.blue() - colour.blue()) < 30;
-        }
-    return n;
 }
 
 // The timeline's colours: hits in the records' blue, guesses in orange, a

@@ -68,6 +68,24 @@ void expectNoOverlap(QWidget* w)
             expectNoOverlap(child);
 }
 
+// What does not fit scrolls, each part on its own: the content keeps its
+// least size.
+void expectScrollsWhatDoesNotFit(QWidget* w)
+{
+    for (QScrollArea* area : w->findChildren<QScrollArea*>()) {
+        if (!area->isVisible())
+            continue;
+        SCOPED_TRACE(area->accessibleName().toStdString());
+        QWidget* content = area->widget();
+        const QSize least = content->minimumSizeHint();
+        EXPECT_GE(content->width(), least.width());
+        EXPECT_GE(content->height(), least.height());
+        if (least.height() > area->viewport()->height()) {
+            EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+        }
+    }
+}
+
 records::Snapshot some(bool withGames)
 {
     records::Snapshot s;
@@ -123,20 +141,7 @@ TEST(RecordsFit, FitsTheScreenOnEveryPage)
                 pages->setCurrentIndex(page);
                 QApplication::processEvents();
                 expectNoOverlap(&w);
-                // What does not fit scrolls, each part on its own: the
-                // content keeps its least size.
-                for (QScrollArea* area : w.findChildren<QScrollArea*>()) {
-                    if (!area->isVisible())
-                        continue;
-                    SCOPED_TRACE(area->accessibleName().toStdString());
-                    QWidget* content = area->widget();
-                    const QSize least = content->minimumSizeHint();
-                    EXPECT_GE(content->width(), least.width());
-                    EXPECT_GE(content->height(), least.height());
-                    if (least.height() > area->viewport()->height()) {
-                        EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
-                    }
-                }
+                expectScrollsWhatDoesNotFit(&w);
                 // The tabs and 关闭 stay in view; nothing scrolls them away.
                 const QRect tabs(pages->tabBar()->mapTo(&w, QPoint(0, 0)), pages->tabBar()->size());
                 EXPECT_TRUE(w.rect().contains(tabs)) << "tabs at " << show(tabs);
@@ -196,15 +201,7 @@ TEST(RecordsFit, AGamesPageFitsTheScreen)
             page.resize(size);
             QApplication::processEvents();
             expectNoOverlap(&page);
-            for (QScrollArea* area : page.findChildren<QScrollArea*>()) {
-                QWidget* content = area->widget();
-                const QSize least = content->minimumSizeHint();
-                EXPECT_GE(content->width(), least.width());
-                EXPECT_GE(content->height(), least.height());
-                if (least.height() > area->viewport()->height()) {
-                    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
-                }
-            }
+            expectScrollsWhatDoesNotFit(&page);
             for (QPushButton* button : page.findChildren<QPushButton*>()) {
                 if (button->text() != QStringLiteral("关闭"))
                     continue;

@@ -17,12 +17,14 @@
 #include "recordsview/progresschart.h"
 #include "recordsview/recordslook.h"
 #include "recordsview/recordswindow.h"
+#include "pixels.h"
 
 namespace luokapo::recordsview {
 namespace {
 
 using records::End;
 using records::GameRecord;
+using test::pixelsNear;
 
 GameRecord played(End end, int score, std::vector<int> times, int cell = 5)
 {
@@ -39,23 +41,6 @@ GameRecord played(End end, int score, std::vector<int> times, int cell = 5)
         g.cells.emplace_back(cell);
     }
     return g;
-}
-
-// How many pixels of `w`, drawn, are near `colour`.
-int pixelsNear(QWidget& w, const QColor& colour)
-{
-    w.resize(w.sizeHint());
-    const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int n = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
-                    + std::abs(c.blue() - colour.blue()) < 30
-                ? 1
-                : 0;
-        }
-    return n;
 }
 
 // How many pixels inside `w`'s edges, drawn, are far from `background`:
