@@ -17,7 +17,13 @@ work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 file=$XDG_DATA_HOME/luokapo/records.sqlite
-count() { sqlite3 -cmd ".timeout 2000" "$file" "$1" 2>/dev/null || echo 0; }
+# Read only, and only a file the game has put in place: a query that made an
+# empty file there while the game makes its own would be a third party's
+# file, which the game sets aside rather than takes for its own.
+count() {
+    [[ -s $file ]] || { echo 0; return; }
+    sqlite3 -readonly -cmd ".timeout 2000" "$file" "$1" 2>/dev/null || echo 0
+}
 passed=0
 
 # A whole game: a ball on every tick, each hit.
@@ -36,7 +42,7 @@ full_game >"$work/full.scn"
 for round in 1 2 3 4 5; do
     before=$(count "SELECT count(*) FROM hits")
     mkfifo "$work/in"
-    "$drive" --record <"$work/in" >/dev/null 2>&1 &
+    "$drive" --record <"$work/in" >/dev/null 2>"$work/drive.err" &
     pid=$!
     exec 3>"$work/in"
     rm "$work/in"
@@ -53,7 +59,7 @@ for round in 1 2 3 4 5; do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.01
     done
-    (( seen > before )) || fail "round $round: no hit of this game was ever written"
+    (( seen > before )) || fail "round $round: no hit of this game was ever written; the driver said: $(cat "$work/drive.err")"
     ( tail -n +6 "$work/full.scn" | while IFS= read -r line; do echo "$line"; sleep 0.01; done ) >&3 2>/dev/null &
     feeder=$!
     deadline=$(( $(date +%s%N) + (RANDOM % 400) * 1000000 ))
