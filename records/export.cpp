@@ -4,11 +4,9 @@
 #include "export.h"
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStandardPaths>
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
@@ -16,32 +14,182 @@
 
 namespace luokapo::records {
 
-QByteArray jsonLine(const GameRecord& game)
-{
-    QJsonArray hits;
-    for (const auto& h : game.hits)
-        hits.append(h ? QJsonValue(*h) : QJsonValue(QJsonValue::Null));
-    QJsonArray cells; // one for each hit; null where it was not kept
-    for (std::size_t i = 0; i < game.hits.size(); ++i) {
-        const bool known = i < game.cells.size() && game.cells[i];
-        cells.append(known ? QJsonValue(*game.cells[i]) : QJsonValue(QJsonValue::Null));
+namespace {
+
+// The line is written as Qt's compact JSON writes an object (its keys in
+// order, no blanks), by hand: a history of years prints in a moment.
+class Line {
+public:
+    explicit Line(std::string& out)
+        : out_(out)
+    {
     }
-    const QJsonObject o{
-        {QStringLiteral("began"), QString::fromStdString(isoUtc(game.began))},
-        {QStringLiteral("ended"), QString::fromStdString(isoUtc(game.ended))},
-        {QStringLiteral("end"), QString::fromLatin1(game.end ? endName(*game.end) : "interrupted")},
-        {QStringLiteral("score"), game.score},
-        {QStringLiteral("highest"), game.highest},
-        {QStringLiteral("ticks"), game.ticks},
-        {QStringLiteral("level"), game.level},
-        {QStringLiteral("hits"), hits},
-        {QStringLiteral("rings"), game.rings},
-        {QStringLiteral("missed"), game.missed},
-        {QStringLiteral("onset"), QString::fromLatin1(onsetName(game.onset))},
-        {QStringLiteral("cells"), cells},
-        {QStringLiteral("carried"), game.carried},
-    };
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+    Line& open()
+    {
+        out_ += '{';
+        first_ = true;
+        return *this;
+    }
+    Line& close()
+    {
+        out_ += '}';
+        first_ = false;
+        return *this;
+    }
+    Line& key(const char* k)
+    {
+        if (!first_)
+            out_ += ',';
+        first_ = false;
+        out_ += '"';
+        out_ += k;
+        out_ += "\":";
+        return *this;
+    }
+    Line& number(std::int64_t v)
+    {
+        char b[24];
+        const auto r = std::to_chars(b, b + sizeof b, v);
+        out_.append(b, r.ptr);
+        return *this;
+    }
+    Line& real(double v)
+    {
+        char b[32];
+        const auto r = std::to_chars(b, b + sizeof b, v);
+        out_.append(b, r.ptr);
+        return *this;
+    }
+    Line& text(std::string_view s)
+    {
+        out_ += '"';
+        for (const char c : s) {
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                char b[8];
+                std::snprintf(b, sizeof b, "\\u%04x", c);
+                out_ += b;
+            } else {
+                out_ += c;
+            }
+        }
+        out_ += '"';
+        return *this;
+    }
+    Line& truth(bool b)
+    {
+        out_ += b ? "true" : "false";
+        return *this;
+    }
+    Line& null()
+    {
+        out_ += "null";
+        return *this;
+    }
+    Line& list(const std::vector<std::optional<int>>& values, std::size_t count)
+    {
+        out_ += '[';
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i)
+                out_ += ',';
+            if (i < values.size() && values[i])
+                number(*values[i]);
+            else
+                null();
+        }
+        out_ += ']';
+        return *this;
+    }
+    void raw(char c) { out_ += c; }
+
+private:
+    std::string& out_;
+    bool first_ = true;
+};
+
+// One event of a course, its keys in order; cells 1–9 as in "cells".
+void event(Line& j, const Event& e)
+{
+    using K = Event::Kind;
+    j.open().key("at").number(e.atMs);
+    const bool counters = e.kind == K::Begin || e.kind == K::Tick || e.kind == K::Press;
+    if (e.kind == K::Tick || e.kind == K::Begin)
+        j.key("ball").truth(e.ball);
+    if (e.kind == K::Begin || e.kind == K::Stop || e.kind == K::Go)
+        j.key("by").text(e.what);
+    if (counters)
+        j.key("cell").number(e.cell + 1);
+    if (e.kind == K::Tick) {
+        j.key("draws");
+        j.raw('[');
+        j.real(e.draw1);
+        j.raw(',');
+        j.real(e.draw2);
+        j.raw(']');
+    }
+    j.key("event").text(kindName(e.kind));
+    if (counters)
+        j.key("highest").number(e.highest);
+    if (e.kind == K::Press)
+        j.key("hit").truth(e.ball);
+    if (e.kind == K::End)
+        j.key("how").text(e.what);
+    if (e.kind == K::Begin || e.kind == K::Tick)
+        j.key("pace").number(e.interval);
+    if (counters)
+        j.key("score").number(e.score);
+    if (e.kind == K::Shown)
+        j.key("stamp").text(e.what);
+    if (e.kind == K::Press) {
+        j.key("stamp");
+        if (e.what.empty())
+            j.null();
+        else
+            j.text(e.what);
+    }
+    j.close();
+}
+
+} // namespace
+
+void appendJsonLine(std::string& out, const GameRecord& game, bool withCourse)
+{
+    Line j(out);
+    j.open();
+    j.key("began").text(isoUtc(game.began));
+    j.key("carried").number(game.carried);
+    j.key("cells").list(game.cells, game.hits.size()); // one for each hit; null where it was not kept
+    if (withCourse) {
+        j.key("course");
+        if (game.events.empty()) {
+            j.null();
+        } else {
+            j.raw('[');
+            for (std::size_t i = 0; i < game.events.size(); ++i) {
+                if (i)
+                    j.raw(',');
+                Line inner(out);
+                event(inner, game.events[i]);
+            }
+            j.raw(']');
+        }
+        if (game.courseDamaged)
+            j.key("course_damaged").truth(true);
+    }
+    j.key("end").text(game.end ? endName(*game.end) : "interrupted");
+    j.key("ended").text(isoUtc(game.ended));
+    j.key("highest").number(game.highest);
+    j.key("hits").list(game.hits, game.hits.size());
+    j.key("level").number(game.level);
+    j.key("missed").number(game.missed);
+    j.key("onset").text(onsetName(game.onset));
+    j.key("rings").number(game.rings);
+    j.key("score").number(game.score);
+    j.key("ticks").number(game.ticks);
+    j.close();
+    out += '\n';
 }
 
 std::string playerRecordsFile()
@@ -53,7 +201,7 @@ std::string playerRecordsFile()
     return recordsFileIn(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
 }
 
-int printRecords(const std::string& path)
+int printRecords(const std::string& path, bool withCourse)
 {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec))
@@ -64,14 +212,28 @@ int printRecords(const std::string& path)
         std::fprintf(stderr, "luokapo: cannot read the records file %s\n", path.c_str());
         return 1;
     }
-    QByteArray out;
-    for (const GameRecord& g : store.games()) {
-        out += jsonLine(g);
-        out += '\n';
+    // A game at a time, out as soon as a page of them is ready.
+    std::string out;
+    out.reserve(1 << 17);
+    bool written = true;
+    const bool whole = store.eachGame(
+        [&](GameRecord& g) {
+            appendJsonLine(out, g, withCourse);
+            if (out.size() >= (1 << 16)) {
+                written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+                out.clear();
+            }
+            return written;
+        },
+        withCourse);
+    if (written)
+        written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+    written = std::fflush(stdout) == 0 && written;
+    if (!whole) {
+        std::fprintf(stderr, "luokapo: the records file %s could not be read to its end\n", path.c_str());
+        return 1;
     }
-    std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), stdout);
-    std::fflush(stdout);
-    return 0;
+    return written ? 0 : 1;
 }
 
 } // namespace luokapo::records

@@ -5,8 +5,6 @@
 // first.
 #pragma once
 
-#include <QByteArray>
-
 #include <string>
 #include <vector>
 
@@ -14,18 +12,24 @@
 
 namespace luokapo::records {
 
-// {"began":…,"ended":…,"end":…,"score":…,"highest":…,"ticks":…,"level":…,
-//  "hits":[ms or null, …],"rings":…,"missed":…,"onset":…,
-//  "cells":[1–9 or null, …],"carried":…}
-QByteArray jsonLine(const GameRecord& game);
+// Appends the game's line, its keys in order:
+// {"began":…,"carried":…,"cells":[1–9 or null, …],"end":…,"ended":…,
+//  "highest":…,"hits":[ms or null, …],"level":…,"missed":…,"onset":…,
+//  "rings":…,"score":…,"ticks":…}
+// With `withCourse`, after "cells": "course": its events, each an object
+// (null for a game kept before courses were), and "course_damaged":true
+// where one was kept but does not decode.
+void appendJsonLine(std::string& out, const GameRecord& game, bool withCourse = false);
 
 // The player's records file: records.sqlite in the data folder Qt names for
 // the game ($XDG_DATA_HOME/luokapo on Linux); empty when the player has no
 // home to keep it in. Needs the application's name set.
 std::string playerRecordsFile();
 
-// Prints the records in the file at `path` to standard output, reading only.
-// Returns the exit status: 0, or 1 when the file exists and cannot be read.
-int printRecords(const std::string& path);
+// Prints the records in the file at `path` to standard output, reading
+// only, a game at a time (with their courses when `withCourse`). Returns
+// the exit status: 0, or 1 when the file exists and cannot be read (to its
+// end), or the output cannot be written.
+int printRecords(const std::string& path, bool withCourse = false);
 
 } // namespace luokapo::records

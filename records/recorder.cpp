@@ -124,7 +124,6 @@ void Recorder::run()
         std::lock_guard lock(mutex_);
         status_ = store.status();
     }
-    gamesIn(store); // read now, while nobody waits for them
     for (;;) {
         Job job;
         {

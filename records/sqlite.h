@@ -32,6 +32,15 @@ public:
     void bind(int i, const char* text) { sqlite3_bind_text(stmt_, i, text, -1, SQLITE_TRANSIENT); }
     void bindNull(int i) { sqlite3_bind_null(stmt_, i); }
     void bindReal(int i, double v) { sqlite3_bind_double(stmt_, i, v); }
+    void bindBlob(int i, const void* data, std::size_t n)
+    {
+        // An empty value is a blob all the same, never a null.
+        static const char none = 0;
+        sqlite3_bind_blob64(stmt_, i, n ? data : &none, n, SQLITE_TRANSIENT);
+    }
+    // The column's bytes, valid until the next step.
+    const std::uint8_t* blob(int col) const { return static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, col)); }
+    std::size_t bytes(int col) const { return static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)); }
     double real(int col) const { return sqlite3_column_double(stmt_, col); }
     std::int64_t integer(int col) const { return sqlite3_column_int64(stmt_, col); }
     bool isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }

@@ -58,6 +58,8 @@ struct GameRecord {
     // were, and none in the lists read for the records window: a game's page
     // reads its own).
     std::vector<Event> events;
+    // A course was kept but does not decode.
+    bool courseDamaged = false;
     // The file's own number for the game; 0 for a game not read from a file.
     // Where a record was read from is not part of what the game was: two
     // records of one game compare equal wherever they came from.

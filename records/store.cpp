@@ -10,9 +10,12 @@
 #include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <unordered_map>
 
 #include "records/liveness.h"
+#include "records/packedcourse.h"
+#include "records/seal.h"
 #include "records/sqlite.h"
 
 namespace luokapo::records {
@@ -44,10 +47,13 @@ void Store::closeDb()
 void Store::close()
 {
     // Everything in the log goes into the file, and the log is emptied: what
-    // is left is one file that holds it all.
-    if (writable())
+    // is left is one file that holds it all, sealed as it now lies.
+    const bool wrote = writable();
+    if (wrote)
         exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
     closeDb();
+    if (wrote)
+        seal(path_);
     if (status_.state == StoreStatus::State::Ok)
         status_.state = StoreStatus::State::Closed;
 }
@@ -223,16 +229,22 @@ Store::SetUp Store::setUp()
             return unwritable(rc);
         v = static_cast<int>(version.integer(0));
     }
-    {
-        // SQLITE_ERROR here is the file's own: a schema it cannot read, a
-        // file format it does not know ("unsupported file format"). The
-        // whole check, indexes held against their tables, sees what the
-        // quick one cannot: two pages of a table swapped read as sound, and
-        // as games that do not add up (10 ms more on 10 000 games, on the
-        // writer's thread).
+    // A file as the game sealed it when it closed it whole has not been
+    // touched since; any other (after a crash, changed by another program,
+    // a copy) has every page checked, indexes held against their tables:
+    // two pages of a table swapped read as sound to the quick check, and as
+    // games that do not add up. SQLITE_ERROR here is the file's own: a
+    // schema it cannot read, a file format it does not know.
+    checkedWhole_ = !sealed(path_);
+    if (checkedWhole_) {
         Statement check(db_, "PRAGMA integrity_check(1)");
         const int rc = check.first();
         if (isDamage(rc) || rc == SQLITE_ERROR || (rc == SQLITE_ROW && check.text(0) != "ok"))
+            return damaged(Damage::Corrupt);
+    } else {
+        Statement schema(db_, "SELECT count(*) FROM sqlite_master");
+        const int rc = schema.first();
+        if (isDamage(rc) || rc == SQLITE_ERROR)
             return damaged(Damage::Corrupt);
     }
     if (v < 0) // the game numbers its versions from 1
@@ -248,6 +260,9 @@ Store::SetUp Store::setUp()
     // the game's own.
     if (v > 0 && !schema::layoutOf(db_, v))
         return damaged(Damage::ForeignTables);
+    // From here on it may change: should the program end before it closes
+    // the file whole, the next start checks every page.
+    breakSeal(path_);
     {
         Statement wal(db_, "PRAGMA journal_mode=WAL");
         const int rc = wal.first();
@@ -265,7 +280,7 @@ Store::SetUp Store::setUp()
                 from = static_cast<int>(again.integer(0));
         }
         if (rc == SQLITE_OK)
-            rc = schema::migrate(db_, from);
+            rc = schema::migrate(db_, from, progress_);
         if (rc == SQLITE_OK)
             rc = exec(db_, "COMMIT");
         if (rc != SQLITE_OK) {
@@ -273,6 +288,12 @@ Store::SetUp Store::setUp()
             exec(db_, "ROLLBACK");
             return failed;
         }
+        // The rows the courses were packed from leave their pages free:
+        // the file is made anew at its new size (in one step of its own, a
+        // crash in the middle leaves it as it was). Without the room for a
+        // second copy, it keeps its size and reuses those pages as it grows.
+        if (from > 0 && from < 5)
+            exec(db_, "VACUUM");
     }
     if (!schema::layoutOf(db_, kSchemaVersion))
         return damaged(Damage::ForeignTables);
@@ -338,11 +359,11 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
     int rc = exec(db_, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) {
         Statement s(db_, row.id == 0 ? "INSERT INTO games (began, ended, end_kind, score, highest, ticks, level, "
-                                       "rings, missed, onset, press, carried, owner_pid, owner_start) "
-                                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"
+                                       "rings, missed, onset, press, carried, hit_list, owner_pid, owner_start) "
+                                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"
                                      : "UPDATE games SET began=?, ended=?, end_kind=?, score=?, highest=?, "
-                                       "ticks=?, level=?, rings=?, missed=?, onset=?, press=?, carried=? "
-                                       "WHERE id=?");
+                                       "ticks=?, level=?, rings=?, missed=?, onset=?, press=?, carried=?, "
+                                       "hit_list=? WHERE id=?");
         s.bind(1, r.began);
         s.bind(2, r.ended);
         if (r.end)
@@ -361,38 +382,23 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
         else
             s.bindNull(11);
         s.bind(12, r.carried);
+        const Bytes hits = packHits(r.hits, r.cells);
+        s.bindBlob(13, hits.data(), hits.size());
         if (row.id == 0) {
-            s.bind(13, ownPid());
-            s.bind(14, ownStart());
+            s.bind(14, ownPid());
+            s.bind(15, ownStart());
         } else {
-            s.bind(13, row.id);
+            s.bind(14, row.id);
         }
         rc = s.ok() ? s.step() : s.prepareError();
         rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
         const std::int64_t id = row.id ? row.id : sqlite3_last_insert_rowid(db_);
-        Statement hit(db_, "INSERT INTO hits (game_id, seq, reaction_ms, cell) VALUES (?,?,?,?)");
-        for (std::size_t i = row.hitsWritten; rc == SQLITE_OK && i < r.hits.size(); ++i) {
-            hit.bind(1, id);
-            hit.bind(2, static_cast<std::int64_t>(i));
-            if (r.hits[i])
-                hit.bind(3, *r.hits[i]);
-            else
-                hit.bindNull(3);
-            if (i < r.cells.size() && r.cells[i])
-                hit.bind(4, *r.cells[i]);
-            else
-                hit.bindNull(4);
-            rc = hit.step();
-            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
-            hit.reset();
-        }
-        if (rc == SQLITE_OK)
-            rc = writeEvents(id, row.eventsWritten, r.events);
+        if (rc == SQLITE_OK && r.events.size() != row.eventsWritten)
+            rc = writeCourse(id, r.events);
         if (rc == SQLITE_OK)
             rc = exec(db_, "COMMIT");
         if (rc == SQLITE_OK) {
             row.id = id;
-            row.hitsWritten = r.hits.size();
             row.eventsWritten = r.events.size();
         }
     }
@@ -412,42 +418,14 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
     return true;
 }
 
-int Store::writeEvents(std::int64_t id, std::size_t from, const std::vector<Event>& events)
+int Store::writeCourse(std::int64_t id, const std::vector<Event>& events)
 {
-    Statement e(db_, "INSERT INTO events (game_id, seq, at_ms, kind, what, cell, ball, score, highest, interval, "
-                     "draw1, draw2) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
-    int rc = SQLITE_OK;
-    for (std::size_t i = from; rc == SQLITE_OK && i < events.size(); ++i) {
-        const Event& v = events[i];
-        using K = Event::Kind;
-        const bool counters = v.kind == K::Begin || v.kind == K::Tick || v.kind == K::Press;
-        e.bind(1, id);
-        e.bind(2, static_cast<std::int64_t>(i));
-        e.bind(3, v.atMs);
-        e.bind(4, kindName(v.kind));
-        if (v.what.empty())
-            e.bindNull(5);
-        else
-            e.bind(5, v.what.c_str());
-        for (int column = 6; column <= 12; ++column)
-            e.bindNull(column);
-        if (counters) {
-            e.bind(6, v.cell + 1); // cells are 1–9 in the file, as the hits'
-            e.bind(7, v.ball ? 1 : 0);
-            e.bind(8, v.score);
-            e.bind(9, v.highest);
-        }
-        if (v.kind == K::Begin || v.kind == K::Tick)
-            e.bind(10, v.interval);
-        if (v.kind == K::Tick) {
-            e.bindReal(11, v.draw1);
-            e.bindReal(12, v.draw2);
-        }
-        rc = e.ok() ? e.step() : e.prepareError();
-        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
-        e.reset();
-    }
-    return rc;
+    Statement c(db_, "INSERT OR REPLACE INTO courses (game_id, course) VALUES (?, ?)");
+    const Bytes packed = pack(events);
+    c.bind(1, id);
+    c.bindBlob(2, packed.data(), packed.size());
+    const int rc = c.ok() ? c.step() : c.prepareError();
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 std::int64_t Store::idOf(std::uint64_t token) const
@@ -470,10 +448,20 @@ int narrow(std::int64_t v)
 std::vector<GameRecord> Store::games() const
 {
     std::vector<GameRecord> out;
+    eachGame([&out](GameRecord& g) {
+        out.push_back(std::move(g));
+        return true;
+    });
+    return out;
+}
+
+bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCourse) const
+{
     if (!db_)
-        return out;
+        return false;
     // A file of an earlier version, only read, lacks the later columns: they
-    // read as the migration would fill them.
+    // read as the migration would fill them; its hits and events lie in
+    // tables of their own.
     const auto has = [this](const char* table, const char* column) {
         Statement c(db_, (std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?").c_str());
         c.bind(1, column);
@@ -482,13 +470,19 @@ std::vector<GameRecord> Store::games() const
     const auto columnOr = [&](const char* table, const char* column, const char* otherwise) {
         return std::string(has(table, column) ? column : otherwise);
     };
-    std::unordered_map<std::int64_t, std::size_t> index;
-    Statement g(db_, ("SELECT id, began, ended, end_kind, score, highest, ticks, level, rings, missed, owner_pid, "
-                      "owner_start, "
-                      + columnOr("games", "onset", "'delivered'") + ", " + columnOr("games", "press", "NULL") + ", "
-                      + columnOr("games", "carried", "0") + " FROM games ORDER BY began, id")
-                         .c_str());
-    while (g.ok() && g.step() == SQLITE_ROW) {
+    const bool packed = has("games", "hit_list");
+    Statement g(db_, "SELECT id, began, ended, end_kind, score, highest, ticks, level, rings, missed, owner_pid, "
+                     "owner_start, "
+                         + columnOr("games", "onset", "'delivered'") + ", " + columnOr("games", "press", "NULL") + ", "
+                         + columnOr("games", "carried", "0") + ", " + (packed ? "hit_list" : "NULL") + ", "
+                         + (packed && withCourse ? "(SELECT course FROM courses WHERE game_id = games.id)" : "NULL")
+                         + " FROM games ORDER BY began, id");
+    std::optional<Statement> h;
+    if (!packed)
+        h.emplace(db_, "SELECT coalesce(reaction_ms, -1), coalesce(" + columnOr("hits", "cell", "NULL")
+                           + ", 0) FROM hits WHERE game_id = ? ORDER BY seq");
+    int rc;
+    while ((rc = g.ok() ? g.step() : g.prepareError()) == SQLITE_ROW) {
         GameRecord r;
         if (g.isNull(3)) {
             if (alive(g.integer(10), g.integer(11)))
@@ -510,60 +504,75 @@ std::vector<GameRecord> Store::games() const
             r.pressStamped = g.text(13) == "event";
         r.carried = narrow(g.integer(14));
         r.id.value = g.integer(0);
-        index.emplace(g.integer(0), out.size());
-        out.push_back(std::move(r));
-    }
-    // The hits come game by game: one lookup for each game, not each hit.
-    Statement h(db_, ("SELECT game_id, coalesce(reaction_ms, -1), coalesce("
-                      + columnOr("hits", "cell", "NULL") + ", 0) FROM hits ORDER BY game_id, seq")
-                         .c_str());
-    std::int64_t lastId = -1;
-    GameRecord* game = nullptr;
-    while (h.ok() && h.step() == SQLITE_ROW) {
-        if (const std::int64_t id = h.integer(0); id != lastId) {
-            lastId = id;
-            const auto it = index.find(id);
-            game = it == index.end() ? nullptr : &out[it->second];
+        bool sound = true;
+        if (packed) {
+            sound = unpackHits(g.blob(15), g.bytes(15), r.hits, r.cells);
+        } else if (h && h->ok()) {
+            h->bind(1, r.id.value);
+            while (h->step() == SQLITE_ROW) {
+                const std::int64_t ms = h->integer(0), cell = h->integer(1);
+                r.hits.push_back(ms >= 0 ? std::optional<int>(narrow(ms)) : std::nullopt);
+                r.cells.push_back(cell != 0 ? std::optional<int>(narrow(cell)) : std::nullopt);
+            }
+            h->reset();
         }
-        if (!game)
+        // A row whose figures the rules could never have made is a damaged
+        // one that the file's own checks let through (a flipped bit in a
+        // value): it is left out, the games around it are shown.
+        if (!sound || !addsUp(r))
             continue;
-        const std::int64_t ms = h.integer(1), cell = h.integer(2);
-        game->hits.push_back(ms >= 0 ? std::optional<int>(narrow(ms)) : std::nullopt);
-        game->cells.push_back(cell != 0 ? std::optional<int>(narrow(cell)) : std::nullopt);
+        if (withCourse) {
+            if (packed) {
+                if (!g.isNull(16)) {
+                    auto events = unpack(g.blob(16), g.bytes(16));
+                    if (!events)
+                        r.courseDamaged = true;
+                    else
+                        r.events = std::move(*events);
+                }
+            } else if (auto events = this->events(r.id.value)) {
+                r.events = std::move(*events);
+            } else {
+                r.courseDamaged = true;
+            }
+        }
+        if (!take(r))
+            return true;
     }
-    // A row whose figures the rules could never have made is a damaged one
-    // that the file's own checks let through (a flipped bit in a value):
-    // it is left out, the games around it are shown.
-    std::erase_if(out, [](const GameRecord& r) { return !addsUp(r); });
-    return out;
+    return rc == SQLITE_DONE;
 }
 
-std::optional<std::vector<Event>> Store::events(std::int64_t id) const
+std::optional<std::vector<Event>> Store::events(std::int64_t id, bool* damaged) const
 {
+    if (damaged)
+        *damaged = false;
     if (!db_)
         return std::nullopt;
-    Statement e(db_, "SELECT at_ms, kind, coalesce(what, ''), coalesce(cell, 1), coalesce(ball, 0), "
-                     "coalesce(score, 0), coalesce(highest, 0), coalesce(interval, 0), coalesce(draw1, 0), "
-                     "coalesce(draw2, 0) FROM events WHERE game_id = ? ORDER BY seq");
+    Statement c(db_, "SELECT course FROM courses WHERE game_id = ?");
+    if (c.ok()) {
+        c.bind(1, id);
+        const int rc = c.step();
+        if (rc == SQLITE_DONE)
+            return std::vector<Event>{}; // a game kept before courses were
+        if (rc != SQLITE_ROW)
+            return std::nullopt;
+        auto events = unpack(c.blob(0), c.bytes(0));
+        if (!events && damaged)
+            *damaged = true;
+        return events;
+    }
+    // A file of an earlier version, only read: its events row by row.
+    Statement e(db_, std::string("SELECT ") + schema::kEventColumns + " FROM events WHERE game_id = ? ORDER BY seq");
     if (!e.ok())
         return std::vector<Event>{}; // a file from before events were kept
     e.bind(1, id);
     std::vector<Event> out;
     int rc;
     while ((rc = e.step()) == SQLITE_ROW) {
-        const auto kind = kindFromName(e.text(1));
-        if (!kind)
+        auto v = schema::eventOfRow(e, 0);
+        if (!v)
             return std::nullopt;
-        Event v = Event::of(*kind, e.text(2));
-        v.atMs = narrow(e.integer(0));
-        v.cell = narrow(e.integer(3)) - 1;
-        v.ball = e.integer(4) != 0;
-        v.score = narrow(e.integer(5));
-        v.highest = narrow(e.integer(6));
-        v.interval = narrow(e.integer(7));
-        v.draw1 = e.real(8);
-        v.draw2 = e.real(9);
-        out.push_back(std::move(v));
+        out.push_back(std::move(*v));
     }
     if (rc != SQLITE_DONE)
         return std::nullopt;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -60,20 +61,31 @@ public:
     void close();
 
     const StoreStatus& status() const { return status_; }
+    // Whether opening it checked every page (it was not as the game sealed it).
+    bool checkedWhole() const { return checkedWhole_; }
+    // Told how far a long change of the file's layout has come, on the
+    // thread that opens it.
+    void onProgress(schema::Progress progress) { progress_ = std::move(progress); }
     bool writable() const { return db_ && status_.state == StoreStatus::State::Ok; }
 
     // Writes the record of game `token` of this process, all in one
-    // transaction: the game's row and the hits not yet written.
+    // transaction: the game's row with its hits, and its course.
     bool save(std::uint64_t token, const GameRecord& record);
 
     // Every finished game, oldest first. Games still open are left out, but
     // for games whose process is gone: those read as interrupted.
     std::vector<GameRecord> games() const;
+    // The same games handed to `take` one at a time, with their courses when
+    // `withCourse` (a course kept but not decoding: none, and
+    // GameRecord::courseDamaged); `take` returns false to stop. False when
+    // the file could not be read to its end.
+    bool eachGame(const std::function<bool(GameRecord&)>& take, bool withCourse = false) const;
 
     // The course of the game numbered `id` in the file (GameRecord::id),
     // oldest first: empty for a game kept before events were, none when the
-    // file cannot be read.
-    std::optional<std::vector<Event>> events(std::int64_t id) const;
+    // file cannot be read or the course kept does not decode (`damaged`
+    // then says so).
+    std::optional<std::vector<Event>> events(std::int64_t id, bool* damaged = nullptr) const;
 
     // The file's number for game `token` of this process, once written (else 0).
     std::int64_t idOf(std::uint64_t token) const;
@@ -103,15 +115,16 @@ private:
     bool readNewer(const std::string& path); // false: it cannot be read at all
     void closeAbandoned();
     void closeDb();
-    // Inserts events[from…] of game `id`: SQLite's result.
-    int writeEvents(std::int64_t id, std::size_t from, const std::vector<Event>& events);
+    // Keeps the course of game `id` as it now stands: SQLite's result.
+    int writeCourse(std::int64_t id, const std::vector<Event>& events);
 
     sqlite3* db_ = nullptr;
     std::string path_;
+    bool checkedWhole_ = false;
+    schema::Progress progress_;
     StoreStatus status_;
     struct Row {
         std::int64_t id = 0;
-        std::size_t hitsWritten = 0;
         std::size_t eventsWritten = 0;
     };
     std::map<std::uint64_t, Row> rows_; // this process's games

@@ -173,11 +173,12 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     QPointer<GamePage> self(this);
     const std::int64_t id = game.id.value;
     recorder->query([self, id](const records::Store& store) {
-        auto events = store.events(id);
+        bool damaged = false;
+        auto events = store.events(id, &damaged);
         QMetaObject::invokeMethod(
-            qApp, [self, e = std::move(events)] {
+            qApp, [self, e = std::move(events), damaged] {
                 if (self)
-                    self->present(e);
+                    self->present(e, damaged);
             },
             Qt::QueuedConnection);
     });
@@ -188,10 +189,13 @@ void GamePage::fitScreen()
     look::fitToScreen(this, kPreferred);
 }
 
-void GamePage::present(std::optional<std::vector<Event>> events)
+void GamePage::present(std::optional<std::vector<Event>> events, bool damaged)
 {
     loaded_ = true;
-    if (!events) {
+    if (!events && damaged) {
+        notice_->setText(QStringLiteral("这一局的经过读不出来：记下的经过坏了。上面的数字是这一局的总数。"));
+        notice_->show();
+    } else if (!events) {
         notice_->setText(QStringLiteral("这一局的经过读不出来：记录文件读不了。上面的数字是这一局的总数。"));
         notice_->show();
     } else if (events->empty()) {

@@ -37,7 +37,9 @@ public:
     GamePage(const records::GameRecord& game, records::Recorder* recorder, QWidget* parent = nullptr);
 
     // The game's course has been read (none: it could not be).
-    void present(std::optional<std::vector<records::Event>> events);
+    // The course read for the page; none when it could not be read, or was
+    // kept and does not decode (`damaged`).
+    void present(std::optional<std::vector<records::Event>> events, bool damaged = false);
     bool loaded() const { return loaded_; }
     void fitScreen();
 

@@ -6,6 +6,8 @@
 #include <deque>
 #include <utility>
 
+#include "records/packedcourse.h"
+
 namespace luokapo::replay {
 
 using records::Event;
@@ -42,22 +44,7 @@ Replay::Replay(std::vector<Event> events)
     if (!playable_)
         return;
     const Event& first = events_.front();
-    game::State& s = game_.state;
-    s.fen = static_cast<game::Int16>(first.score);
-    s.tfen = static_cast<game::Int16>(first.highest);
-    s.oo = static_cast<game::Int16>(first.cell);
-    s.qq = first.ball ? game::kTrue : game::kFalse;
-    game::Board& b = game_.board;
-    for (int i = 0; i < game::kCellCount; ++i)
-        b.cells[static_cast<std::size_t>(i)] = {image::Blank, i == first.cell};
-    b.interval = first.interval;
-    b.score = game::scoreText(s.fen);
-    b.feedback.clear();
-    b.level = game::levelText(s.k);
-    b.timerEnabled = true;
-    b.startEnabled = false;
-    b.restartEnabled = true;
-    b.pauseEnabled = true;
+    game_ = records::openingOf(first);
     record_.carried = first.score;
     record_.score = first.score;
     record_.highest = first.highest;

@@ -14,11 +14,14 @@ export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$wor
 headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$game" "$@" >"$work/out" 2>"$work/err"; }
 
 headless --help || fail "--help exited $?"
-grep -q -- "--records" "$work/out" && grep -q -- "--replay <N>" "$work/out" && grep -q -- "--version" "$work/out" \
+grep -q -- "--records" "$work/out" && grep -q -- "--course" "$work/out" && grep -q -- "--replay <N>" "$work/out" \
+    && grep -q -- "--version" "$work/out" \
     || fail "--help: $(cat "$work/out")"
 headless --version || fail "--version exited $?"
 grep -Eq '^luokapo [0-9]+\.[0-9]+\.[0-9]+$' "$work/out" || fail "--version: $(cat "$work/out")"
 headless --records || fail "--records with nothing recorded exited $?"
+[[ ! -s $work/out ]] || fail "--records printed games that were never played"
+headless --records --course || fail "--records --course with nothing recorded exited $?"
 [[ ! -s $work/out ]] || fail "--records printed games that were never played"
 [[ ! -e $XDG_DATA_HOME ]] || fail "--records made files"
 
@@ -35,6 +38,7 @@ usage_errors=(
     "--replay 0|--replay takes a game's line in --records, a whole number from 1, not '0'"
     "--replay -1|--replay takes a game's line in --records, a whole number from 1, not '-1'"
     "--replay 1 --records|--records and --replay cannot be given together"
+    "--course|--course is given with --records"
 )
 for case in "${usage_errors[@]}"; do
     words=${case%%|*} problem=${case#*|}

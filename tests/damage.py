@@ -50,12 +50,13 @@ def log_of(source, rows, seed):
         rnd = random.Random(seed)
         for _ in range(rows):
             db.execute("BEGIN")
+            # One hit, packed as the game packs it: (ms + 1) * 10 + cell, a varint.
+            v = (rnd.randint(150, 600) + 1) * 10 + rnd.randint(1, 9)
+            hits = bytes([0x80 | (v & 0x7F), v >> 7])
             db.execute("INSERT INTO games (began, ended, end_kind, score, highest, ticks, level, rings, missed, "
-                       "onset, press, carried, owner_pid, owner_start) "
-                       "VALUES (1797300000, 1797300060, 'timeup', 100, 100, 3, 1, 0, 2, 'delivered', NULL, 0, 1, 1)")
-            gid = db.execute("SELECT last_insert_rowid()").fetchone()[0]
-            db.execute("INSERT INTO hits (game_id, seq, reaction_ms, cell) VALUES (?, 0, ?, ?)",
-                       (gid, rnd.randint(150, 600), rnd.randint(1, 9)))
+                       "onset, press, carried, hit_list, owner_pid, owner_start) "
+                       "VALUES (1797300000, 1797300060, 'timeup', 100, 100, 3, 1, 0, 2, 'delivered', NULL, 0, ?, 1, 1)",
+                       (hits,))
             db.execute("COMMIT")
         with open(path + "-wal", "rb") as f:
             wal = f.read()
@@ -77,7 +78,7 @@ def main():
         other_file = os.path.join(other, "records.sqlite")
         shutil.copyfile(source, other_file)
         db = sqlite3.connect(other_file, isolation_level=None)
-        db.execute("DELETE FROM hits WHERE game_id % 2 = 0")
+        db.execute("DELETE FROM courses WHERE game_id % 2 = 0")
         db.execute("DELETE FROM games WHERE id % 2 = 0")
         db.execute("VACUUM")
         db.close()

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 
 #include "records/course.h"
@@ -157,6 +159,33 @@ TEST_F(GamePages, ARowOfTheRecentGamesOpensItsPageAndItsReplayEndsOnTheRecord)
     EXPECT_GE(named, 14);
     page->close();
     QApplication::processEvents();
+}
+
+// A course kept but bent since does not decode: the page says so, with the
+// game's figures, and plays nothing.
+TEST_F(GamePages, ACourseThatDoesNotDecodeIsSaidSo)
+{
+    recorder->query([](const records::Store&) {}); // the window's reads are done
+    ASSERT_TRUE(recorder->flush(std::chrono::seconds(5)));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "records.sqlite").c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 2000);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE courses SET course = substr(course, 1, length(course) - 1) || x'00' "
+                               "WHERE game_id = 1",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    window->openGame(0); // the oldest
+    GamePage* page = pageOf(window.get());
+    ASSERT_TRUE(page);
+    if (!page->loaded()) {
+        QSignalSpy read(page, &GamePage::shown);
+        ASSERT_TRUE(read.wait(5000));
+    }
+    const QString words = shownText(page);
+    EXPECT_TRUE(words.contains(QStringLiteral("这一局的经过读不出来：记下的经过坏了。"))) << words.toStdString();
+    EXPECT_FALSE(page->findChild<GameTimeline*>()->isVisibleTo(page));
+    EXPECT_FALSE(page->replaying());
 }
 
 TEST_F(GamePages, TheBestTenAndADotOnProgressOpenTheirGames)

@@ -38,9 +38,13 @@ full_game() {
 }
 full_game >"$work/full.scn"
 
+# How much of the hits is written: the bytes of the games' packed hit lists,
+# which only grow as a game goes on.
+hits_sql="SELECT coalesce(sum(length(hit_list)), 0) FROM games"
+
 # --- Killed at random moments -------------------------------------------
 for round in 1 2 3 4 5; do
-    before=$(count "SELECT count(*) FROM hits")
+    before=$(count "$hits_sql")
     mkfifo "$work/in"
     "$drive" --record <"$work/in" >/dev/null 2>"$work/drive.err" &
     pid=$!
@@ -54,7 +58,7 @@ for round in 1 2 3 4 5; do
     seen=$before
     give_up=$(( $(date +%s) + 120 ))
     while (( $(date +%s) < give_up )); do
-        seen=$(count "SELECT count(*) FROM hits")
+        seen=$(count "$hits_sql")
         (( seen > before )) && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.01
@@ -64,7 +68,7 @@ for round in 1 2 3 4 5; do
     feeder=$!
     deadline=$(( $(date +%s%N) + (RANDOM % 400) * 1000000 ))
     while (( $(date +%s%N) < deadline )); do
-        now=$(count "SELECT count(*) FROM hits")
+        now=$(count "$hits_sql")
         (( now > seen )) && seen=$now
     done
     kill -KILL "$pid"
@@ -73,9 +77,9 @@ for round in 1 2 3 4 5; do
     wait "$feeder" 2>/dev/null || true
     exec 3>&-
     [[ $(sqlite3 "$file" "PRAGMA integrity_check") == ok ]] || fail "round $round: the file fails its integrity check"
-    after=$(count "SELECT count(*) FROM hits")
-    (( after >= seen )) || fail "round $round: $seen hits were written before the kill, $after are there"
-    echo "killed in round $round with $((seen - before)) of its hits seen written; $((after - before)) in the file"
+    after=$(count "$hits_sql")
+    (( after >= seen )) || fail "round $round: $seen bytes of hits were written before the kill, $after are there"
+    echo "killed in round $round with $((seen - before)) bytes of its hits seen written; $((after - before)) in the file"
     # The next start closes the game cut off.
     "$drive" --record </dev/null >/dev/null
     n=$("$game" --records | grep -c '"end":"interrupted"' || true)
@@ -128,7 +132,7 @@ took=$(( ($(date +%s%N) - start) / 1000000 ))
 for o in a b; do grep -q '"event":"end"' "$work/$o.out" || fail "driver $o did not reach time up"; done
 n=$("$game" --records | grep -c '"end":"time-up"' || true)
 (( n == 2 )) || fail "two games at once: $n kept"
-hits=$(count "SELECT count(*) FROM hits")
+hits=$("$game" --records | python3 -c 'import json, sys; print(sum(len(json.loads(l)["hits"]) for l in sys.stdin))')
 (( hits == 118 )) || fail "two games at once: $hits hits kept, not 118"
 echo "two games at once: both kept, $hits hits, $took ms for both"
 passed=$((passed + 1))
@@ -173,7 +177,9 @@ if unshare --map-root-user --mount true 2>/dev/null; then
     grep -q "^opened state=3 games=1 why=文件系统是只读的$" "$work/good.status" || fail "read-only, good file: $(cat "$work/good.status")"
     grep -q "^stderr=luokapo: games are not recorded: the file system is read-only$" "$work/good.status" \
         || fail "read-only, good file: $(cat "$work/good.status")"
-    [[ $(cat "$work/good.files") == records.sqlite ]] || fail "read-only, good file: beside it: $(cat "$work/good.files")"
+    # Beside it only what the game left when it closed it: its seal.
+    [[ $(cat "$work/good.files") == $'records.sqlite\nrecords.sqlite.closed' ]] \
+        || fail "read-only, good file: beside it: $(cat "$work/good.files")"
     grep -q "^opened state=3 games=0 why=记录文件已损坏（不是能读的数据库文件），而且无法把它移到一旁：文件系统是只读的$" "$work/damaged.status" \
         && grep -q "^stderr=luokapo: games are not recorded: the records file .* is damaged and cannot be moved aside: the file system is read-only$" "$work/damaged.status" \
         || fail "read-only, damaged file: $(cat "$work/damaged.status")"

@@ -8,7 +8,9 @@
 // the reason is told.
 
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -170,7 +172,7 @@ TEST_F(StoreFile, WhatIsWrittenReadsBackAndGrows)
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
     sqlite3_finalize(st);
     sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
-    EXPECT_NE(sqlite3_exec(db, "INSERT INTO hits VALUES (999, 0, 1)", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_NE(sqlite3_exec(db, "INSERT INTO courses VALUES (999, x'00')", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 }
 
@@ -314,10 +316,12 @@ TEST_F(StoreFile, AGameThatDoesNotAddUpIsLeftOut)
         "UPDATE games SET end_kind = 'timd-up' WHERE id = 2",
         "UPDATE games SET ticks = 124 WHERE id = 2",
         "UPDATE games SET missed = -4 WHERE id = 2",
-        "UPDATE hits SET cell = 13 WHERE game_id = 2 AND seq = 1",
-        "UPDATE hits SET cell = -1 WHERE game_id = 2 AND seq = 1",
-        "UPDATE hits SET reaction_ms = 4294967596 WHERE game_id = 2 AND seq = 0",
-        "DELETE FROM hits WHERE game_id = 2 AND seq = 1",
+        // Its hits: 312 ms on cell 1, 287 ms on cell 2, one untimed on cell 3,
+        // two bytes, two bytes and one.
+        "UPDATE games SET hit_list = substr(hit_list, 1, 4) || x'80' WHERE id = 2",      // cut short
+        "UPDATE games SET hit_list = x'FFFFFFFFFF0F' || substr(hit_list, 3) WHERE id = 2", // no such time
+        "UPDATE games SET hit_list = substr(hit_list, 1, 2) || substr(hit_list, 5) WHERE id = 2", // one gone
+        "UPDATE games SET hit_list = hit_list || x'03' WHERE id = 2",                    // one more
     };
     for (const char* change : changes) {
         SCOPED_TRACE(change);
@@ -389,6 +393,136 @@ TEST_F(StoreFile, ACloseLeavesOneSelfContainedFile)
     EXPECT_EQ(reader.games().size(), 50u);
 }
 
+// Only a file exactly as the game closed it is spared the check of every
+// page at start: a crash, a change by any other program, a copy put in its
+// place or a log beside it, and every page is checked again (and a damaged
+// file set aside).
+TEST_F(StoreFile, OnlyAFileAsTheGameClosedItIsSparedTheWholeCheck)
+{
+    const auto closedWhole = [this] {
+        Store s;
+        s.open(file);
+        for (std::uint64_t g = 1; g <= 60; ++g)
+            ASSERT_TRUE(s.save(g, sample(100 * static_cast<int>(g % 7 + 1))));
+        s.close();
+    };
+    const auto opened = [this] {
+        Store s;
+        s.open(file);
+        EXPECT_EQ(s.status().state, StoreStatus::State::Ok) << diagnostic(s.status());
+        const bool whole = s.checkedWhole();
+        s.close();
+        return whole;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool checked;
+        bool setAside = false;
+    };
+    const fs::path wal = file.string() + "-wal";
+    const Case cases[] = {
+        {"closed whole", [] {}, false},
+        {"left by a crash", [this] {
+             Store s;
+             s.open(file);
+             ASSERT_TRUE(s.save(99, sample(300)));
+         }, true},
+        {"a copy put in its place", [this] {
+             fs::copy_file(file, folder / "copy", fs::copy_options::overwrite_existing);
+             fs::rename(folder / "copy", file);
+         }, true},
+        {"two pages swapped by another program", [this] {
+             std::string bytes = bytesOf(file);
+             const std::size_t page = 4096, a = bytes.size() / page - 1, b = a - 1;
+             std::swap_ranges(bytes.begin() + static_cast<std::ptrdiff_t>(a * page),
+                              bytes.begin() + static_cast<std::ptrdiff_t>((a + 1) * page),
+                              bytes.begin() + static_cast<std::ptrdiff_t>(b * page));
+             std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+             f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+         }, true, true},
+        {"a log beside it", [&wal] { std::ofstream(wal, std::ios::binary) << std::string(32, 'x'); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        closedWhole();
+        ASSERT_TRUE(fs::exists(file.string() + ".closed"));
+        c.meanwhile();
+        EXPECT_EQ(opened(), c.checked);
+        EXPECT_EQ(asides().size(), c.setAside ? 1u : 0u);
+        EXPECT_FALSE(opened()) << "closed whole again, it is spared the next time";
+    }
+}
+
+// A version-4 file of many games, every game with its course row by row:
+// taken on in one transaction (a kill at any moment leaves it as it was, or
+// wholly moved), the space the rows held given back.
+TEST_F(StoreFile, ALongVersion4HistoryMovesInOneStepAndShrinks)
+{
+    const fs::path original = folder / "v4.sqlite";
+    sql(original, bytesOf(fs::path(LUOKAPO_TEST_DATA) / "records-v4.sql"));
+    // 3 000 games: the two of the dump, copied forward.
+    sql(original, "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 1499) "
+                  "INSERT INTO games SELECT id + 2 * k, began + k, ended + k, end_kind, score, highest, ticks, level, "
+                  "rings, missed, owner_pid, owner_start, onset, press, carried FROM games, n;"
+                  "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 1499) "
+                  "INSERT INTO hits SELECT game_id + 2 * k, seq, reaction_ms, cell FROM hits, n;"
+                  "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 1499) "
+                  "INSERT INTO events SELECT game_id + 2 * k, seq, at_ms, kind, what, cell, ball, score, highest, "
+                  "interval, draw1, draw2 FROM events, n;");
+    const auto before = fs::file_size(original);
+    const auto whole = [](const fs::path& f) {
+        Store r;
+        r.openToRead(f);
+        const auto games = r.games();
+        std::size_t events = 0;
+        for (const GameRecord& g : games)
+            events += r.events(g.id.value).value_or(std::vector<Event>{}).size();
+        return std::pair{games.size(), events};
+    };
+    ASSERT_EQ(whole(original), (std::pair<std::size_t, std::size_t>{3000, 27000}));
+
+    // Killed at moments spread over the move.
+    int moved = 0, kept = 0;
+    for (int round = 0; round < 8; ++round) {
+        fs::copy_file(original, file, fs::copy_options::overwrite_existing);
+        const pid_t child = fork();
+        if (child == 0) {
+            Store s;
+            s.open(file);
+            _exit(s.writable() ? 0 : 1);
+        }
+        usleep(static_cast<useconds_t>(round * 15000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const int version = pragmaOf(file, "user_version");
+        ASSERT_TRUE(version == 4 || version == Store::kSchemaVersion) << version;
+        (version == 4 ? kept : moved)++;
+        EXPECT_EQ(whole(file), (std::pair<std::size_t, std::size_t>{3000, 27000})) << "round " << round;
+        fs::remove(file.string() + "-wal");
+        fs::remove(file.string() + "-shm");
+    }
+    RecordProperty("kept_moved", std::to_string(kept) + "/" + std::to_string(moved));
+
+    fs::copy_file(original, file, fs::copy_options::overwrite_existing);
+    std::vector<std::pair<std::int64_t, std::int64_t>> told;
+    {
+        Store s;
+        s.onProgress([&told](std::int64_t done, std::int64_t of) { told.emplace_back(done, of); });
+        s.open(file);
+        ASSERT_TRUE(s.writable());
+        s.close();
+    }
+    EXPECT_EQ(whole(file), (std::pair<std::size_t, std::size_t>{3000, 27000}));
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), (std::pair<std::int64_t, std::int64_t>{3000, 3000}));
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_LT(fs::file_size(file) * 3, before) << "the space of the rows was not given back";
+}
+
 // Files of the earlier versions, as the game wrote them (the dumps in
 // tests/data): read as they are, and taken on to the present version the
 // first time they are opened to write, every game kept as it was; the hits
@@ -396,16 +530,19 @@ TEST_F(StoreFile, ACloseLeavesOneSelfContainedFile)
 // kept before events were has any.
 TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
 {
-    for (const int version : {1, 2, 3}) {
+    for (const int version : {1, 2, 3, 4}) {
         SCOPED_TRACE("version " + std::to_string(version));
         fs::remove_all(folder);
         fs::create_directories(folder);
         sql(file, bytesOf(fs::path(LUOKAPO_TEST_DATA) / ("records-v" + std::to_string(version) + ".sql")));
         std::vector<GameRecord> old;
+        std::vector<std::optional<std::vector<Event>>> courses;
         {
             Store reader;
             reader.openToRead(file);
             old = reader.games();
+            for (const GameRecord& g : old)
+                courses.push_back(reader.events(g.id.value));
         }
         ASSERT_EQ(old.size(), 2u);
         EXPECT_EQ(old[0].end, End::Back);
@@ -419,8 +556,12 @@ TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
                 EXPECT_EQ(g.cells, std::vector<std::optional<int>>(g.hits.size(), std::nullopt));
             }
         }
-        if (version == 3) {
+        if (version >= 3) {
             EXPECT_EQ(old[0].cells, (std::vector<std::optional<int>>{2, 5}));
+        }
+        for (const auto& course : courses) {
+            ASSERT_TRUE(course);
+            EXPECT_EQ(course->size(), version == 4 ? 9u : 0u);
         }
 
         Store s;
@@ -436,7 +577,9 @@ TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
         now.events[0].score = 300;
         EXPECT_TRUE(s.save(7, now));
         EXPECT_EQ(s.events(s.idOf(7)), now.events);
-        EXPECT_EQ(s.events(old[0].id.value), std::vector<Event>{});
+        // Each course as it was, now packed.
+        for (std::size_t i = 0; i < old.size(); ++i)
+            EXPECT_EQ(s.events(old[i].id.value), courses[i]);
         now.events.clear(); // the list reads no game's course
         EXPECT_EQ(s.games(), (std::vector<GameRecord>{old[0], old[1], now}));
         s.close();

@@ -47,6 +47,8 @@ void addOptions(QCommandLineParser& parser)
     parser.addVersionOption();
     parser.addOption({QStringLiteral("records"),
                       QStringLiteral("Print every recorded game as one JSON object a line, oldest first, and exit.")});
+    parser.addOption({QStringLiteral("course"),
+                      QStringLiteral("With --records: each game's line also holds its course, event by event.")});
     parser.addOption({QStringLiteral("replay"),
                       QStringLiteral("Print recorded game N (its line in --records, from 1) as a script that "
                                      "luokapo-drive --record plays again, and exit."),
@@ -99,7 +101,7 @@ int main(int argc, char** argv)
         return usageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
         || parser.isSet(QStringLiteral("version")) || parser.isSet(QStringLiteral("records"))
-        || parser.isSet(QStringLiteral("replay"))) {
+        || parser.isSet(QStringLiteral("replay")) || parser.isSet(QStringLiteral("course"))) {
         QCoreApplication cli(argc, argv);
         describe();
         parser.process(cli); // --help and --version end here
@@ -115,7 +117,10 @@ int main(int argc, char** argv)
                                       .arg(n));
             return luokapo::replay::printScript(luokapo::records::playerRecordsFile(), line);
         }
-        return luokapo::records::printRecords(luokapo::records::playerRecordsFile());
+        if (!parser.isSet(QStringLiteral("records")))
+            return usageError(QStringLiteral("--course is given with --records"));
+        return luokapo::records::printRecords(luokapo::records::playerRecordsFile(),
+                                              parser.isSet(QStringLiteral("course")));
     }
     if (const std::string why = luokapo::platform::whyNoDisplay(parser.isSet(QStringLiteral("platform"))); !why.empty()) {
         std::fprintf(stderr, "luokapo: %s\n", why.c_str());

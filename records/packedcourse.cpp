@@ -1,0 +1,616 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "packedcourse.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace luokapo::records {
+
+namespace {
+
+using Kind = Event::Kind;
+
+constexpr std::uint8_t kFormat = 1;
+
+// Every word an event's `what` takes, by its number in a head byte; a
+// strike's and a stop's words come first, below 16.
+constexpr std::array<std::string_view, 17> kWords = {
+    "",          "start",   "restart", "tick",  "strike",    "button",   "records",     "event",       "delivered",
+    "presented", "server",  "composited", "time-up", "game-over", "back", "exit", "interrupted",
+};
+
+// What a head byte's low three bits say.
+enum Code : std::uint8_t {
+    kBegin = 0,
+    kTick = 1,      // draws on the game's own grid of 2^-24, three bytes each
+    kShown = 2,
+    kPress = 3,     // on the lit cell; payload: hit, then the word
+    kTickFloat = 4, // draws as four-byte floats
+    kStopGo = 5,    // payload: go, then the word
+    kEnd = 6,
+    kWhole = 7,     // kept field by field; payload: the kind
+};
+
+std::optional<std::uint8_t> wordOf(const std::string& what)
+{
+    for (std::size_t i = 0; i < kWords.size(); ++i)
+        if (kWords[i] == what)
+            return static_cast<std::uint8_t>(i);
+    return std::nullopt;
+}
+
+std::uint32_t crc32(const std::uint8_t* p, std::size_t n)
+{
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i)
+        c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+bool onBoard(int cell)
+{
+    return cell >= 0 && cell < game::kCellCount;
+}
+
+// The counters the rules give each event, played from the course's beginning.
+class Rules {
+public:
+    // `e` with the values the rules make of its kind, its time, its word,
+    // its draws (a tick) and its cell (a strike); the state moves on.
+    Event play(const Event& e)
+    {
+        Event made = kept(Event::of(e.kind, e.what));
+        made.atMs = e.atMs;
+        const game::State& s = game_.state;
+        switch (e.kind) {
+        case Kind::Begin:
+            game_ = openingOf(e);
+            made.cell = s.oo;
+            made.ball = s.qq == game::kTrue;
+            made.interval = game_.board.interval;
+            break;
+        case Kind::Tick: {
+            Draws draws{static_cast<float>(e.draw1), static_cast<float>(e.draw2)};
+            game::tick(game_, draws);
+            made.draw1 = e.draw1;
+            made.draw2 = e.draw2;
+            made.cell = s.oo;
+            made.ball = s.qq == game::kTrue;
+            made.interval = game_.board.interval;
+            break;
+        }
+        case Kind::Press: {
+            made.cell = e.cell;
+            if (!onBoard(e.cell))
+                break; // kept whole, and nothing for the rules to strike
+            const game::Outcome out = game::strike(game_, e.cell);
+            made.ball = out.happened.struck == game::Happened::Struck::Ball;
+            break;
+        }
+        case Kind::Stop:
+        case Kind::Go:
+            game::pauseResume(game_);
+            break;
+        case Kind::Shown:
+        case Kind::End:
+            break;
+        }
+        if (e.kind == Kind::Begin || e.kind == Kind::Tick || e.kind == Kind::Press) {
+            made.score = s.fen;
+            made.highest = s.tfen;
+        }
+        return made;
+    }
+
+    // The cell lit now, and the pace the clock runs at.
+    int lit() const { return game_.state.oo; }
+    int pace() const { return game_.board.interval; }
+
+    // After an event the rules did not make: its counters stand.
+    void takeUp(const Event& e)
+    {
+        game::State& s = game_.state;
+        if (e.kind == Kind::Begin || e.kind == Kind::Tick || e.kind == Kind::Press) {
+            s.fen = static_cast<game::Int16>(e.score);
+            s.tfen = static_cast<game::Int16>(e.highest);
+        }
+        if (e.kind == Kind::Begin || e.kind == Kind::Tick) {
+            s.oo = static_cast<game::Int16>(e.cell);
+            s.qq = e.ball ? game::kTrue : game::kFalse;
+            game_.board.interval = e.interval;
+        }
+    }
+
+private:
+    struct Draws final : game::RandomSource {
+        Draws(float a, float b) : v{a, b} {}
+        float next() override { return i < 2 ? v[i++] : 0.0f; }
+        float v[2];
+        int i = 0;
+    };
+    game::Game game_;
+};
+
+// --- writing
+
+void putVarint(Bytes& out, std::uint64_t v)
+{
+    while (v >= 0x80) {
+        out.push_back(static_cast<std::uint8_t>(v | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<std::uint8_t>(v));
+}
+
+void putSigned(Bytes& out, std::int64_t v)
+{
+    putVarint(out, (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
+}
+
+void putFloat(Bytes& out, float f)
+{
+    std::uint32_t u;
+    std::memcpy(&u, &f, 4);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+}
+
+void putDouble(Bytes& out, double d)
+{
+    std::uint64_t u;
+    std::memcpy(&u, &d, 8);
+    for (int i = 0; i < 8; ++i)
+        out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+}
+
+std::uint8_t head(Code code, std::uint8_t payload)
+{
+    return static_cast<std::uint8_t>(code | payload << 3);
+}
+
+std::uint8_t cellByte(const Event& e)
+{
+    return static_cast<std::uint8_t>(e.cell | (e.ball ? 0x10 : 0));
+}
+
+bool isFloat(double d)
+{
+    return static_cast<double>(static_cast<float>(d)) == d;
+}
+
+// --- reading: every read is bounded by the value's end
+
+class Reader {
+public:
+    Reader(const std::uint8_t* p, std::size_t n) : p_(p), end_(p + n) {}
+    bool ok() const { return ok_; }
+    bool atEnd() const { return p_ == end_; }
+    std::uint8_t byte()
+    {
+        if (p_ == end_) {
+            ok_ = false;
+            return 0;
+        }
+        return *p_++;
+    }
+    std::uint64_t varint()
+    {
+        std::uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const std::uint8_t b = byte();
+            v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+            if (!(b & 0x80))
+                return v;
+        }
+        ok_ = false;
+        return 0;
+    }
+    std::int64_t signedVarint()
+    {
+        const std::uint64_t u = varint();
+        return static_cast<std::int64_t>(u >> 1) ^ -static_cast<std::int64_t>(u & 1);
+    }
+    // An int that fits; anything else makes the value bad.
+    int integer()
+    {
+        const std::int64_t v = signedVarint();
+        if (v < INT32_MIN || v > INT32_MAX)
+            ok_ = false;
+        return ok_ ? static_cast<int>(v) : 0;
+    }
+    float real32()
+    {
+        std::uint32_t u = 0;
+        for (int i = 0; i < 4; ++i)
+            u |= static_cast<std::uint32_t>(byte()) << (8 * i);
+        float f;
+        std::memcpy(&f, &u, 4);
+        return f;
+    }
+    double grid24()
+    {
+        std::uint32_t u = 0;
+        for (int i = 0; i < 3; ++i)
+            u |= static_cast<std::uint32_t>(byte()) << (8 * i);
+        return static_cast<double>(u) / 16777216.0;
+    }
+    double real64()
+    {
+        std::uint64_t u = 0;
+        for (int i = 0; i < 8; ++i)
+            u |= static_cast<std::uint64_t>(byte()) << (8 * i);
+        double d;
+        std::memcpy(&d, &u, 8);
+        return d;
+    }
+    std::string text(std::size_t n)
+    {
+        if (static_cast<std::size_t>(end_ - p_) < n) {
+            ok_ = false;
+            return {};
+        }
+        std::string s(reinterpret_cast<const char*>(p_), n);
+        p_ += n;
+        return s;
+    }
+    void fail() { ok_ = false; }
+
+private:
+    const std::uint8_t* p_;
+    const std::uint8_t* end_;
+    bool ok_ = true;
+};
+
+} // namespace
+
+Event kept(Event e)
+{
+    const bool counters = e.kind == Kind::Begin || e.kind == Kind::Tick || e.kind == Kind::Press;
+    if (!counters)
+        e.cell = 0, e.ball = false, e.score = 0, e.highest = 0;
+    if (e.kind != Kind::Begin && e.kind != Kind::Tick)
+        e.interval = 0;
+    if (e.kind != Kind::Tick)
+        e.draw1 = 0, e.draw2 = 0;
+    return e;
+}
+
+game::Game openingOf(const Event& first)
+{
+    game::Game g;
+    game::State& s = g.state;
+    s.fen = static_cast<game::Int16>(first.score);
+    s.tfen = static_cast<game::Int16>(first.highest);
+    s.oo = static_cast<game::Int16>(first.cell);
+    s.qq = first.ball ? game::kTrue : game::kFalse;
+    game::Board& b = g.board;
+    for (int i = 0; i < game::kCellCount; ++i)
+        b.cells[static_cast<std::size_t>(i)] = {image::Blank, i == first.cell};
+    b.interval = first.interval;
+    b.score = game::scoreText(s.fen);
+    b.feedback.clear();
+    b.level = game::levelText(s.k);
+    b.timerEnabled = true;
+    b.startEnabled = false;
+    b.restartEnabled = true;
+    b.pauseEnabled = true;
+    return g;
+}
+
+namespace {
+
+// When the next tick is due: the clock set going (a beginning, a tick, the
+// clock running again) and the pace it runs at. A tick's time is kept as
+// how far it came from that, mostly a few milliseconds.
+struct Clock {
+    std::int64_t lastMs = 0;
+    std::int64_t setMs = 0;
+    std::int64_t deltaOf(const Event& e, int pace) const
+    {
+        return e.atMs - (e.kind == Kind::Tick ? setMs + pace : lastMs);
+    }
+    std::int64_t timeOf(Kind kind, std::int64_t delta, int pace) const
+    {
+        return delta + (kind == Kind::Tick ? setMs + pace : lastMs);
+    }
+    void passed(const Event& e)
+    {
+        lastMs = e.atMs;
+        if (e.kind == Kind::Begin || e.kind == Kind::Tick || e.kind == Kind::Go)
+            setMs = e.atMs;
+    }
+};
+
+// A draw the game's generator makes: a whole number of 2^-24.
+std::optional<std::uint32_t> onGrid(double d)
+{
+    const double scaled = d * 16777216.0;
+    if (!(d >= 0 && d < 1) || scaled != static_cast<double>(static_cast<std::uint32_t>(scaled)))
+        return std::nullopt;
+    return static_cast<std::uint32_t>(scaled);
+}
+
+void put24(Bytes& out, std::uint32_t v)
+{
+    for (int i = 0; i < 3; ++i)
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+} // namespace
+
+Bytes pack(const std::vector<Event>& events)
+{
+    Bytes out;
+    out.reserve(16 + events.size() * 5);
+    out.push_back(kFormat);
+    putVarint(out, events.size());
+    Rules rules;
+    Clock clock;
+    for (const Event& original : events) {
+        const Event e = kept(original);
+        const auto word = wordOf(e.what);
+        const int lit = rules.lit();
+        const std::int64_t delta = clock.deltaOf(e, rules.pace());
+        const Event made = rules.play(e);
+        const auto grid1 = onGrid(e.draw1), grid2 = onGrid(e.draw2);
+        bool fits = word && onBoard(e.cell) && made == e;
+        switch (e.kind) {
+        case Kind::Tick:
+            fits = fits && *word == 0 && isFloat(e.draw1) && isFloat(e.draw2);
+            break;
+        case Kind::Press:
+            fits = fits && e.cell == lit && *word < 16;
+            break;
+        case Kind::Stop:
+        case Kind::Go:
+            fits = fits && *word < 16;
+            break;
+        default:
+            break;
+        }
+        clock.passed(e);
+        if (!fits) {
+            // Kept whole: its kind, word, time and every value as it is.
+            out.push_back(head(kWhole, static_cast<std::uint8_t>(e.kind)));
+            putVarint(out, e.what.size());
+            out.insert(out.end(), e.what.begin(), e.what.end());
+            putSigned(out, delta);
+            putSigned(out, e.cell);
+            out.push_back(e.ball ? 1 : 0);
+            putSigned(out, e.score);
+            putSigned(out, e.highest);
+            putSigned(out, e.interval);
+            putDouble(out, e.draw1);
+            putDouble(out, e.draw2);
+            rules.takeUp(e);
+            continue;
+        }
+        switch (e.kind) {
+        case Kind::Begin:
+            out.push_back(head(kBegin, *word));
+            putSigned(out, delta);
+            out.push_back(cellByte(e));
+            putSigned(out, e.score);
+            putSigned(out, e.highest);
+            putSigned(out, e.interval);
+            break;
+        case Kind::Tick:
+            out.push_back(head(grid1 && grid2 ? kTick : kTickFloat, cellByte(e)));
+            putSigned(out, delta);
+            if (grid1 && grid2) {
+                put24(out, *grid1);
+                put24(out, *grid2);
+            } else {
+                putFloat(out, static_cast<float>(e.draw1));
+                putFloat(out, static_cast<float>(e.draw2));
+            }
+            break;
+        case Kind::Shown:
+            out.push_back(head(kShown, *word));
+            putSigned(out, delta);
+            break;
+        case Kind::Press:
+            out.push_back(head(kPress, static_cast<std::uint8_t>((e.ball ? 1 : 0) | *word << 1)));
+            putSigned(out, delta);
+            break;
+        case Kind::Stop:
+        case Kind::Go:
+            out.push_back(head(kStopGo, static_cast<std::uint8_t>((e.kind == Kind::Go ? 1 : 0) | *word << 1)));
+            putSigned(out, delta);
+            break;
+        case Kind::End:
+            out.push_back(head(kEnd, *word));
+            putSigned(out, delta);
+            break;
+        }
+    }
+    const std::uint32_t crc = crc32(out.data(), out.size());
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+    return out;
+}
+
+std::optional<std::vector<Event>> unpack(const std::uint8_t* data, std::size_t size)
+{
+    if (!data || size < 6)
+        return std::nullopt;
+    std::uint32_t crc = 0;
+    for (int i = 0; i < 4; ++i)
+        crc |= static_cast<std::uint32_t>(data[size - 4 + static_cast<std::size_t>(i)]) << (8 * i);
+    if (crc != crc32(data, size - 4))
+        return std::nullopt;
+    Reader in(data, size - 4);
+    if (in.byte() != kFormat)
+        return std::nullopt;
+    const std::uint64_t count = in.varint();
+    if (!in.ok() || count > size) // every event takes at least two bytes
+        return std::nullopt;
+    std::vector<Event> out;
+    out.reserve(static_cast<std::size_t>(count));
+    Rules rules;
+    Clock clock;
+    const auto cellOf = [&in](std::uint8_t b, Event& e) {
+        e.cell = b & 0x0F;
+        e.ball = (b & 0x10) != 0;
+        if (!onBoard(e.cell) || (b & 0xE0))
+            in.fail();
+    };
+    const auto wordAt = [&in](std::uint8_t i) {
+        if (i >= kWords.size())
+            in.fail();
+        return std::string(i < kWords.size() ? kWords[i] : "");
+    };
+    const auto timeAt = [&](Event& e, int pace) {
+        const std::int64_t at = clock.timeOf(e.kind, in.signedVarint(), pace);
+        if (at < INT32_MIN || at > INT32_MAX)
+            in.fail();
+        e.atMs = static_cast<int>(at);
+    };
+    for (std::uint64_t n = 0; n < count && in.ok(); ++n) {
+        const std::uint8_t h = in.byte();
+        const std::uint8_t code = h & 0x07, payload = h >> 3;
+        Event e;
+        if (code == kWhole) {
+            if (payload > static_cast<std::uint8_t>(Kind::End))
+                return std::nullopt;
+            e.kind = static_cast<Kind>(payload);
+            const std::uint64_t length = in.varint();
+            if (length > size)
+                return std::nullopt;
+            e.what = in.text(static_cast<std::size_t>(length));
+            timeAt(e, rules.pace());
+            e.cell = in.integer();
+            e.ball = in.byte() != 0;
+            e.score = in.integer();
+            e.highest = in.integer();
+            e.interval = in.integer();
+            e.draw1 = in.real64();
+            e.draw2 = in.real64();
+            if (!in.ok())
+                return std::nullopt;
+            e = kept(e);
+            if (!onBoard(e.cell))
+                return std::nullopt; // the rules never index the board with it
+            rules.play(e);
+            rules.takeUp(e);
+            clock.passed(e);
+            out.push_back(std::move(e));
+            continue;
+        }
+        const int lit = rules.lit();
+        const int pace = rules.pace();
+        switch (code) {
+        case kBegin:
+            e.kind = Kind::Begin;
+            e.what = wordAt(payload);
+            timeAt(e, pace);
+            cellOf(in.byte(), e);
+            e.score = in.integer();
+            e.highest = in.integer();
+            e.interval = in.integer();
+            break;
+        case kTick:
+        case kTickFloat:
+            e.kind = Kind::Tick;
+            cellOf(payload, e);
+            timeAt(e, pace);
+            if (code == kTick) {
+                e.draw1 = in.grid24();
+                e.draw2 = in.grid24();
+            } else {
+                e.draw1 = in.real32();
+                e.draw2 = in.real32();
+            }
+            break;
+        case kShown:
+            e.kind = Kind::Shown;
+            e.what = wordAt(payload);
+            timeAt(e, pace);
+            break;
+        case kPress:
+            e.kind = Kind::Press;
+            e.ball = payload & 1;
+            e.what = wordAt(payload >> 1);
+            e.cell = lit;
+            timeAt(e, pace);
+            break;
+        case kStopGo:
+            e.kind = payload & 1 ? Kind::Go : Kind::Stop;
+            e.what = wordAt(payload >> 1);
+            timeAt(e, pace);
+            break;
+        case kEnd:
+            e.kind = Kind::End;
+            e.what = wordAt(payload);
+            timeAt(e, pace);
+            break;
+        default:
+            return std::nullopt;
+        }
+        if (!in.ok() || !onBoard(e.cell))
+            return std::nullopt;
+        Event made = rules.play(e);
+        // The check values stand as they were kept: should the rules ever
+        // make another cell of these draws, the replay says so.
+        if (e.kind == Kind::Tick || e.kind == Kind::Press) {
+            made.cell = e.cell;
+            made.ball = e.ball;
+        }
+        clock.passed(made);
+        out.push_back(std::move(made));
+    }
+    if (!in.ok() || !in.atEnd() || out.size() != count)
+        return std::nullopt;
+    return out;
+}
+
+Bytes packHits(const std::vector<std::optional<int>>& times, const std::vector<std::optional<int>>& cells)
+{
+    Bytes out;
+    out.reserve(times.size() * 2);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const std::optional<int> cell = i < cells.size() ? cells[i] : std::nullopt;
+        if ((times[i] && *times[i] < 0) || (cell && (*cell < 1 || *cell > 9)))
+            return {0x80}; // no game has it: kept as a value that does not decode
+        const std::uint64_t ms = times[i] ? static_cast<std::uint64_t>(*times[i]) + 1 : 0;
+        putVarint(out, ms * 10 + static_cast<std::uint64_t>(cell.value_or(0)));
+    }
+    return out;
+}
+
+bool unpackHits(const std::uint8_t* data, std::size_t size, std::vector<std::optional<int>>& times,
+                std::vector<std::optional<int>>& cells)
+{
+    times.clear();
+    cells.clear();
+    if (!data)
+        return size == 0;
+    Reader in(data, size);
+    while (!in.atEnd()) {
+        const std::uint64_t v = in.varint();
+        if (!in.ok() || v / 10 > static_cast<std::uint64_t>(INT32_MAX))
+            return false;
+        const auto ms = static_cast<int>(v / 10);
+        const auto cell = static_cast<int>(v % 10);
+        times.push_back(ms > 0 ? std::optional<int>(ms - 1) : std::nullopt);
+        cells.push_back(cell > 0 ? std::optional<int>(cell) : std::nullopt);
+    }
+    return true;
+}
+
+} // namespace luokapo::records

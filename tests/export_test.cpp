@@ -1,0 +1,183 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// `luokapo --records [--course]`: each line is the JSON object Qt itself
+// writes for the game (keys in order, nothing else), its values those of
+// the game, its course event by event; the whole file streamed from a real
+// records file, a course that does not decode said so.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "records/export.h"
+#include "records/store.h"
+#include "replay/madeup.h"
+
+namespace luokapo::records {
+namespace {
+
+namespace fs = std::filesystem;
+
+QJsonObject parsed(const std::string& line)
+{
+    EXPECT_TRUE(line.ends_with('\n'));
+    const QByteArray bytes = QByteArray::fromStdString(line.substr(0, line.size() - 1));
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << line;
+    // Written as Qt writes it, byte for byte.
+    EXPECT_EQ(doc.toJson(QJsonDocument::Compact), bytes);
+    return doc.object();
+}
+
+std::vector<GameRecord> someGames()
+{
+    std::vector<GameRecord> games;
+    for (unsigned seed : {1u, 2u, 9u})
+        games.push_back(replay::madeUpGame(seed, seed == 9 ? 300 : 0));
+    GameRecord old; // kept before cells, times or an end were
+    old.began = 1797194236;
+    old.ended = 1797194299;
+    old.hits = {std::nullopt, 2147483000};
+    old.cells = {std::nullopt};
+    old.score = old.highest = 200;
+    old.carried = 0;
+    old.end = End::Back;
+    old.ticks = 5;
+    games.push_back(old);
+    return games;
+}
+
+TEST(Export, EachLineIsTheGameAsQtWritesIt)
+{
+    for (const GameRecord& g : someGames()) {
+        std::string line;
+        appendJsonLine(line, g);
+        const QJsonObject o = parsed(line);
+        EXPECT_EQ(o.keys(), (QStringList{"began", "carried", "cells", "end", "ended", "highest", "hits", "level",
+                                         "missed", "onset", "rings", "score", "ticks"}));
+        EXPECT_EQ(o["began"].toString().toStdString(), isoUtc(g.began));
+        EXPECT_EQ(o["end"].toString().toStdString(), g.end ? endName(*g.end) : "interrupted");
+        EXPECT_EQ(o["score"].toInt(), g.score);
+        EXPECT_EQ(o["carried"].toInt(), g.carried);
+        const QJsonArray hits = o["hits"].toArray(), cells = o["cells"].toArray();
+        ASSERT_EQ(hits.size(), static_cast<qsizetype>(g.hits.size()));
+        ASSERT_EQ(cells.size(), hits.size()); // one for each hit, null where not kept
+        for (std::size_t i = 0; i < g.hits.size(); ++i) {
+            EXPECT_EQ(hits[i].isNull(), !g.hits[i]);
+            if (g.hits[i])
+                EXPECT_EQ(hits[i].toDouble(), *g.hits[i]);
+            const bool cell = i < g.cells.size() && g.cells[i];
+            EXPECT_EQ(cells[i].isNull(), !cell);
+        }
+    }
+}
+
+TEST(Export, TheCourseEventByEvent)
+{
+    for (const GameRecord& g : someGames()) {
+        std::string line;
+        appendJsonLine(line, g, true);
+        const QJsonObject o = parsed(line);
+        if (g.events.empty()) {
+            EXPECT_TRUE(o["course"].isNull());
+            continue;
+        }
+        const QJsonArray course = o["course"].toArray();
+        ASSERT_EQ(course.size(), static_cast<qsizetype>(g.events.size()));
+        for (std::size_t i = 0; i < g.events.size(); ++i) {
+            const Event& e = g.events[i];
+            const QJsonObject v = course[static_cast<qsizetype>(i)].toObject();
+            SCOPED_TRACE(i);
+            EXPECT_EQ(v["event"].toString().toStdString(), kindName(e.kind));
+            EXPECT_EQ(v["at"].toInt(), e.atMs);
+            using K = Event::Kind;
+            switch (e.kind) {
+            case K::Tick:
+                EXPECT_EQ(v["draws"].toArray()[0].toDouble(), e.draw1); // exactly, as drawn
+                EXPECT_EQ(v["draws"].toArray()[1].toDouble(), e.draw2);
+                [[fallthrough]];
+            case K::Begin:
+                EXPECT_EQ(v["cell"].toInt(), e.cell + 1);
+                EXPECT_EQ(v["ball"].toBool(), e.ball);
+                EXPECT_EQ(v["pace"].toInt(), e.interval);
+                EXPECT_EQ(v["score"].toInt(), e.score);
+                EXPECT_EQ(v["highest"].toInt(), e.highest);
+                break;
+            case K::Press:
+                EXPECT_EQ(v["cell"].toInt(), e.cell + 1);
+                EXPECT_EQ(v["hit"].toBool(), e.ball);
+                EXPECT_EQ(v["score"].toInt(), e.score);
+                EXPECT_EQ(v["stamp"].isNull(), e.what.empty());
+                break;
+            case K::Shown:
+                EXPECT_EQ(v["stamp"].toString().toStdString(), e.what);
+                break;
+            case K::Stop:
+            case K::Go:
+                EXPECT_EQ(v["by"].toString().toStdString(), e.what);
+                break;
+            case K::End:
+                EXPECT_EQ(v["how"].toString().toStdString(), e.what);
+                break;
+            }
+        }
+    }
+}
+
+TEST(Export, AWholeFileStreamsAndADamagedCourseIsSaidSo)
+{
+    const fs::path folder = fs::temp_directory_path() / ("luokapo-export-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string file = (folder / "records.sqlite").string();
+    const std::vector<GameRecord> games = someGames();
+    {
+        Store s;
+        s.open(file);
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            GameRecord g = games[i];
+            g.began = 1797000000 + static_cast<std::int64_t>(i) * 1000; // in the order given
+            g.ended = g.began + 90;
+            ASSERT_TRUE(s.save(i + 1, g));
+        }
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE courses SET course = substr(course, 1, 40) WHERE game_id = 2", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    for (const bool course : {false, true}) {
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(printRecords(file, course), 0);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, next; (next = out.find('\n', at)) != std::string::npos; at = next + 1)
+            lines.push_back(out.substr(at, next + 1 - at));
+        ASSERT_EQ(lines.size(), games.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const QJsonObject o = parsed(lines[i]);
+            EXPECT_EQ(o["score"].toInt(), games[i].score);
+            EXPECT_EQ(o.contains("course"), course);
+            EXPECT_EQ(o["course_damaged"].toBool(), course && i == 1) << i;
+            if (course && i == 1)
+                EXPECT_TRUE(o["course"].isNull());
+            if (course && i == 0)
+                EXPECT_EQ(o["course"].toArray().size(), static_cast<qsizetype>(games[0].events.size()));
+        }
+    }
+    fs::remove_all(folder);
+}
+
+} // namespace
+} // namespace luokapo::records

@@ -1,0 +1,178 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// A game's course packed into one value: whole games come back exactly, in
+// a few bytes an event; what the rules would not make again is kept as it
+// was; a value cut, bent or forged never decodes past its end.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "records/packedcourse.h"
+#include "replay/madeup.h"
+
+namespace luokapo::records {
+namespace {
+
+using Kind = Event::Kind;
+
+std::vector<Event> keptCourse(const std::vector<Event>& events)
+{
+    std::vector<Event> out;
+    for (const Event& e : events)
+        out.push_back(kept(e));
+    return out;
+}
+
+TEST(PackedCourse, WholeGamesComeBackExactlyInAFewBytesAnEvent)
+{
+    std::size_t bytes = 0, events = 0;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        const GameRecord g = replay::madeUpGame(seed, seed % 5 ? 0 : 300);
+        ASSERT_FALSE(g.events.empty());
+        const Bytes packed = pack(g.events);
+        const auto back = unpack(packed);
+        ASSERT_TRUE(back) << "seed " << seed;
+        EXPECT_EQ(*back, keptCourse(g.events)) << "seed " << seed;
+        bytes += packed.size();
+        events += g.events.size();
+    }
+    // A tick is its head, its time (mostly one byte) and two three-byte
+    // draws; the rest a head and a time.
+    const double perEvent = static_cast<double>(bytes) / static_cast<double>(events);
+    RecordProperty("bytes_an_event", std::to_string(perEvent));
+    EXPECT_LT(perEvent, 6.0);
+}
+
+TEST(PackedCourse, WhatTheRulesWouldNotMakeIsKeptAsItWas)
+{
+    const std::vector<Event> base = keptCourse(replay::madeUpGame(7).events);
+    const auto firstOf = [&](Kind kind) {
+        for (std::size_t i = 0; i < base.size(); ++i)
+            if (base[i].kind == kind)
+                return i;
+        return base.size();
+    };
+    struct Bend {
+        const char* what;
+        std::function<void(std::vector<Event>&)> change;
+    } bends[] = {
+        {"a tick's pace", [&](auto& e) { e[firstOf(Kind::Tick)].interval += 7; }},
+        {"a tick's score", [&](auto& e) { e[firstOf(Kind::Tick)].score = -32768; }},
+        {"a tick's cell", [&](auto& e) { auto& t = e[firstOf(Kind::Tick)]; t.cell = (t.cell + 1) % 9; }},
+        {"a draw no float holds", [&](auto& e) { e[firstOf(Kind::Tick)].draw1 = 0.1; }},
+        {"a draw off the generator's grid", [&](auto& e) { e[firstOf(Kind::Tick)].draw2 = 0.1f; }},
+        {"a press off the lit cell", [&](auto& e) { auto& p = e[firstOf(Kind::Press)]; p.cell = (p.cell + 4) % 9; }},
+        {"a press's score", [&](auto& e) { e[firstOf(Kind::Press)].score += 100; }},
+        {"a word no version wrote", [&](auto& e) { e.back().what = "meteor"; }},
+        {"time running backwards", [&](auto& e) { e[3].atMs = -5000; }},
+    };
+    for (const auto& bend : bends) {
+        std::vector<Event> events = base;
+        bend.change(events);
+        const auto back = unpack(pack(events));
+        ASSERT_TRUE(back) << bend.what;
+        EXPECT_EQ(*back, events) << bend.what;
+    }
+}
+
+TEST(PackedCourse, ACutOrBentValueDoesNotDecode)
+{
+    // A cell off the board is kept, and told as damage when read: the rules
+    // never index the board with it.
+    for (const auto kind : {Kind::Begin, Kind::Tick, Kind::Press}) {
+        std::vector<Event> events = replay::madeUpGame(5).events;
+        for (Event& e : events)
+            if (e.kind == kind) {
+                e.cell = kind == Kind::Press ? 9 : -1;
+                break;
+            }
+        EXPECT_FALSE(unpack(pack(events))) << static_cast<int>(kind);
+    }
+
+    const Bytes packed = pack(replay::madeUpGame(3).events);
+    for (std::size_t n = 0; n < packed.size(); ++n)
+        EXPECT_FALSE(unpack(packed.data(), n)) << "cut to " << n << " bytes";
+    Bytes longer = packed;
+    longer.push_back(0);
+    EXPECT_FALSE(unpack(longer));
+    for (std::size_t bit = 0; bit < packed.size() * 8; ++bit) {
+        Bytes bent = packed;
+        bent[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+        EXPECT_FALSE(unpack(bent)) << "bit " << bit;
+    }
+    EXPECT_FALSE(unpack(nullptr, 0));
+}
+
+// Bytes with a checksum that holds: whatever they say, reading stays inside
+// them (the sanitizer build watches) and gives a course or none.
+TEST(PackedCourse, ForgedValuesAreReadWithinTheirBounds)
+{
+    const Bytes real = pack(replay::madeUpGame(11).events);
+    std::mt19937 gen(28);
+    int decoded = 0;
+    for (int round = 0; round < 20000; ++round) {
+        Bytes forged(real.begin(), real.end() - 4);
+        const int changes = 1 + static_cast<int>(gen() % 6);
+        for (int c = 0; c < changes; ++c)
+            forged[gen() % forged.size()] = static_cast<std::uint8_t>(gen());
+        if (round % 3 == 0)
+            forged.resize(1 + gen() % forged.size());
+        // Signed as the packer signs.
+        Bytes withCrc = forged;
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (std::uint8_t b : forged) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        c ^= 0xFFFFFFFFu;
+        for (int i = 0; i < 4; ++i)
+            withCrc.push_back(static_cast<std::uint8_t>(c >> (8 * i)));
+        if (const auto back = unpack(withCrc)) {
+            ++decoded;
+            EXPECT_LE(back->size(), withCrc.size());
+            for (const Event& e : *back) {
+                if (e.kind == Kind::Press || e.kind == Kind::Tick) {
+                    EXPECT_TRUE(e.cell >= 0 && e.cell < 9) << "a cell off the board, round " << round;
+                }
+            }
+        }
+    }
+    EXPECT_LT(decoded, 20000); // most forgeries are caught by their layout
+}
+
+TEST(PackedHits, ComeBackAsTheyWereAndABentListDoesNotDecode)
+{
+    using Hits = std::vector<std::optional<int>>;
+    struct Case {
+        Hits times, cells;
+    } cases[] = {
+        {{}, {}},
+        {{312, 287, std::nullopt}, {1, 2, 3}},
+        {{0, 99999, std::nullopt, 5}, {std::nullopt, 9, std::nullopt, 4}}, // cells of old games unknown
+        {{2147483646}, {5}},
+    };
+    for (const Case& c : cases) {
+        const Bytes packed = packHits(c.times, c.cells);
+        EXPECT_LE(packed.size(), c.times.size() * 5);
+        Hits times, cells;
+        ASSERT_TRUE(unpackHits(packed.data(), packed.size(), times, cells));
+        EXPECT_EQ(times, c.times);
+        EXPECT_EQ(cells, c.cells);
+    }
+    Hits times, cells;
+    // What no game makes is kept as a list that does not decode.
+    for (const Case& bad : {Case{{-3}, {1}}, Case{{300}, {10}}, Case{{300}, {0}}}) {
+        const Bytes packed = packHits(bad.times, bad.cells);
+        EXPECT_FALSE(unpackHits(packed.data(), packed.size(), times, cells));
+    }
+    const Bytes cut = {0xC3};
+    EXPECT_FALSE(unpackHits(cut.data(), cut.size(), times, cells));
+    const Bytes huge = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01};
+    EXPECT_FALSE(unpackHits(huge.data(), huge.size(), times, cells));
+}
+
+} // namespace
+} // namespace luokapo::records
