@@ -73,8 +73,9 @@ TEST(Export, EachLineIsTheGameAsQtWritesIt)
         ASSERT_EQ(cells.size(), hits.size()); // one for each hit, null where not kept
         for (std::size_t i = 0; i < g.hits.size(); ++i) {
             EXPECT_EQ(hits[i].isNull(), !g.hits[i]);
-            if (g.hits[i])
+            if (g.hits[i]) {
                 EXPECT_EQ(hits[i].toDouble(), *g.hits[i]);
+            }
             const bool cell = i < g.cells.size() && g.cells[i];
             EXPECT_EQ(cells[i].isNull(), !cell);
         }
@@ -170,10 +171,12 @@ TEST(Export, AWholeFileStreamsAndADamagedCourseIsSaidSo)
             EXPECT_EQ(o["score"].toInt(), games[i].score);
             EXPECT_EQ(o.contains("course"), course);
             EXPECT_EQ(o["course_damaged"].toBool(), course && i == 1) << i;
-            if (course && i == 1)
+            if (course && i == 1) {
                 EXPECT_TRUE(o["course"].isNull());
-            if (course && i == 0)
+            }
+            if (course && i == 0) {
                 EXPECT_EQ(o["course"].toArray().size(), static_cast<qsizetype>(games[0].events.size()));
+            }
         }
     }
     fs::remove_all(folder);

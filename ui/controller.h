@@ -41,6 +41,9 @@ public:
     // The program ends: the open game ends with it, and what is recorded is
     // written and the file closed (waiting for the disk some seconds at most).
     void finishRecording();
+    // Asked from outside to end (the session logs out, a kill): the program
+    // ends as its exit button ends it.
+    void endAsked() { quit(); }
 
 private:
     void wireTitle();

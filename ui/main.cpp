@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "platform/endsignals.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/translations.h"
@@ -145,6 +146,7 @@ int main(int argc, char** argv)
     luokapo::records::Recorder recorder(luokapo::records::playerRecordsFile());
     luokapo::ui::Controller controller(services, random, &recorder);
     controller.showTitle();
+    luokapo::platform::onEndSignals([&controller] { controller.endAsked(); });
     // Whether the window system's stamps are this machine's clock, told once
     // the title window is on its way.
     QTimer::singleShot(0, &app, [] { luokapo::timing::checkWindowSystemClock(); });
