@@ -7,6 +7,12 @@
 // its resident and proportional memory one second later. Then the idle cost
 // of GAME: CPU time over 5 s on the title window and in a paused game.
 // Prints result rows "row|measure|game|reference|ratio|target".
+//
+// luokapo-bench-launch --histories PAIRS GAME NONE DIR…: GAME with the data
+// folder NONE (no history) and each DIR in turn (rounds of NONE DIR…), each
+// run's time to its title window, and its CPU time and resident memory once
+// it stands idle (two seconds after the title, the records file opened);
+// each run ends as a logout ends it (SIGTERM), its file closed whole.
 
 #include <xcb/xcb.h>
 
@@ -129,10 +135,12 @@ private:
     xcb_window_t root_ = 0;
 };
 
-pid_t spawn(const std::string& program)
+pid_t spawn(const std::string& program, const std::string& data = {})
 {
     const pid_t pid = fork();
     if (pid == 0) {
+        if (!data.empty())
+            setenv("XDG_DATA_HOME", data.c_str(), 1);
         std::freopen("/dev/null", "w", stderr);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -183,10 +191,53 @@ void xdotool(const std::string& args)
         std::fprintf(stderr, "luokapo-bench-launch: '%s' failed\n", cmd.c_str());
 }
 
+// Start-up with a history against none: rows per history.
+int histories(int pairs, const std::string& game, const std::vector<std::string>& folders)
+{
+    Watcher watcher;
+    const std::size_t n = folders.size();
+    std::vector<std::vector<double>> start(n), cpu(n), rss(n), startRatio(n);
+    for (int round = -1; round < pairs; ++round) { // a warm-up round first
+        std::vector<double> ms(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            watcher.drain();
+            const auto t0 = Clock::now();
+            const pid_t pid = spawn(game, folders[i]);
+            watcher.waitForMap();
+            ms[i] = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            const std::string proc = "/proc/" + std::to_string(pid);
+            const double used = cpuMs(pid);
+            const long kb = fieldKb(proc + "/status", "VmRSS:");
+            stop(pid);
+            if (round < 0)
+                continue;
+            start[i].push_back(ms[i]);
+            cpu[i].push_back(used);
+            rss[i].push_back(kb / 1024.0);
+            startRatio[i].push_back(ms[i] / ms[0]);
+        }
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        const std::string what = std::filesystem::path(folders[i]).filename().string();
+        row("start-up to title, " + what + " / none (ms)", fixed(median(start[i])), fixed(median(start[0])),
+            fixed(median(startRatio[i]), 3), "ratio <= 1.05", median(startRatio[i]) <= 1.05);
+        const double extra = median(cpu[i]) - median(cpu[0]);
+        row("  CPU from start to idle, " + what + " / none (ms)", fixed(median(cpu[i]), 0), fixed(median(cpu[0]), 0),
+            "+" + fixed(extra, 0), "<= +500 ms", extra <= 500);
+        const double more = median(rss[i]) - median(rss[0]);
+        row("  resident memory idle, " + what + " / none (MiB)", fixed(median(rss[i])), fixed(median(rss[0])),
+            "+" + fixed(more), "<= +5 MiB", more <= 5);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 5 && std::string(argv[1]) == "--histories")
+        return histories(std::max(1, std::atoi(argv[2])), argv[3], std::vector<std::string>(argv + 4, argv + argc));
     if (argc != 4) {
         std::fprintf(stderr, "usage: luokapo-bench-launch PAIRS GAME BARE\n");
         return 2;

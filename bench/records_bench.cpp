@@ -8,9 +8,8 @@
 // its making to the last of its pages painted, everything read. Then a game's
 // course: the bytes it adds to the file and the writer's time for a whole
 // game, with and without it; a game's page opened on the long history; a
-// replay's CPU time against the same span idle; and a version-3 file of the
-// same history taken on to version 4, against opening it once it is. Prints
-// table rows.
+// replay's CPU time against the same span idle. Prints table rows. (Longer
+// histories, their start, memory and the move from version 4: history.sh.)
 //   luokapo-bench-records LUOKAPO FOLDER
 
 #include <QApplication>
@@ -255,83 +254,6 @@ int main(int argc, char** argv)
         }
     }
 
-    // A version-3 file of the long history taken on to version 4, against
-    // opening the same file once it is.
-    std::vector<double> migrate, open;
-    {
-        const std::string v3 = folder + "/v3.sqlite";
-        fs::copy_file(file, v3, fs::copy_options::overwrite_existing);
-        luokapo::records::Store s;
-        s.open(v3);
-        s.close();
-        // What version 3 had: no events table.
-        QProcess sql;
-        sql.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-                                              QStringLiteral("import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
-                                                             "c.executescript('DROP TABLE events; PRAGMA user_version=3; VACUUM;')"),
-                                              QString::fromStdString(v3)});
-        sql.waitForFinished(60000);
-        for (int i = 0; i < 5; ++i) {
-            const std::string copy = folder + "/v3-copy.sqlite";
-            fs::copy_file(v3, copy, fs::copy_options::overwrite_existing);
-            QElapsedTimer clock;
-            clock.start();
-            {
-                luokapo::records::Store m;
-                m.open(copy);
-                if (const std::size_t n = m.games().size(); n < static_cast<std::size_t>(kGames)) {
-                    std::fprintf(stderr, "the migrated file holds %zu games\n", n);
-                    return 1;
-                }
-            }
-            migrate.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-            clock.restart();
-            {
-                luokapo::records::Store m;
-                m.open(copy);
-                m.games();
-            }
-            open.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        }
-    }
-
-    // Opening the file at the start of the game (its checks included), when
-    // every one of the 10 000 games holds its course, against the same games
-    // without: the file grows with the courses, and so does the check.
-    std::vector<double> openFull, openBare;
-    double fullBytes = 0, bareBytes = 0;
-    {
-        const std::string bare = folder + "/bare.sqlite", full = folder + "/full.sqlite";
-        fs::copy_file(folder + "/v3.sqlite", bare, fs::copy_options::overwrite_existing);
-        {
-            luokapo::records::Store s; // taken on to version 4: an empty events table
-            s.open(bare);
-            s.close();
-        }
-        fs::copy_file(bare, full, fs::copy_options::overwrite_existing);
-        QProcess sql;
-        sql.start(QStringLiteral("python3"),
-                  {QStringLiteral("-c"),
-                   QStringLiteral("import sqlite3,sys; a=sqlite3.connect(sys.argv[2]); c=sqlite3.connect(sys.argv[1]); "
-                                  "rows=a.execute('SELECT seq,at_ms,kind,what,cell,ball,score,highest,interval,draw1,draw2 "
-                                  "FROM events WHERE game_id=(SELECT min(game_id) FROM events)').fetchall(); "
-                                  "ids=[r[0] for r in c.execute('SELECT id FROM games')]; "
-                                  "c.executemany('INSERT INTO events VALUES (?,?,?,?,?,?,?,?,?,?,?,?)', "
-                                  "[(i,)+r for i in ids for r in rows]); c.commit(); c.execute('VACUUM')"),
-                   QString::fromStdString(full), QString::fromStdString(folder + "/course.sqlite")});
-        sql.waitForFinished(300000);
-        fullBytes = static_cast<double>(fs::file_size(full));
-        bareBytes = static_cast<double>(fs::file_size(bare));
-        for (int i = 0; i < 5; ++i)
-            for (const auto& [path, times] : {std::pair{full, &openFull}, std::pair{bare, &openBare}}) {
-                QElapsedTimer clock;
-                clock.start();
-                luokapo::records::Store s;
-                s.open(path);
-                times->push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-            }
-    }
-
     const double w = luokapo::bench::median(window), e = luokapo::bench::median(exported);
     const double run = luokapo::bench::median(running), end = luokapo::bench::median(ending);
     std::printf("row|a game's write while it runs (ms, median)|%.2f|-|-|-|-\n", run);
@@ -351,11 +273,5 @@ int main(int argc, char** argv)
                 pg < 100 ? "yes" : "NO");
     std::printf("row|replay playing / idle, CPU (ms per second)|%.1f|%.1f|-|nearly nothing|%s\n", replayCpu / 10,
                 idleCpu / 10, replayCpu / 10 < 20 ? "yes" : "NO");
-    std::printf("row|version 3 to 4, %d games: migrate / open at 4 (ms, median)|%.0f|%.0f|%.2f|-|-\n", kGames,
-                median(migrate), median(open), median(migrate) / median(open));
-    std::printf("row|opening %d games' file, every course kept / none (ms, median)|%.0f|%.0f|%.2f|-|-\n", kGames,
-                median(openFull), median(openBare), median(openFull) / median(openBare));
-    std::printf("row|  that file, every course kept / none (MB)|%.1f|%.1f|%.2f|-|-\n", fullBytes / 1e6, bareBytes / 1e6,
-                fullBytes / bareBytes);
     return 0;
 }

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 luokapo developers
+# SPDX-License-Identifier: MIT
+#
+# history.sh BUILD: a long history against none, side by side in one run.
+# Real games are recorded through the driver, then copied forward in time to
+# 10 000 and 100 000 games (bench/history.py); each history is opened and
+# closed once by the game first, as a player's file is. Rows: the file's
+# bytes a game; start-up to the title, CPU to idle and memory (on Xvfb,
+# DISPLAY given); the records window, its pages and a game's page, with the
+# memory then; `luokapo --records` and `--records --course`; and a
+# 100 000-game file of version 4 taken on to the present version.
+set -euo pipefail
+build=${1:-build}
+here=$(cd "$(dirname "$0")" && pwd)
+pairs=${PAIRS:-7}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+
+QT_QPA_PLATFORM=offscreen python3 "$here/history.py" record "$build/luokapo-drive" "$work/source" 8 2>/dev/null
+source=$work/source/luokapo/records.sqlite
+mkdir -p "$work/none" "$work/10000-games/luokapo" "$work/100000-games/luokapo"
+for n in 10000 100000; do
+    python3 "$here/history.py" grow "$source" "$work/$n-games/luokapo/records.sqlite" "$n" >/dev/null
+    # Opened and closed whole once, as every file the game has closed is.
+    XDG_DATA_HOME=$work/$n-games QT_QPA_PLATFORM=offscreen "$build/luokapo-drive" --record </dev/null >/dev/null 2>&1
+done
+
+row() { printf 'row|%s|%s|%s|%s|%s|%s\n' "$@"; }
+# median of the numbers on standard input
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+for n in 10000 100000; do
+    bytes=$(stat -c %s "$work/$n-games/luokapo/records.sqlite")
+    a=$((bytes / n))
+    row "file a game, $n games (bytes)" "$a" "-" "-" "<= 1000" "$( ((a <= 1000)) && echo yes || echo NO)"
+done
+
+if [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; then
+    QT_QPA_PLATFORM=xcb "$build/bench/luokapo-bench-launch" --histories "$pairs" "$build/luokapo" \
+        "$work/none" "$work/10000-games" "$work/100000-games" | grep '^row|'
+fi
+
+for h in none 10000-games 100000-games; do
+    file=$work/$h/luokapo/records.sqlite # with none, the recorder makes it
+    label=$h
+    IFS='|' read -r _ open page gamepage rss rsswin < <("$build/bench/luokapo-bench-history" window "$file" | grep '^window|')
+    ok() { awk -v v="$1" -v t="$2" 'BEGIN { print (v < t) ? "yes" : "NO" }'; }
+    row "records window, $label (ms)" "$open" "-" "-" "< 100 ms" "$(ok "$open" 100)"
+    row "  its slowest page (ms)" "$page" "-" "-" "< 50 ms" "$(ok "$page" 50)"
+    row "  a game's page (ms)" "$gamepage" "-" "-" "< 50 ms" "$(ok "$gamepage" 50)"
+    row "  memory, file open / window open (MiB)" "$rss" "$rsswin" "-" "-" "-"
+    for course in "" "--course"; do
+        times=() mem=()
+        for _ in 1 2 3; do
+            read -r t m < <(XDG_DATA_HOME=$work/$h /usr/bin/time -f '%e %M' "$build/luokapo" --records $course 2>&1 >/dev/null | tail -n 1)
+            times+=("$t") mem+=("$m")
+        done
+        t=$(printf '%s\n' "${times[@]}" | median) m=$(printf '%s\n' "${mem[@]}" | median)
+        row "  luokapo --records $course (s, MiB)" "$t" "$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1024 }')" "-" \
+            "$([[ -z $course ]] && echo '< 1 s' || echo '-')" "$([[ -z $course ]] && ok "$t" 1 || echo -)"
+    done
+done
+
+IFS='|' read -r _ ms before after < <("$build/bench/luokapo-bench-history" move \
+    "$work/100000-games/luokapo/records.sqlite" "$work/v4.sqlite" | grep '^move|')
+row "100 000 games from version 4: the move (ms)" "$ms" "-" "-" "-" "-"
+row "  the file before / after (MB)" "$(awk -v b="$before" 'BEGIN { printf "%.0f", b / 1e6 }')" \
+    "$(awk -v a="$after" 'BEGIN { printf "%.0f", a / 1e6 }')" "-" "-" "-"

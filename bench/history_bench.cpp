@@ -1,0 +1,222 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// Long histories against none, each in a process of its own:
+//   luokapo-bench-history window FILE
+//     the recorder opened on FILE as the game opens it, then the records
+//     window: its time from its making to its first page painted with
+//     everything read, each page's paint, a game's page opened on the last
+//     game, and the resident memory once the file is open and with the
+//     window open. Prints "window|open ms|page ms (worst)|game page ms|
+//     rss open MiB|rss window MiB".
+//   luokapo-bench-history move FILE V4
+//     writes V4: the games of FILE (any version) as version 4 kept them,
+//     every event a row; then times taking copies of it on to the present
+//     version (three runs) and prints "move|ms|bytes before|bytes after".
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTabWidget>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "records/recorder.h"
+#include "records/schema.h"
+#include "records/store.h"
+#include "recordsview/gamepage.h"
+#include "recordsview/recordswindow.h"
+#include "stats.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double rssMiB()
+{
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return -1;
+}
+
+int window(const std::string& file)
+{
+    luokapo::records::Recorder recorder(file);
+    recorder.start();
+    recorder.flush(std::chrono::seconds(60));
+    QApplication::processEvents();
+    const double open = rssMiB();
+    QElapsedTimer clock;
+    clock.start();
+    luokapo::recordsview::RecordsWindow w(&recorder);
+    QSignalSpy shown(&w, &luokapo::recordsview::RecordsWindow::shown);
+    if (!w.loaded() && !shown.wait(60000))
+        return 1;
+    w.show();
+    w.grab();
+    const double openMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    double worstPage = 0;
+    auto* pages = w.findChild<QTabWidget*>();
+    for (int page = 0; page < pages->count(); ++page) {
+        clock.restart();
+        pages->setCurrentIndex(page);
+        w.grab();
+        worstPage = std::max(worstPage, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    const double withWindow = rssMiB();
+    double gamePageMs = -1;
+    if (luokapo::records::Store probe; true) {
+        probe.openToRead(file);
+        const std::size_t n = probe.games().size();
+        if (n > 0) {
+            clock.restart();
+            w.openGame(n - 1);
+            if (auto* p = w.findChild<luokapo::recordsview::GamePage*>()) {
+                QSignalSpy read(p, &luokapo::recordsview::GamePage::shown);
+                if (p->loaded() || read.wait(60000)) {
+                    p->grab();
+                    gamePageMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+                }
+            }
+        }
+    }
+    std::printf("window|%.1f|%.1f|%.1f|%.1f|%.1f\n", openMs, worstPage, gamePageMs, open, withWindow);
+    return 0;
+}
+
+int exec(sqlite3* db, const std::string& sql)
+{
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK)
+        std::fprintf(stderr, "luokapo-bench-history: %s\n", error ? error : "?");
+    sqlite3_free(error);
+    return rc;
+}
+
+int move(const std::string& file, const std::string& v4)
+{
+    using namespace luokapo::records;
+    fs::remove(v4);
+    sqlite3* db = nullptr;
+    sqlite3_open(v4.c_str(), &db);
+    exec(db, "PRAGMA journal_mode=WAL; BEGIN");
+    schema::migrate(db, 0, {}, 4);
+    sqlite3_stmt *g = nullptr, *h = nullptr, *e = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO games (id, began, ended, end_kind, score, highest, ticks, level, rings, missed, "
+                       "owner_pid, owner_start, onset, press, carried) VALUES (?,?,?,?,?,?,?,?,?,?,1,1,?,NULL,?)",
+                       -1, &g, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO hits VALUES (?,?,?,?)", -1, &h, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO events VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", -1, &e, nullptr);
+    Store source;
+    source.openToRead(file);
+    std::int64_t id = 0;
+    source.eachGame(
+        [&](GameRecord& r) {
+            ++id;
+            sqlite3_bind_int64(g, 1, id);
+            sqlite3_bind_int64(g, 2, r.began);
+            sqlite3_bind_int64(g, 3, r.ended);
+            sqlite3_bind_text(g, 4, endName(r.end.value_or(End::Interrupted)), -1, SQLITE_STATIC);
+            const int values[] = {r.score, r.highest, r.ticks, r.level, r.rings, r.missed};
+            for (int i = 0; i < 6; ++i)
+                sqlite3_bind_int(g, 5 + i, values[i]);
+            sqlite3_bind_text(g, 11, onsetName(r.onset), -1, SQLITE_STATIC);
+            sqlite3_bind_int(g, 12, r.carried);
+            sqlite3_step(g);
+            sqlite3_reset(g);
+            for (std::size_t i = 0; i < r.hits.size(); ++i) {
+                sqlite3_bind_int64(h, 1, id);
+                sqlite3_bind_int64(h, 2, static_cast<std::int64_t>(i));
+                if (r.hits[i])
+                    sqlite3_bind_int(h, 3, *r.hits[i]);
+                else
+                    sqlite3_bind_null(h, 3);
+                if (i < r.cells.size() && r.cells[i])
+                    sqlite3_bind_int(h, 4, *r.cells[i]);
+                else
+                    sqlite3_bind_null(h, 4);
+                sqlite3_step(h);
+                sqlite3_reset(h);
+            }
+            for (std::size_t i = 0; i < r.events.size(); ++i) {
+                const Event& v = r.events[i];
+                using K = Event::Kind;
+                const bool counters = v.kind == K::Begin || v.kind == K::Tick || v.kind == K::Press;
+                sqlite3_clear_bindings(e);
+                sqlite3_bind_int64(e, 1, id);
+                sqlite3_bind_int64(e, 2, static_cast<std::int64_t>(i));
+                sqlite3_bind_int(e, 3, v.atMs);
+                sqlite3_bind_text(e, 4, kindName(v.kind), -1, SQLITE_STATIC);
+                if (!v.what.empty())
+                    sqlite3_bind_text(e, 5, v.what.c_str(), -1, SQLITE_TRANSIENT);
+                if (counters) {
+                    sqlite3_bind_int(e, 6, v.cell + 1);
+                    sqlite3_bind_int(e, 7, v.ball ? 1 : 0);
+                    sqlite3_bind_int(e, 8, v.score);
+                    sqlite3_bind_int(e, 9, v.highest);
+                }
+                if (v.kind == K::Begin || v.kind == K::Tick)
+                    sqlite3_bind_int(e, 10, v.interval);
+                if (v.kind == K::Tick) {
+                    sqlite3_bind_double(e, 11, v.draw1);
+                    sqlite3_bind_double(e, 12, v.draw2);
+                }
+                sqlite3_step(e);
+                sqlite3_reset(e);
+            }
+            return true;
+        },
+        true);
+    sqlite3_finalize(g);
+    sqlite3_finalize(h);
+    sqlite3_finalize(e);
+    exec(db, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)");
+    sqlite3_close(db);
+
+    std::vector<double> ms;
+    std::uintmax_t after = 0;
+    for (int run = 0; run < 3; ++run) {
+        const std::string copy = v4 + ".copy";
+        fs::copy_file(v4, copy, fs::copy_options::overwrite_existing);
+        QElapsedTimer clock;
+        clock.start();
+        {
+            Store s;
+            s.open(copy);
+            if (!s.writable())
+                return 1;
+            s.close();
+        }
+        ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        after = fs::file_size(copy);
+        fs::remove(copy);
+    }
+    std::printf("move|%.0f|%ju|%ju\n", luokapo::bench::median(ms), fs::file_size(v4), after);
+    fs::remove(v4);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "window")
+        return window(argv[2]);
+    if (argc == 4 && std::string(argv[1]) == "move")
+        return move(argv[2], argv[3]);
+    std::fprintf(stderr, "usage: luokapo-bench-history window FILE | move FILE V4\n");
+    return 2;
+}
