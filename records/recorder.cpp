@@ -90,15 +90,19 @@ void Recorder::query(std::function<void(const Store&)> use)
     wake_.notify_one();
 }
 
-std::shared_ptr<const std::vector<GameRecord>> Recorder::gamesIn(Store& store)
+std::shared_ptr<const Digest> Recorder::digestOf(Store& store)
 {
     const std::int64_t version = store.dataVersion();
-    if (!games_ || version != seenVersion_) {
-        games_ = std::make_shared<std::vector<GameRecord>>(store.games());
-        mine_.clear();
+    if (!digest_ || version != seenVersion_) {
+        // Read through once, a game at a time: what is kept is the digest.
+        digest_ = std::make_shared<Digest>();
+        store.eachGame([this](GameRecord& g) {
+            digest_->add(g);
+            return true;
+        });
         seenVersion_ = version;
     }
-    return games_;
+    return digest_;
 }
 
 StoreStatus Recorder::status() const
@@ -143,27 +147,28 @@ void Recorder::run()
         if (job.read) {
             StoreStatus status = store.status();
             status.setAside = setAsideFiles(path_); // those the player has not deleted
-            job.read({std::move(status), gamesIn(store)});
+            job.read({std::move(status), digestOf(store)});
             continue;
         }
         if (job.use) {
             job.use(store);
             continue;
         }
-        if (store.save(job.game, job.record) && games_ && job.record.end) {
-            // The file now holds this game finished: so does the list (a
-            // copy of it, while a window still shows the one handed out),
-            // which keeps no game's course.
-            if (games_.use_count() > 1)
-                games_ = std::make_shared<std::vector<GameRecord>>(*games_);
-            GameRecord listed = std::move(job.record);
-            listed.events = {};
-            listed.id.value = store.idOf(job.game);
-            const auto [at, added] = mine_.emplace(job.game, games_->size());
-            if (added)
-                games_->push_back(std::move(listed));
-            else
-                (*games_)[at->second] = std::move(listed);
+        if (store.save(job.game, job.record) && job.record.end) {
+            // The file now holds this game finished: so does the digest (a
+            // copy of it, while a window still shows the one handed out).
+            // A game finished before and written again (a time that came
+            // late) has the digest read afresh when next asked for.
+            if (!ended_.insert(job.game).second) {
+                digest_.reset();
+            } else if (digest_ && addsUp(job.record)) {
+                if (digest_.use_count() > 1)
+                    digest_ = std::make_shared<Digest>(*digest_);
+                GameRecord listed = std::move(job.record);
+                listed.events = {};
+                listed.id.value = store.idOf(job.game);
+                digest_->add(listed);
+            }
         }
         tell(store.status());
         {

@@ -5,9 +5,9 @@
 // disk. Records handed in are queued (only the newest state of each game is
 // kept while it waits) and written in order; the store is opened on that
 // thread when `start` is called. Reads for the records window run there too,
-// after every write handed in before them. The games in the file are read
-// once, when it opens, and kept up as they are written, so that the records
-// window opens at once however long the history; they are read again only
+// after every write handed in before them. The history is read through once,
+// the first time the records window asks for it, into a digest of a few
+// bytes a game that is kept up as games are written; it is read again only
 // when another program has changed the file.
 #pragma once
 
@@ -17,12 +17,14 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "records/digest.h"
 #include "records/store.h"
 #include "records/tracker.h"
 
@@ -30,9 +32,9 @@ namespace luokapo::records {
 
 struct Snapshot {
     StoreStatus status;
-    // Every finished game, oldest first: the recorder's own list, shared
-    // and never changed once handed out.
-    std::shared_ptr<const std::vector<GameRecord>> games = std::make_shared<const std::vector<GameRecord>>();
+    // Every finished game, oldest first, as the records window shows them:
+    // the recorder's own digest, shared and never changed once handed out.
+    std::shared_ptr<const Digest> digest = std::make_shared<const Digest>();
 };
 
 class Recorder final : public Sink {
@@ -73,8 +75,8 @@ private:
         std::function<void(const Store&)> use; // a query when set
     };
     void run();
-    // The games in the file, as the records window lists them.
-    std::shared_ptr<const std::vector<GameRecord>> gamesIn(Store& store);
+    // The games in the file, as the records window shows them.
+    std::shared_ptr<const Digest> digestOf(Store& store);
 
     const std::string path_;
     mutable std::mutex mutex_;
@@ -88,11 +90,11 @@ private:
     bool closing_ = false;
     bool closed_ = false;
     StoreStatus status_;
-    // The writer thread's own: the finished games in the file, and where
-    // each finished game of this run lies among them. A list handed out is
-    // copied before it changes.
-    std::shared_ptr<std::vector<GameRecord>> games_;
-    std::map<std::uint64_t, std::size_t> mine_;
+    // The writer thread's own: the digest of the finished games in the
+    // file, and the games of this run written finished. A digest handed
+    // out is copied before it changes.
+    std::shared_ptr<Digest> digest_;
+    std::set<std::uint64_t> ended_;
     std::int64_t seenVersion_ = -1;
     std::thread thread_;
 };

@@ -147,27 +147,29 @@ std::vector<int> timesOf(const GameRecord& game)
     return times;
 }
 
+bool ranksBefore(const GameRecord& a, std::size_t ia, const GameRecord& b, std::size_t ib)
+{
+    if (a.won() != b.won())
+        return a.won() > b.won();
+    // The first to reach a mark keeps it: a game's highest score counts
+    // what it carried in, so it cannot break a tie.
+    if (a.began != b.began)
+        return a.began < b.began;
+    return ia < ib;
+}
+
 std::vector<Ranked> bestTen(const std::vector<GameRecord>& games)
 {
-    std::vector<const GameRecord*> done;
-    for (const GameRecord& g : games)
-        if (g.end == End::TimeUp)
-            done.push_back(&g);
-    const auto better = [](const GameRecord* a, const GameRecord* b) {
-        if (a->won() != b->won())
-            return a->won() > b->won();
-        // The first to reach a mark keeps it: a game's highest score counts
-        // what it carried in, so it cannot break a tie.
-        if (a->began != b->began)
-            return a->began < b->began;
-        return a < b; // the games come in the order played
-    };
+    std::vector<std::size_t> done;
+    for (std::size_t i = 0; i < games.size(); ++i)
+        if (games[i].end == End::TimeUp)
+            done.push_back(i);
     const std::size_t n = std::min<std::size_t>(done.size(), 10);
-    std::partial_sort(done.begin(), done.begin() + static_cast<std::ptrdiff_t>(n), done.end(), better);
+    std::partial_sort(done.begin(), done.begin() + static_cast<std::ptrdiff_t>(n), done.end(),
+                      [&games](std::size_t a, std::size_t b) { return ranksBefore(games[a], a, games[b], b); });
     std::vector<Ranked> ten;
     for (std::size_t i = 0; i < n; ++i)
-        ten.push_back({static_cast<int>(i) + 1, static_cast<std::size_t>(done[i] - games.data()), *done[i],
-                       median(timesOf(*done[i]))});
+        ten.push_back({static_cast<int>(i) + 1, done[i], games[done[i]], median(timesOf(games[done[i]]))});
     return ten;
 }
 
@@ -207,21 +209,26 @@ std::optional<Spread> spread(std::vector<int> values)
     return s;
 }
 
+std::optional<double> RunningMedian::next(std::optional<double> gameMedian)
+{
+    if (gameMedian) {
+        window_.push_back(static_cast<int>(std::lround(*gameMedian)));
+        if (window_.size() > static_cast<std::size_t>(kRunningGames))
+            window_.erase(window_.begin());
+    }
+    return median(window_);
+}
+
 std::vector<Progress> progress(const std::vector<GameRecord>& games)
 {
     std::vector<Progress> out;
     out.reserve(games.size());
-    std::vector<int> window; // the last medians, rounded to the millisecond
+    RunningMedian running;
     for (const GameRecord& g : games) {
         Progress p;
         p.score = g.score;
         p.medianMs = median(timesOf(g));
-        if (p.medianMs) {
-            window.push_back(static_cast<int>(std::lround(*p.medianMs)));
-            if (window.size() > static_cast<std::size_t>(kRunningGames))
-                window.erase(window.begin());
-        }
-        p.runningMs = median(window);
+        p.runningMs = running.next(p.medianMs);
         out.push_back(p);
     }
     return out;
@@ -242,26 +249,31 @@ std::array<CellTimes, 9> cellTimes(const std::vector<GameRecord>& games)
     return out;
 }
 
+NewBest BestsSoFar::next(const GameRecord& g)
+{
+    NewBest out;
+    if (g.end == End::TimeUp) {
+        out.score = won_ && g.won() > *won_;
+        if (!won_ || g.won() > *won_)
+            won_ = g.won();
+    }
+    const std::vector<int> times = timesOf(g);
+    if (static_cast<int>(times.size()) >= kTimedForBest) {
+        const double m = *median(times);
+        out.median = median_ && m < *median_;
+        if (!median_ || m < *median_)
+            median_ = m;
+    }
+    return out;
+}
+
 std::vector<NewBest> newBests(const std::vector<GameRecord>& games)
 {
-    std::vector<NewBest> out(games.size());
-    std::optional<int> bestWon;
-    std::optional<double> bestMedian;
-    for (std::size_t i = 0; i < games.size(); ++i) {
-        const GameRecord& g = games[i];
-        if (g.end == End::TimeUp) {
-            out[i].score = bestWon && g.won() > *bestWon;
-            if (!bestWon || g.won() > *bestWon)
-                bestWon = g.won();
-        }
-        const std::vector<int> times = timesOf(g);
-        if (static_cast<int>(times.size()) >= kTimedForBest) {
-            const double m = *median(times);
-            out[i].median = bestMedian && m < *bestMedian;
-            if (!bestMedian || m < *bestMedian)
-                bestMedian = m;
-        }
-    }
+    std::vector<NewBest> out;
+    out.reserve(games.size());
+    BestsSoFar bests;
+    for (const GameRecord& g : games)
+        out.push_back(bests.next(g));
     return out;
 }
 

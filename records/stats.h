@@ -106,6 +106,8 @@ struct Ranked {
 // first (a score carried in from the game before does not count); on a tie
 // the earlier game.
 std::vector<Ranked> bestTen(const std::vector<GameRecord>& games);
+// Whether game `a` (played as number `ia`) ranks before game `b` (`ib`).
+bool ranksBefore(const GameRecord& a, std::size_t ia, const GameRecord& b, std::size_t ib);
 
 struct Totals {
     int games = 0;
@@ -137,6 +139,15 @@ struct Progress {
 inline constexpr int kRunningGames = 5;
 std::vector<Progress> progress(const std::vector<GameRecord>& games);
 
+// The running median, game medians handed in one at a time.
+class RunningMedian {
+public:
+    std::optional<double> next(std::optional<double> gameMedian);
+
+private:
+    std::vector<int> window_; // the last medians, rounded to the millisecond
+};
+
 // Each of the nine cells (index 0 is cell 1): the median reaction time of
 // the hits struck on it, and how many timed hits that is.
 struct CellTimes {
@@ -156,6 +167,16 @@ struct NewBest {
     bool any() const { return score || median; }
 };
 std::vector<NewBest> newBests(const std::vector<GameRecord>& games);
+
+// The same, the games handed in one at a time in the order played.
+class BestsSoFar {
+public:
+    NewBest next(const GameRecord& game);
+
+private:
+    std::optional<int> won_;
+    std::optional<double> median_;
+};
 
 // The indices in `games` of the last `count` games, newest first.
 std::vector<std::size_t> recent(const std::vector<GameRecord>& games, std::size_t count = 20);

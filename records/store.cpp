@@ -455,7 +455,19 @@ std::vector<GameRecord> Store::games() const
     return out;
 }
 
-bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCourse) const
+std::optional<GameRecord> Store::game(std::int64_t id) const
+{
+    std::optional<GameRecord> found;
+    eachGame(
+        [&found](GameRecord& g) {
+            found = std::move(g);
+            return false;
+        },
+        false, id);
+    return found;
+}
+
+bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCourse, std::optional<std::int64_t> only) const
 {
     if (!db_)
         return false;
@@ -476,7 +488,9 @@ bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCour
                          + columnOr("games", "onset", "'delivered'") + ", " + columnOr("games", "press", "NULL") + ", "
                          + columnOr("games", "carried", "0") + ", " + (packed ? "hit_list" : "NULL") + ", "
                          + (packed && withCourse ? "(SELECT course FROM courses WHERE game_id = games.id)" : "NULL")
-                         + " FROM games ORDER BY began, id");
+                         + " FROM games" + (only ? " WHERE id = ?" : "") + " ORDER BY began, id");
+    if (only)
+        g.bind(1, *only);
     std::optional<Statement> h;
     if (!packed)
         h.emplace(db_, "SELECT coalesce(reaction_ms, -1), coalesce(" + columnOr("hits", "cell", "NULL")

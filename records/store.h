@@ -79,7 +79,11 @@ public:
     // `withCourse` (a course kept but not decoding: none, and
     // GameRecord::courseDamaged); `take` returns false to stop. False when
     // the file could not be read to its end.
-    bool eachGame(const std::function<bool(GameRecord&)>& take, bool withCourse = false) const;
+    bool eachGame(const std::function<bool(GameRecord&)>& take, bool withCourse = false,
+                  std::optional<std::int64_t> only = std::nullopt) const;
+    // The finished game numbered `id` in the file (GameRecord::id), as
+    // games() has it; none when there is no such game.
+    std::optional<GameRecord> game(std::int64_t id) const;
 
     // The course of the game numbered `id` in the file (GameRecord::id),
     // oldest first: empty for a game kept before events were, none when the

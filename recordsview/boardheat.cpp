@@ -32,9 +32,9 @@ BoardHeat::BoardHeat(QWidget* parent)
     setAccessibleName(QStringLiteral("棋盘上各格的反应时间"));
 }
 
-void BoardHeat::setGames(const std::vector<records::GameRecord>& games)
+void BoardHeat::setGames(const records::Digest& games)
 {
-    cells_ = records::cellTimes(games);
+    cells_ = games.cellTimes();
     QStringList parts;
     for (std::size_t c = 0; c < cells_.size(); ++c)
         if (cells_[c].medianMs)

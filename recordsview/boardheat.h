@@ -11,7 +11,7 @@
 #include <array>
 #include <vector>
 
-#include "records/stats.h"
+#include "records/digest.h"
 
 namespace luokapo::recordsview {
 
@@ -19,7 +19,7 @@ class BoardHeat : public QWidget {
     Q_OBJECT
 public:
     explicit BoardHeat(QWidget* parent = nullptr);
-    void setGames(const std::vector<records::GameRecord>& games);
+    void setGames(const records::Digest& games);
     const std::array<records::CellTimes, 9>& cells() const { return cells_; }
 
     QSize sizeHint() const override { return {360, 360}; }

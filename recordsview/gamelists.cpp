@@ -115,24 +115,25 @@ GameTable::GameTable(Kind kind, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void GameTable::setGames(const std::vector<records::GameRecord>& games, const std::vector<records::NewBest>& bests)
+void GameTable::setGames(const records::Digest& games)
 {
     std::vector<QStringList> rows;
     indices_.clear();
     if (kind_ == Kind::Best) {
-        for (const records::Ranked& r : records::bestTen(games)) {
+        int rank = 0;
+        for (const records::Digest::Kept& r : games.bestTen()) {
             indices_.push_back(r.index);
-            rows.push_back({QString::number(r.rank), scoreText(r.game), QString::number(r.game.highest),
+            rows.push_back({QString::number(++rank), scoreText(r.game), QString::number(r.game.highest),
                             dateText(r.game.began), QString::number(r.game.hits.size()), look::ms(r.medianMs),
-                            bestText(bests[r.index]), kOpen});
+                            bestText(r.best), kOpen});
         }
     } else {
-        for (const std::size_t i : records::recent(games, kRecentRows)) {
-            const records::GameRecord& g = games[i];
-            indices_.push_back(i);
+        for (const records::Digest::Kept* r : games.recent(kRecentRows)) {
+            const records::GameRecord& g = r->game;
+            indices_.push_back(r->index);
             rows.push_back({dateText(g.began), endText(g.end), scoreText(g), QString::number(g.hits.size()),
-                            QString::number(g.rings), QString::number(g.missed),
-                            look::ms(records::median(records::timesOf(g))), bestText(bests[i]), kOpen});
+                            QString::number(g.rings), QString::number(g.missed), look::ms(r->medianMs),
+                            bestText(r->best), kOpen});
         }
     }
     setRowCount(static_cast<int>(rows.size()));

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "records/stats.h"
+#include "records/digest.h"
 
 namespace luokapo::recordsview {
 
@@ -20,7 +20,7 @@ public:
     enum class Kind { Best, Recent };
     GameTable(Kind kind, QWidget* parent = nullptr);
 
-    void setGames(const std::vector<records::GameRecord>& games, const std::vector<records::NewBest>& bests);
+    void setGames(const records::Digest& games);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

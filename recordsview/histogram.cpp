@@ -25,12 +25,12 @@ Histogram::Histogram(QWidget* parent)
     setAccessibleName(QStringLiteral("反应时间分布图"));
 }
 
-void Histogram::setTimes(std::vector<int> all, std::vector<int> lastGame)
+void Histogram::setTimes(const records::TimeCounts& all, const std::vector<int>& lastGame)
 {
-    bins_ = records::bins(all, kBinMs);
+    bins_ = all.bins(kBinMs);
     lastBins_ = records::bins(lastGame, kBinMs);
-    best_ = all.empty() ? std::nullopt : std::optional<int>(*std::min_element(all.begin(), all.end()));
-    median_ = records::median(std::move(all));
+    best_ = all.fastest();
+    median_ = all.median();
     setAccessibleDescription(bins_.empty()
                                  ? QStringLiteral("还没有计了时的命中")
                                  : QStringLiteral("每 20 毫秒一格；最快 %1，中位数 %2")

@@ -10,13 +10,16 @@
 #include <optional>
 #include <vector>
 
+#include "records/digest.h"
+
 namespace luokapo::recordsview {
 
 class Histogram : public QWidget {
     Q_OBJECT
 public:
     explicit Histogram(QWidget* parent = nullptr);
-    void setTimes(std::vector<int> all, std::vector<int> lastGame);
+    // Every timed hit, and the last game's.
+    void setTimes(const records::TimeCounts& all, const std::vector<int>& lastGame);
 
     QSize sizeHint() const override { return {560, 260}; }
 

@@ -30,21 +30,26 @@ ProgressChart::ProgressChart(QWidget* parent)
     setAccessibleName(QStringLiteral("进步图"));
 }
 
-void ProgressChart::setGames(const std::vector<records::GameRecord>& games)
+void ProgressChart::setGames(const records::Digest& games)
 {
-    points_ = records::progress(games);
+    points_ = games.points();
     if (points_.empty()) {
         setAccessibleDescription(QStringLiteral("还没有成绩记录"));
     } else {
-        const records::Progress& last = points_.back();
+        const Point& last = points_.back();
         setAccessibleDescription(QStringLiteral("共 %1 局；最近一局分数 %2，反应中位数 %3；最近 %4 局的滚动中位数 %5")
                                      .arg(look::count(static_cast<long long>(points_.size())))
                                      .arg(last.score)
-                                     .arg(look::ms(last.medianMs))
+                                     .arg(look::ms(known(last.medianMs)))
                                      .arg(records::kRunningGames)
-                                     .arg(look::ms(last.runningMs)));
+                                     .arg(look::ms(known(last.runningMs))));
     }
     update();
+}
+
+std::optional<double> known(float ms)
+{
+    return std::isnan(ms) ? std::nullopt : std::optional<double>(ms);
 }
 
 look::Scale scoreScale(int low, int high)
@@ -112,8 +117,8 @@ void ProgressChart::paintEvent(QPaintEvent*)
 
     double fastest = 1e9, slowest = 0;
     int low = 0, high = 0;
-    for (const records::Progress& g : points_) {
-        for (const auto& v : {g.medianMs, g.runningMs})
+    for (const Point& g : points_) {
+        for (const auto& v : {known(g.medianMs), known(g.runningMs)})
             if (v) {
                 fastest = std::min(fastest, *v);
                 slowest = std::max(slowest, *v);
@@ -162,12 +167,12 @@ void ProgressChart::paintEvent(QPaintEvent*)
     QPolygonF dots, running;
     dots.reserve(static_cast<int>(points_.size()));
     for (std::size_t i = 0; i < points_.size(); ++i) {
-        if (points_[i].medianMs)
-            dots << QPointF(xOf(i), ms.map(*points_[i].medianMs, times.bottom(), times.top()));
+        if (const auto m = known(points_[i].medianMs))
+            dots << QPointF(xOf(i), ms.map(*m, times.bottom(), times.top()));
         // Thousands of points in a line of a few hundred pixels: the last
         // of each column of pixels stands for it.
-        if (points_[i].runningMs) {
-            const QPointF at(xOf(i), ms.map(*points_[i].runningMs, times.bottom(), times.top()));
+        if (const auto r = known(points_[i].runningMs)) {
+            const QPointF at(xOf(i), ms.map(*r, times.bottom(), times.top()));
             if (!running.isEmpty() && std::floor(at.x()) == std::floor(running.back().x()))
                 running.back() = at;
             else

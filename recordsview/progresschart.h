@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "records/stats.h"
+#include "records/digest.h"
 #include "recordsview/recordslook.h"
 
 namespace luokapo::recordsview {
@@ -20,7 +20,7 @@ class ProgressChart : public QWidget {
     Q_OBJECT
 public:
     explicit ProgressChart(QWidget* parent = nullptr);
-    void setGames(const std::vector<records::GameRecord>& games);
+    void setGames(const records::Digest& games);
 
     QSize sizeHint() const override { return {560, 300}; }
 
@@ -36,11 +36,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    std::vector<records::Progress> points_;
+    using Point = records::Digest::Point;
+    std::vector<Point> points_;
     // Where the games lie across, as last drawn.
     look::Scale xs_;
     double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
 };
+
+// A point's time: none for NaN.
+std::optional<double> known(float ms);
 
 // The score axis for scores from `low` to `high`: from zero up, and below
 // zero only as far as a fifth of the height (a game over's score below

@@ -88,14 +88,9 @@ QString statusText(const records::StoreStatus& status)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString spreadText(const std::vector<records::GameRecord>& games)
+QString spreadText(const records::Digest& games)
 {
-    std::vector<int> all;
-    for (const records::GameRecord& g : games) {
-        const std::vector<int> t = records::timesOf(g);
-        all.insert(all.end(), t.begin(), t.end());
-    }
-    const auto overall = records::spread(all);
+    const auto overall = games.times().spread();
     if (!overall)
         return QStringLiteral("稳定程度：至少要有四次计了时的命中，才看得出反应时间稳不稳。");
     const auto one = [](const records::Spread& s) {
@@ -105,7 +100,7 @@ QString spreadText(const std::vector<records::GameRecord>& games)
             .arg(std::lround(s.q3));
     };
     QString text = QStringLiteral("稳定程度（四分位距，越小越稳）：全部 %1").arg(one(*overall));
-    const auto last = games.empty() ? std::nullopt : records::spread(records::timesOf(games.back()));
+    const auto last = games.last() ? records::spread(records::timesOf(*games.last())) : std::nullopt;
     text += last ? QStringLiteral("；上一局 %1。").arg(one(*last))
                  : QStringLiteral("；上一局计了时的命中不到四次。");
     return text;
@@ -242,17 +237,43 @@ void RecordsWindow::fitScreen()
 
 void RecordsWindow::openGame(std::size_t index)
 {
-    if (!games_ || index >= games_->size() || findChild<GamePage*>())
+    if (!digest_ || index >= digest_->size() || findChild<GamePage*>() || opening_)
         return; // one page at a time
-    auto* page = new GamePage((*games_)[index], recorder_, this);
+    if (const records::Digest::Kept* kept = digest_->kept(index))
+        return openPage(kept->game);
+    // A game the lists do not hold is read from the file, that one alone.
+    const std::int64_t id = digest_->idOf(index);
+    if (!recorder_ || id == 0)
+        return;
+    opening_ = true;
+    QPointer<RecordsWindow> self(this);
+    recorder_->query([self, id](const records::Store& store) {
+        auto game = store.game(id);
+        QMetaObject::invokeMethod(
+            qApp, [self, g = std::move(game)] {
+                if (!self)
+                    return;
+                self->opening_ = false;
+                if (g)
+                    self->openPage(*g);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void RecordsWindow::openPage(const records::GameRecord& game)
+{
+    if (findChild<GamePage*>())
+        return;
+    auto* page = new GamePage(game, recorder_, this);
     page->setAttribute(Qt::WA_DeleteOnClose);
     page->open();
 }
 
 void RecordsWindow::present(const records::Snapshot& snapshot)
 {
-    games_ = snapshot.games;
-    const std::vector<records::GameRecord>& games = *snapshot.games;
+    digest_ = snapshot.digest;
+    const records::Digest& games = *snapshot.digest;
     const QString status = statusText(snapshot.status);
     status_->setText(status);
     status_->setVisible(!status.isEmpty());
@@ -264,24 +285,18 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
                     : recording ? QStringLiteral("还没有成绩记录。\n在游戏窗口按“开始”玩一局：打中蓝球，成绩和反应时间就会记在这里。")
                                 : QStringLiteral("还没有成绩记录。"));
     pages_->setVisible(!unread); // nothing in them but the words for no games
-    empty_->setVisible(games.empty());
-    scroll_->setVisible(!status.isEmpty() || games.empty());
+    empty_->setVisible(games.size() == 0);
+    scroll_->setVisible(!status.isEmpty() || games.size() == 0);
     fitNotices();
 
-    std::vector<int> all;
-    for (const records::GameRecord& g : games)
-        for (const auto& h : g.hits)
-            if (h)
-                all.push_back(*h);
-    histogram_->setTimes(std::move(all), games.empty() ? std::vector<int>{} : records::timesOf(games.back()));
+    histogram_->setTimes(games.times(), games.last() ? records::timesOf(*games.last()) : std::vector<int>{});
     spread_->setText(spreadText(games));
-    const auto bests = records::newBests(games);
     progress_->setGames(games);
     board_->setGames(games);
-    recent_->setGames(games, bests);
-    best_->setGames(games, bests);
+    recent_->setGames(games);
+    best_->setGames(games);
 
-    const records::Totals t = records::totals(games);
+    const records::Totals t = games.totals();
     // A hit across a stopped clock has no time: the times count only the
     // timed ones, and say so when that is fewer.
     const QString timedHits = t.timed == t.hits ? QString() : QStringLiteral("（计了时的 %1 次）").arg(look::count(t.timed));
@@ -289,9 +304,9 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
                          .arg(look::count(t.games), look::count(t.hits), timedHits)
                          .arg(t.bestMs ? look::ms(double(*t.bestMs)) : QStringLiteral("—"), look::ms(t.medianMs)));
     // How the last game was timed is how this machine times them.
-    timing_->setVisible(!games.empty());
-    if (!games.empty())
-        timing_->setText(reactionTimeText(games.back().onset));
+    timing_->setVisible(games.last() != nullptr);
+    if (games.last())
+        timing_->setText(reactionTimeText(games.last()->onset));
     loaded_ = true;
     Q_EMIT shown();
 }

@@ -41,7 +41,8 @@ public:
     // free area.
     void fitScreen();
 
-    // Opens the page of game `index` of the games shown.
+    // Opens the page of game `index` of the games shown (read from the file
+    // first when the lists do not hold it).
     void openGame(std::size_t index);
 
 Q_SIGNALS:
@@ -54,6 +55,7 @@ private:
     // The notices as tall as their words at the window's width, up to a
     // third of it; past that they scroll.
     void fitNotices();
+    void openPage(const records::GameRecord& game);
 
     QLabel* status_;
     QLabel* empty_;
@@ -69,7 +71,8 @@ private:
     GameTable* best_;
     bool loaded_ = false;
     records::Recorder* recorder_;
-    std::shared_ptr<const std::vector<records::GameRecord>> games_;
+    std::shared_ptr<const records::Digest> digest_;
+    bool opening_ = false; // a game is being read for its page
 };
 
 // The plain words for what became of the records file; empty when all is well.
@@ -80,6 +83,6 @@ QString reactionTimeText(records::Onset onset);
 
 // How steady the reaction times are: the spread of the middle half of them,
 // over every game and for the last one.
-QString spreadText(const std::vector<records::GameRecord>& games);
+QString spreadText(const records::Digest& games);
 
 } // namespace luokapo::recordsview

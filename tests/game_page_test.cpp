@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -186,6 +187,57 @@ TEST_F(GamePages, ACourseThatDoesNotDecodeIsSaidSo)
     EXPECT_TRUE(words.contains(QStringLiteral("这一局的经过读不出来：记下的经过坏了。"))) << words.toStdString();
     EXPECT_FALSE(page->findChild<GameTimeline*>()->isVisibleTo(page));
     EXPECT_FALSE(page->replaying());
+}
+
+// A long history keeps only its last and best games whole in the records
+// window: any other game, chosen on 进步, is read from the file for its page.
+TEST(GamePageOfALongHistory, AGameTheListsDoNotHoldIsReadForItsPage)
+{
+    const fs::path folder = fs::temp_directory_path() / ("luokapo-long-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::vector<GameRecord> games;
+    {
+        records::Store s;
+        s.open((folder / "records.sqlite").string());
+        for (unsigned i = 0; i < 30; ++i) {
+            GameRecord g = replay::madeUpGame(i + 1);
+            g.end = records::End::Back; // none among the best ten
+            g.events.back().what = "back";
+            g.began = 1797000000 + 100 * i;
+            ASSERT_TRUE(s.save(i + 1, g));
+            games.push_back(g);
+        }
+    }
+    records::Recorder recorder((folder / "records.sqlite").string());
+    recorder.start();
+    {
+        RecordsWindow window(&recorder);
+        if (!window.loaded()) {
+            QSignalSpy shown(&window, &RecordsWindow::shown);
+            ASSERT_TRUE(shown.wait(5000));
+        }
+        window.show();
+        window.openGame(2); // the third game played: not among the last twenty
+        QElapsedTimer waited;
+        waited.start();
+        while (!pageOf(&window) && waited.elapsed() < 5000)
+            QTest::qWait(10);
+        GamePage* page = pageOf(&window);
+        ASSERT_TRUE(page) << "the game was never read for its page";
+        if (!page->loaded()) {
+            QSignalSpy read(page, &GamePage::shown);
+            ASSERT_TRUE(read.wait(5000));
+        }
+        ASSERT_TRUE(page->replaying());
+        while (!page->replaying()->atEnd())
+            page->stepTick();
+        EXPECT_FALSE(page->replaying()->mismatch());
+        EXPECT_EQ(page->replaying()->record().score, games[2].score);
+        EXPECT_EQ(page->replaying()->events().size(), games[2].events.size());
+    }
+    recorder.finish(std::chrono::seconds(5));
+    fs::remove_all(folder);
 }
 
 TEST_F(GamePages, TheBestTenAndADotOnProgressOpenTheirGames)

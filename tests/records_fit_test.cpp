@@ -108,7 +108,7 @@ records::Snapshot some(bool withGames)
         }
         games.push_back(g);
     }
-    s.games = std::make_shared<const std::vector<records::GameRecord>>(std::move(games));
+    s.digest = std::make_shared<const records::Digest>(records::digestOf(games));
     return s;
 }
 

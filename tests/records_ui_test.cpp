@@ -307,7 +307,7 @@ TEST(RecordsTiming, OneSentenceForHowTheLastGameWasTimed)
         g.end = records::End::TimeUp;
         g.onset = onset;
         games.push_back(g);
-        snapshot.games = std::make_shared<const std::vector<records::GameRecord>>(games);
+        snapshot.digest = std::make_shared<const records::Digest>(records::digestOf(games));
         window.present(snapshot);
         EXPECT_TRUE(sentence().startsWith(QStringLiteral("反应时间：")) && sentence().contains(QString::fromUtf8(words)))
             << sentence().toStdString();
@@ -322,7 +322,7 @@ TEST(RecordsTotals, LargeCountsInGroupsOfThree)
     g.hits.assign(220764, 300);
     g.cells.assign(g.hits.size(), 5);
     records::Snapshot snapshot;
-    snapshot.games = std::make_shared<const std::vector<records::GameRecord>>(1, g);
+    snapshot.digest = std::make_shared<const records::Digest>(records::digestOf({g}));
     RecordsWindow window(nullptr);
     window.present(snapshot);
     QStringList texts;

@@ -87,7 +87,7 @@ TEST(RecordsViews, AxesHaveRoundReadableTicks)
 TEST(RecordsViews, TheProgressChartFollowsTheGamesInOrder)
 {
     ProgressChart chart;
-    chart.setGames({});
+    chart.setGames(records::Digest{});
     EXPECT_EQ(chart.accessibleDescription(), QStringLiteral("还没有成绩记录"));
     EXPECT_EQ(pixelsNear(chart, look::kYellow), 0);
     EXPECT_GT(inked(chart, look::kDeep), 200) << "the empty state says so";
@@ -95,7 +95,7 @@ TEST(RecordsViews, TheProgressChartFollowsTheGamesInOrder)
     std::vector<GameRecord> games;
     for (int i = 0; i < 12; ++i)
         games.push_back(played(End::TimeUp, 100 * i, {400 - 10 * i, 410 - 10 * i, 390 - 10 * i}));
-    chart.setGames(games);
+    chart.setGames(records::digestOf(games));
     EXPECT_TRUE(chart.accessibleDescription().contains(QStringLiteral("共 12 局")));
     EXPECT_TRUE(chart.accessibleDescription().contains(QStringLiteral("290 毫秒"))) // the last game's median
         << chart.accessibleDescription().toStdString();
@@ -104,7 +104,7 @@ TEST(RecordsViews, TheProgressChartFollowsTheGamesInOrder)
     EXPECT_GT(pixelsNear(chart, look::kSoftBlue), 500) << "the scores";
 
     // One game: its dot and its score inside the axes, not on their ends.
-    chart.setGames({played(End::TimeUp, 1200, {300, 320, 310})});
+    chart.setGames(records::digestOf({played(End::TimeUp, 1200, {300, 320, 310})}));
     EXPECT_GT(pixelsNear(chart, look::kSoftBlue), 300) << "the one game's score";
     EXPECT_GT(pixelsNear(chart, look::kCyan), 20) << "the one game's median";
     const look::Scale one = gamesScale(1);
@@ -116,7 +116,7 @@ TEST(RecordsViews, TheProgressChartFollowsTheGamesInOrder)
     games.clear();
     for (int i = 0; i < 10000; ++i)
         games.push_back(played(End::TimeUp, 100 * (i % 40), {250 + i % 97, 260 + i % 89, 270}));
-    chart.setGames(games);
+    chart.setGames(records::digestOf(games));
     EXPECT_GT(pixelsNear(chart, look::kCyan), 2000) << "the games' medians";
     EXPECT_GE(gamesScale(10000).hi, 10000);
 
@@ -139,11 +139,11 @@ TEST(RecordsViews, TheBoardShowsEachCellsTime)
     EXPECT_NE(heatColour(230, 200, 230), look::kBlue);
 
     BoardHeat board;
-    board.setGames({});
+    board.setGames(records::Digest{});
     EXPECT_EQ(board.accessibleDescription(), QStringLiteral("还没有记下格子的命中"));
     EXPECT_EQ(pixelsNear(board, look::kYellow), 0);
 
-    board.setGames({played(End::TimeUp, 100, {200, 220}, 1), played(End::Back, 0, {500}, 9)});
+    board.setGames(records::digestOf({played(End::TimeUp, 100, {200, 220}, 1), played(End::Back, 0, {500}, 9)}));
     EXPECT_EQ(board.cells()[0].medianMs, 210);
     EXPECT_EQ(board.cells()[8].hits, 1);
     EXPECT_TRUE(board.accessibleDescription().contains(QStringLiteral("第 1 格 210 毫秒（2 次）")))
@@ -163,10 +163,8 @@ TEST(RecordsViews, TheListsMarkNewBests)
     games.back().carried = 600; // 300 won: no new best
     for (int i = 0; i < 20; ++i)
         games.push_back(played(End::Exit, 100, {350}));
-    const auto bests = records::newBests(games);
-
     GameTable best(GameTable::Kind::Best);
-    best.setGames(games, bests);
+    best.setGames(records::digestOf(games));
     ASSERT_EQ(best.rowCount(), 3);
     EXPECT_EQ(best.item(0, 1)->text(), QStringLiteral("800"));
     EXPECT_EQ(best.item(0, 6)->text(), QStringLiteral("新纪录：分数、反应中位数"));
@@ -175,11 +173,11 @@ TEST(RecordsViews, TheListsMarkNewBests)
     EXPECT_EQ(best.item(2, 6)->text(), QString());
 
     GameTable recent(GameTable::Kind::Recent);
-    recent.setGames(games, bests);
+    recent.setGames(records::digestOf(games));
     ASSERT_EQ(recent.rowCount(), 20);
     EXPECT_EQ(recent.item(0, 1)->text(), QStringLiteral("退出游戏")) << "newest first";
     games.resize(4);
-    recent.setGames(games, records::newBests(games));
+    recent.setGames(records::digestOf(games));
     ASSERT_EQ(recent.rowCount(), 4);
     EXPECT_EQ(recent.item(1, 1)->text(), QStringLiteral("分数扣光"));
     EXPECT_EQ(recent.item(2, 7)->text(), QStringLiteral("新纪录：分数、反应中位数"));
@@ -194,27 +192,27 @@ TEST(RecordsViews, TheListsMarkNewBests)
     EXPECT_TRUE(endText(End::Start).contains(QStringLiteral("分数带入")));
 
     GameTable none(GameTable::Kind::Recent);
-    none.setGames({}, {});
+    none.setGames(records::Digest{});
     none.resize(none.sizeHint());
     EXPECT_GT(inked(*none.viewport(), look::kPale), 200) << "the empty list says so";
 }
 
 TEST(RecordsViews, SteadinessOverallAndForTheLastGame)
 {
-    EXPECT_TRUE(spreadText({}).contains(QStringLiteral("至少要有四次")));
-    const QString both = spreadText({played(End::TimeUp, 0, {100, 200, 300, 400, 500}), played(End::TimeUp, 0, {200, 220, 240, 260})});
+    EXPECT_TRUE(spreadText(records::Digest{}).contains(QStringLiteral("至少要有四次")));
+    const QString both = spreadText(records::digestOf({played(End::TimeUp, 0, {100, 200, 300, 400, 500}), played(End::TimeUp, 0, {200, 220, 240, 260})}));
     EXPECT_TRUE(both.contains(QStringLiteral("上一局 40 毫秒"))) << both.toStdString();
     EXPECT_TRUE(both.startsWith(QStringLiteral("稳定程度（四分位距，越小越稳）：全部 "))) << both.toStdString();
-    const QString few = spreadText({played(End::TimeUp, 0, {100, 200, 300, 400}), played(End::TimeUp, 0, {200})});
+    const QString few = spreadText(records::digestOf({played(End::TimeUp, 0, {100, 200, 300, 400}), played(End::TimeUp, 0, {200})}));
     EXPECT_TRUE(few.contains(QStringLiteral("上一局计了时的命中不到四次"))) << few.toStdString();
 }
 
 TEST(RecordsViews, TheHistogramCountsEveryTime)
 {
     Histogram h;
-    h.setTimes({}, {});
+    h.setTimes(records::TimeCounts{}, {});
     EXPECT_EQ(h.accessibleDescription(), QStringLiteral("还没有计了时的命中"));
-    h.setTimes({180, 250, 260, 300}, {250});
+    h.setTimes(records::TimeCounts::of({180, 250, 260, 300}), {250});
     EXPECT_EQ(h.accessibleDescription(), QStringLiteral("每 20 毫秒一格；最快 180 毫秒，中位数 255 毫秒"));
     EXPECT_GT(pixelsNear(h, look::kYellow), 20) << "the last game's bar";
 
@@ -224,7 +222,7 @@ TEST(RecordsViews, TheHistogramCountsEveryTime)
     for (int i = 0; i < 4000; ++i)
         history.push_back(300 + i % 400);
     const std::vector<int> lastGame = {250, 251, 252, 255, 258};
-    h.setTimes(history, lastGame);
+    h.setTimes(records::TimeCounts::of(history), lastGame);
     EXPECT_GT(pixelsNear(h, look::kYellow), 400) << "a readable bar, not a stub";
 }
 

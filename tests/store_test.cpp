@@ -640,39 +640,46 @@ TEST_F(StoreFile, TwoWritersAtOnceKeepEveryGame)
 }
 
 // The recorder keeps the games it read and those it wrote since: a read
-// lists them all, the games of this run once finished; a game another
-// program wrote meanwhile is there too.
+// counts them all, the games of this run once finished (once, even written
+// again after their end); a game another program wrote meanwhile is there
+// too.
 TEST_F(StoreFile, TheRecordersListKeepsUpWithEveryWriter)
 {
     goodFile();
     Recorder recorder(file.string());
     recorder.start();
     const auto read = [&recorder] {
-        std::promise<std::vector<GameRecord>> got;
+        std::promise<std::shared_ptr<const Digest>> got;
         auto later = got.get_future();
-        recorder.read([&got](Snapshot s) { got.set_value(*s.games); });
+        recorder.read([&got](Snapshot s) { got.set_value(s.digest); });
         return later.get();
     };
-    ASSERT_EQ(read().size(), 1u);
+    ASSERT_EQ(read()->size(), 1u);
     GameRecord open = sample(100, {250});
     open.end.reset();
     recorder.save(1, open);
-    EXPECT_EQ(read().size(), 1u) << "a game still being played is not listed";
+    EXPECT_EQ(read()->size(), 1u) << "a game still being played is not listed";
     recorder.save(1, sample(700, {250, 260}));
     auto games = read();
-    ASSERT_EQ(games.size(), 2u);
-    EXPECT_EQ(games[1].score, 700);
+    ASSERT_EQ(games->size(), 2u);
+    EXPECT_EQ(games->last()->score, 700);
+    recorder.save(1, sample(700, {250, 255})); // a time that came after the end
+    games = read();
+    ASSERT_EQ(games->size(), 2u);
+    EXPECT_EQ(games->last()->hits[1], 255);
+    EXPECT_EQ(games->totals().hits, 5) << "the game written again counts once";
     {
         Store other; // another program, writing meanwhile
         other.open(file);
         ASSERT_TRUE(other.save(1, sample(900)));
     }
     games = read();
-    ASSERT_EQ(games.size(), 3u);
+    ASSERT_EQ(games->size(), 3u);
     recorder.save(2, sample(1100));
     games = read();
-    ASSERT_EQ(games.size(), 4u);
-    EXPECT_EQ(games.back().score, 1100);
+    ASSERT_EQ(games->size(), 4u);
+    EXPECT_EQ(games->last()->score, 1100);
+    EXPECT_EQ(games->recent().size(), 4u);
     EXPECT_EQ(recorder.finish(std::chrono::seconds(10)), 0);
 }
 

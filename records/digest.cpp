@@ -1,0 +1,157 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "digest.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace luokapo::records {
+
+TimeCounts TimeCounts::of(const std::vector<int>& times)
+{
+    TimeCounts c;
+    for (const int t : times)
+        c.add(t);
+    return c;
+}
+
+Digest digestOf(const std::vector<GameRecord>& games)
+{
+    Digest d;
+    for (const GameRecord& g : games)
+        d.add(g);
+    return d;
+}
+
+void TimeCounts::add(int ms)
+{
+    ++counts_[ms];
+    ++total_;
+}
+
+std::optional<int> TimeCounts::fastest() const
+{
+    return counts_.empty() ? std::nullopt : std::optional<int>(counts_.begin()->first);
+}
+
+int TimeCounts::at(long long k) const
+{
+    for (const auto& [ms, n] : counts_) {
+        if (k < n)
+            return ms;
+        k -= n;
+    }
+    return counts_.empty() ? 0 : counts_.rbegin()->first;
+}
+
+double TimeCounts::medianOf(long long from, long long to) const
+{
+    const long long n = to - from, mid = from + n / 2;
+    const double upper = at(mid);
+    return n % 2 ? upper : (at(mid - 1) + upper) / 2.0;
+}
+
+std::optional<double> TimeCounts::median() const
+{
+    return total_ == 0 ? std::nullopt : std::optional<double>(medianOf(0, total_));
+}
+
+std::optional<Spread> TimeCounts::spread() const
+{
+    if (total_ < 4)
+        return std::nullopt;
+    // As spread() splits the times: the middle one, when there is one, in
+    // neither half.
+    Spread s;
+    s.q1 = medianOf(0, total_ / 2);
+    s.q3 = medianOf((total_ + 1) / 2, total_);
+    s.median = medianOf(0, total_);
+    return s;
+}
+
+std::vector<int> TimeCounts::bins(int width) const
+{
+    std::vector<int> out;
+    for (const auto& [ms, n] : counts_) {
+        const auto i = static_cast<std::size_t>(std::max(ms, 0) / width);
+        if (i >= out.size())
+            out.resize(i + 1, 0);
+        out[i] += static_cast<int>(n);
+    }
+    return out;
+}
+
+void Digest::add(const GameRecord& game)
+{
+    const std::size_t index = ids_.size();
+    hits_ += static_cast<int>(game.hits.size());
+    for (std::size_t i = 0; i < game.hits.size(); ++i) {
+        if (!game.hits[i])
+            continue;
+        all_.add(*game.hits[i]);
+        if (i < game.cells.size() && game.cells[i] && *game.cells[i] >= 1 && *game.cells[i] <= 9)
+            cells_[static_cast<std::size_t>(*game.cells[i] - 1)].add(*game.hits[i]);
+    }
+    const std::optional<double> m = median(timesOf(game));
+    const std::optional<double> running = running_.next(m);
+    const float none = std::nanf("");
+    points_.push_back({m ? static_cast<float>(*m) : none, running ? static_cast<float>(*running) : none, game.score});
+    ids_.push_back(game.id.value);
+
+    Kept kept{index, game, bests_.next(game), m};
+    kept.game.events = {};
+    if (game.end == End::TimeUp) {
+        const auto before = [](const Kept& a, const Kept& b) { return ranksBefore(a.game, a.index, b.game, b.index); };
+        if (best_.size() < 10 || before(kept, best_.back())) {
+            best_.insert(std::upper_bound(best_.begin(), best_.end(), kept, before), kept);
+            if (best_.size() > 10)
+                best_.pop_back();
+        }
+    }
+    recent_.push_back(std::move(kept));
+    if (recent_.size() > kRecentKept)
+        recent_.pop_front();
+}
+
+Totals Digest::totals() const
+{
+    Totals t;
+    t.games = static_cast<int>(ids_.size());
+    t.hits = hits_;
+    t.timed = static_cast<int>(all_.count());
+    t.bestMs = all_.fastest();
+    t.medianMs = all_.median();
+    return t;
+}
+
+std::array<CellTimes, 9> Digest::cellTimes() const
+{
+    std::array<CellTimes, 9> out;
+    for (std::size_t c = 0; c < cells_.size(); ++c) {
+        out[c].hits = static_cast<int>(cells_[c].count());
+        out[c].medianMs = cells_[c].median();
+    }
+    return out;
+}
+
+std::vector<const Digest::Kept*> Digest::recent(std::size_t count) const
+{
+    std::vector<const Kept*> out;
+    for (auto it = recent_.rbegin(); it != recent_.rend() && out.size() < count; ++it)
+        out.push_back(&*it);
+    return out;
+}
+
+const Digest::Kept* Digest::kept(std::size_t index) const
+{
+    for (const Kept& k : recent_)
+        if (k.index == index)
+            return &k;
+    for (const Kept& k : best_)
+        if (k.index == index)
+            return &k;
+    return nullptr;
+}
+
+} // namespace luokapo::records
