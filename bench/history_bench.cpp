@@ -3,8 +3,8 @@
 //
 // Long histories against none, each in a process of its own:
 //   luokapo-bench-history window FILE
-//     the recorder opened on FILE as the game opens it, then the records
-//     window: its time from its making to its first page painted with
+//     the recorder opened on FILE as the game opens it and idle, then the
+//     records window: its time from its making to its first page painted with
 //     everything read, each page's paint, a game's page opened on the last
 //     game, and the resident memory once the file is open and with the
 //     window open. Prints "window|open ms|page ms (worst)|game page ms|
@@ -25,7 +25,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "records/recorder.h"
 #include "records/schema.h"
@@ -51,7 +53,12 @@ int window(const std::string& file)
 {
     luokapo::records::Recorder recorder(file);
     recorder.start();
-    recorder.flush(std::chrono::seconds(60));
+    // The file opened, and the writer idle: as when the player opens the
+    // window, a few seconds after the start.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::promise<void> idle;
+    recorder.query([&idle](const luokapo::records::Store&) { idle.set_value(); });
+    idle.get_future().wait();
     QApplication::processEvents();
     const double open = rssMiB();
     QElapsedTimer clock;

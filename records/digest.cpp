@@ -26,23 +26,53 @@ Digest digestOf(const std::vector<GameRecord>& games)
 
 void TimeCounts::add(int ms)
 {
-    ++counts_[ms];
+    if (ms >= 0 && ms < kDense) {
+        if (dense_.empty())
+            dense_.assign(kDense, 0);
+        ++dense_[static_cast<std::size_t>(ms)];
+    } else {
+        ++sparse_[ms];
+    }
     ++total_;
+}
+
+template <typename F>
+void TimeCounts::inOrder(F&& f) const
+{
+    // Negative times (none a game makes) first, then the array, then the rest.
+    auto it = sparse_.begin();
+    for (; it != sparse_.end() && it->first < 0; ++it)
+        if (!f(it->first, it->second))
+            return;
+    for (std::size_t ms = 0; ms < dense_.size(); ++ms)
+        if (dense_[ms] && !f(static_cast<int>(ms), static_cast<long long>(dense_[ms])))
+            return;
+    for (; it != sparse_.end(); ++it)
+        if (!f(it->first, it->second))
+            return;
 }
 
 std::optional<int> TimeCounts::fastest() const
 {
-    return counts_.empty() ? std::nullopt : std::optional<int>(counts_.begin()->first);
+    std::optional<int> first;
+    inOrder([&first](int ms, long long) {
+        first = ms;
+        return false;
+    });
+    return first;
 }
 
 int TimeCounts::at(long long k) const
 {
-    for (const auto& [ms, n] : counts_) {
+    int found = 0;
+    inOrder([&](int ms, long long n) {
+        found = ms;
         if (k < n)
-            return ms;
+            return false;
         k -= n;
-    }
-    return counts_.empty() ? 0 : counts_.rbegin()->first;
+        return true;
+    });
+    return found;
 }
 
 double TimeCounts::medianOf(long long from, long long to) const
@@ -73,43 +103,49 @@ std::optional<Spread> TimeCounts::spread() const
 std::vector<int> TimeCounts::bins(int width) const
 {
     std::vector<int> out;
-    for (const auto& [ms, n] : counts_) {
+    inOrder([&out, width](int ms, long long n) {
         const auto i = static_cast<std::size_t>(std::max(ms, 0) / width);
         if (i >= out.size())
             out.resize(i + 1, 0);
         out[i] += static_cast<int>(n);
-    }
+        return true;
+    });
     return out;
 }
 
-void Digest::add(const GameRecord& game)
+void Digest::add(GameRecord game)
 {
     const std::size_t index = ids_.size();
     hits_ += static_cast<int>(game.hits.size());
+    std::vector<int> times;
+    times.reserve(game.hits.size());
     for (std::size_t i = 0; i < game.hits.size(); ++i) {
         if (!game.hits[i])
             continue;
+        times.push_back(*game.hits[i]);
         all_.add(*game.hits[i]);
         if (i < game.cells.size() && game.cells[i] && *game.cells[i] >= 1 && *game.cells[i] <= 9)
             cells_[static_cast<std::size_t>(*game.cells[i] - 1)].add(*game.hits[i]);
     }
-    const std::optional<double> m = median(timesOf(game));
+    const std::size_t timed = times.size();
+    const std::optional<double> m = median(std::move(times));
     const std::optional<double> running = running_.next(m);
     const float none = std::nanf("");
     points_.push_back({m ? static_cast<float>(*m) : none, running ? static_cast<float>(*running) : none, game.score});
     ids_.push_back(game.id.value);
 
-    Kept kept{index, game, bests_.next(game), m};
-    kept.game.events = {};
+    const NewBest best = bests_.next(game, timed, m);
+    game.events = {};
+    const auto before = [](const Kept& a, const Kept& b) { return ranksBefore(a.game, a.index, b.game, b.index); };
     if (game.end == End::TimeUp) {
-        const auto before = [](const Kept& a, const Kept& b) { return ranksBefore(a.game, a.index, b.game, b.index); };
-        if (best_.size() < 10 || before(kept, best_.back())) {
-            best_.insert(std::upper_bound(best_.begin(), best_.end(), kept, before), kept);
+        Kept candidate{index, game, best, m};
+        if (best_.size() < 10 || before(candidate, best_.back())) {
+            best_.insert(std::upper_bound(best_.begin(), best_.end(), candidate, before), std::move(candidate));
             if (best_.size() > 10)
                 best_.pop_back();
         }
     }
-    recent_.push_back(std::move(kept));
+    recent_.push_back({index, std::move(game), best, m});
     if (recent_.size() > kRecentKept)
         recent_.pop_front();
 }

@@ -35,16 +35,22 @@ public:
 private:
     // The k-th time in order, from 0.
     int at(long long k) const;
+    // Each time with its count, fastest first, while `f` returns true.
+    template <typename F>
+    void inOrder(F&& f) const;
     // The median of the times in order from `from` to before `to`.
     double medianOf(long long from, long long to) const;
-    std::map<int, long long> counts_;
+    // Times under kDense ms by their place in an array, any others apart.
+    static constexpr int kDense = 4096;
+    std::vector<std::int32_t> dense_;
+    std::map<int, long long> sparse_;
     long long total_ = 0;
 };
 
 class Digest {
 public:
     // The next game in the order played (its course is not kept).
-    void add(const GameRecord& game);
+    void add(GameRecord game);
 
     std::size_t size() const { return ids_.size(); }
     Totals totals() const;

@@ -3,6 +3,8 @@
 
 #include "recorder.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 
 namespace luokapo::records {
@@ -97,7 +99,7 @@ std::shared_ptr<const Digest> Recorder::digestOf(Store& store)
         // Read through once, a game at a time: what is kept is the digest.
         digest_ = std::make_shared<Digest>();
         store.eachGame([this](GameRecord& g) {
-            digest_->add(g);
+            digest_->add(std::move(g));
             return true;
         });
         seenVersion_ = version;
@@ -132,6 +134,17 @@ void Recorder::run()
         Job job;
         {
             std::unique_lock lock(mutex_);
+            if (!digest_ && !built_ && queue_.empty() && !stopping_ && !closing_ && store.status().problem == std::nullopt) {
+                // While nothing waits to be written, the digest the records
+                // window shows is made, once, so that the window opens at
+                // once (a pass over the games' rows, not their courses:
+                // about a tenth of a second for 100 000).
+                lock.unlock();
+                built_ = true;
+                digestOf(store);
+                malloc_trim(0); // what the pass took and gave back goes back to the system
+                continue;
+            }
             wake_.wait(lock, [&] { return stopping_ || closing_ || !queue_.empty(); });
             if (queue_.empty()) {
                 // Everything is written: the file is closed whole at the end.
@@ -167,7 +180,7 @@ void Recorder::run()
                 GameRecord listed = std::move(job.record);
                 listed.events = {};
                 listed.id.value = store.idOf(job.game);
-                digest_->add(listed);
+                digest_->add(std::move(listed));
             }
         }
         tell(store.status());

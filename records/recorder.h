@@ -6,9 +6,9 @@
 // kept while it waits) and written in order; the store is opened on that
 // thread when `start` is called. Reads for the records window run there too,
 // after every write handed in before them. The history is read through once,
-// the first time the records window asks for it, into a digest of a few
-// bytes a game that is kept up as games are written; it is read again only
-// when another program has changed the file.
+// when the file has opened and nothing waits to be written, into a digest of
+// a few bytes a game that is kept up as games are written; it is read again
+// only when another program has changed the file.
 #pragma once
 
 #include <chrono>
@@ -94,6 +94,7 @@ private:
     // file, and the games of this run written finished. A digest handed
     // out is copied before it changes.
     std::shared_ptr<Digest> digest_;
+    bool built_ = false; // made once while idle; after that, when asked for
     std::set<std::uint64_t> ended_;
     std::int64_t seenVersion_ = -1;
     std::thread thread_;

@@ -251,15 +251,20 @@ std::array<CellTimes, 9> cellTimes(const std::vector<GameRecord>& games)
 
 NewBest BestsSoFar::next(const GameRecord& g)
 {
+    const std::vector<int> times = timesOf(g);
+    return next(g, times.size(), median(times));
+}
+
+NewBest BestsSoFar::next(const GameRecord& g, std::size_t timed, std::optional<double> medianMs)
+{
     NewBest out;
     if (g.end == End::TimeUp) {
         out.score = won_ && g.won() > *won_;
         if (!won_ || g.won() > *won_)
             won_ = g.won();
     }
-    const std::vector<int> times = timesOf(g);
-    if (static_cast<int>(times.size()) >= kTimedForBest) {
-        const double m = *median(times);
+    if (static_cast<int>(timed) >= kTimedForBest && medianMs) {
+        const double m = *medianMs;
         out.median = median_ && m < *median_;
         if (!median_ || m < *median_)
             median_ = m;

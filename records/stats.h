@@ -172,6 +172,8 @@ std::vector<NewBest> newBests(const std::vector<GameRecord>& games);
 class BestsSoFar {
 public:
     NewBest next(const GameRecord& game);
+    // The same, given the game's timed hits' count and median.
+    NewBest next(const GameRecord& game, std::size_t timed, std::optional<double> medianMs);
 
 private:
     std::optional<int> won_;

@@ -9,6 +9,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 
@@ -32,7 +33,19 @@ ProgressChart::ProgressChart(QWidget* parent)
 
 void ProgressChart::setGames(const records::Digest& games)
 {
-    points_ = games.points();
+    setGames(std::make_shared<const records::Digest>(games));
+}
+
+const std::vector<ProgressChart::Point>& ProgressChart::points() const
+{
+    static const std::vector<Point> none;
+    return games_ ? games_->points() : none;
+}
+
+void ProgressChart::setGames(std::shared_ptr<const records::Digest> games)
+{
+    games_ = std::move(games);
+    const std::vector<Point>& points_ = points();
     if (points_.empty()) {
         setAccessibleDescription(QStringLiteral("还没有成绩记录"));
     } else {
@@ -74,14 +87,14 @@ look::Scale gamesScale(std::size_t games)
 
 std::optional<double> ProgressChart::columnOf(std::size_t index) const
 {
-    if (index >= points_.size() || right_ <= left_)
+    if (index >= points().size() || right_ <= left_)
         return std::nullopt;
     return xs_.map(static_cast<double>(index + 1), left_, right_);
 }
 
 void ProgressChart::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (points_.empty() || event->button() != Qt::LeftButton || right_ <= left_)
+    if (points().empty() || event->button() != Qt::LeftButton || right_ <= left_)
         return;
     const QPointF at = event->position();
     if (at.y() < top_ || at.y() > bottom_ || at.x() < left_ - 6 || at.x() > right_ + 6)
@@ -89,7 +102,7 @@ void ProgressChart::mouseReleaseEvent(QMouseEvent* event)
     // The game whose column is nearest, within a few pixels of its dot.
     const double game = xs_.lo + (at.x() - left_) / (right_ - left_) * (xs_.hi - xs_.lo);
     const auto i = static_cast<long long>(std::llround(game)) - 1;
-    if (i < 0 || i >= static_cast<long long>(points_.size()))
+    if (i < 0 || i >= static_cast<long long>(points().size()))
         return;
     if (std::abs(*columnOf(static_cast<std::size_t>(i)) - at.x()) > 8)
         return;
@@ -101,7 +114,7 @@ void ProgressChart::paintEvent(QPaintEvent*)
     QPainter p(this);
     const QRectF frame = look::beginChart(p, rect());
     const QFontMetricsF fm(p.font());
-    if (points_.empty()) {
+    if (points().empty()) {
         look::emptyText(p, frame, QStringLiteral("还没有成绩记录：每玩一局，这里就多一个点，看得出是不是越来越快。"));
         return;
     }
@@ -117,7 +130,7 @@ void ProgressChart::paintEvent(QPaintEvent*)
 
     double fastest = 1e9, slowest = 0;
     int low = 0, high = 0;
-    for (const Point& g : points_) {
+    for (const Point& g : points()) {
         for (const auto& v : {known(g.medianMs), known(g.runningMs)})
             if (v) {
                 fastest = std::min(fastest, *v);
@@ -128,7 +141,7 @@ void ProgressChart::paintEvent(QPaintEvent*)
     }
     if (slowest == 0)
         fastest = 0, slowest = 100;
-    const look::Scale xs = gamesScale(points_.size());
+    const look::Scale xs = gamesScale(points().size());
     // The times from a round value below the fastest: a change of 20 ms
     // shows as a change, not as a ripple on a tall bar from zero.
     const look::Scale ms = look::scale(std::max(0.0, fastest - 20), std::max(fastest + 50, slowest + 10), 5);
@@ -144,17 +157,17 @@ void ProgressChart::paintEvent(QPaintEvent*)
     // Scores: a bar from zero for each game; far more games than pixels
     // across, the games of one column of pixels as the span they cover.
     const double zero = yOfScore(0);
-    const double across = points_.size() > 1 ? xOf(1) - xOf(0) : 24;
+    const double across = points().size() > 1 ? xOf(1) - xOf(0) : 24;
     p.setPen(Qt::NoPen);
     p.setBrush(kScoreColour);
     const auto columnOf = [&](std::size_t i) { return static_cast<int>(std::floor(xOf(i))); };
-    for (std::size_t i = 0; i < points_.size();) {
+    for (std::size_t i = 0; i < points().size();) {
         const int column = columnOf(i);
-        int least = std::min(points_[i].score, 0), most = std::max(points_[i].score, 0);
+        int least = std::min(points()[i].score, 0), most = std::max(points()[i].score, 0);
         const double x = xOf(i);
-        for (; i < points_.size() && columnOf(i) == column; ++i) {
-            least = std::min(least, points_[i].score);
-            most = std::max(most, points_[i].score);
+        for (; i < points().size() && columnOf(i) == column; ++i) {
+            least = std::min(least, points()[i].score);
+            most = std::max(most, points()[i].score);
         }
         const double w = std::clamp(across * 0.6, 1.0, 24.0);
         const double y0 = yOfScore(most), y1 = yOfScore(least);
@@ -165,13 +178,28 @@ void ProgressChart::paintEvent(QPaintEvent*)
 
     // Times: every game's median a dot, the running median a line over them.
     QPolygonF dots, running;
-    dots.reserve(static_cast<int>(points_.size()));
-    for (std::size_t i = 0; i < points_.size(); ++i) {
-        if (const auto m = known(points_[i].medianMs))
-            dots << QPointF(xOf(i), ms.map(*m, times.bottom(), times.top()));
+    // Far more games than pixels: the games that fall on the same half
+    // pixel are one dot.
+    int dotColumn = INT_MIN;
+    std::vector<bool> dotRows(static_cast<std::size_t>(std::max(1.0, std::ceil(2 * times.height()) + 2)));
+    for (std::size_t i = 0; i < points().size(); ++i) {
+        if (const auto m = known(points()[i].medianMs)) {
+            const QPointF at(xOf(i), ms.map(*m, times.bottom(), times.top()));
+            const int column = static_cast<int>(std::floor(2 * at.x()));
+            if (column != dotColumn) {
+                dotColumn = column;
+                std::fill(dotRows.begin(), dotRows.end(), false);
+            }
+            const auto row = static_cast<std::size_t>(std::clamp(2 * (at.y() - times.top()), 0.0,
+                                                                 static_cast<double>(dotRows.size() - 1)));
+            if (!dotRows[row] || points().size() <= 200) {
+                dotRows[row] = true;
+                dots << at;
+            }
+        }
         // Thousands of points in a line of a few hundred pixels: the last
         // of each column of pixels stands for it.
-        if (const auto r = known(points_[i].runningMs)) {
+        if (const auto r = known(points()[i].runningMs)) {
             const QPointF at(xOf(i), ms.map(*r, times.bottom(), times.top()));
             if (!running.isEmpty() && std::floor(at.x()) == std::floor(running.back().x()))
                 running.back() = at;
@@ -180,7 +208,7 @@ void ProgressChart::paintEvent(QPaintEvent*)
         }
     }
     // Thousands of dots are drawn as plain squares: as quick as pixels.
-    const bool many = points_.size() > 200;
+    const bool many = points().size() > 200;
     p.setRenderHint(QPainter::Antialiasing, !many);
     p.setPen(QPen(kGameColour, many ? 2.0 : 6.0, Qt::SolidLine, many ? Qt::SquareCap : Qt::RoundCap));
     p.drawPoints(dots);
@@ -191,7 +219,7 @@ void ProgressChart::paintEvent(QPaintEvent*)
     look::axis(p, scores, Qt::BottomEdge, xs, look::kPale, QStringLiteral("第几局（按先后）"));
     look::axis(p, times, Qt::LeftEdge, ms, kGameColour, QStringLiteral("反应中位数（毫秒）"));
     look::axis(p, scores, Qt::LeftEdge, score, kScoreColour, QStringLiteral("分数"));
-    if (points_.size() < 3) {
+    if (points().size() < 3) {
         p.setPen(look::kPale);
         p.drawText(times.adjusted(8, 4, -8, 0), Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap,
                    QStringLiteral("再玩几局，这里就看得出是不是越来越快。"));

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,7 +21,8 @@ class ProgressChart : public QWidget {
     Q_OBJECT
 public:
     explicit ProgressChart(QWidget* parent = nullptr);
-    void setGames(const records::Digest& games);
+    void setGames(std::shared_ptr<const records::Digest> games);
+    void setGames(const records::Digest& games); // a copy of it
 
     QSize sizeHint() const override { return {560, 300}; }
 
@@ -37,7 +39,8 @@ protected:
 
 private:
     using Point = records::Digest::Point;
-    std::vector<Point> points_;
+    const std::vector<Point>& points() const;
+    std::shared_ptr<const records::Digest> games_; // shared with the window
     // Where the games lie across, as last drawn.
     look::Scale xs_;
     double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;

@@ -291,7 +291,7 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
 
     histogram_->setTimes(games.times(), games.last() ? records::timesOf(*games.last()) : std::vector<int>{});
     spread_->setText(spreadText(games));
-    progress_->setGames(games);
+    progress_->setGames(snapshot.digest);
     board_->setGames(games);
     recent_->setGames(games);
     best_->setGames(games);
