@@ -107,6 +107,12 @@ std::shared_ptr<const Digest> Recorder::digestOf(Store& store)
     return digest_;
 }
 
+std::optional<std::pair<std::int64_t, std::int64_t>> Recorder::moving() const
+{
+    std::lock_guard lock(mutex_);
+    return moving_;
+}
+
 StoreStatus Recorder::status() const
 {
     std::lock_guard lock(mutex_);
@@ -116,7 +122,17 @@ StoreStatus Recorder::status() const
 void Recorder::run()
 {
     Store store;
+    // A file of an earlier version is moved to this one as it opens: how
+    // far that has come is told to whoever asks meanwhile.
+    store.onProgress([this](std::int64_t done, std::int64_t of) {
+        std::lock_guard lock(mutex_);
+        moving_ = {done, of};
+    });
     store.open(path_);
+    {
+        std::lock_guard lock(mutex_);
+        moving_.reset();
+    }
     // Each problem once on standard error, in English, as it is found.
     std::string told;
     const auto tell = [&told](const StoreStatus& status) {

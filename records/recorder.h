@@ -20,8 +20,10 @@
 #include <set>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "records/digest.h"
@@ -66,6 +68,9 @@ public:
     void query(std::function<void(const Store&)> use);
 
     StoreStatus status() const;
+    // While a file of an earlier version is moved to this one as it opens:
+    // the games done, of how many.
+    std::optional<std::pair<std::int64_t, std::int64_t>> moving() const;
 
 private:
     struct Job {
@@ -90,6 +95,7 @@ private:
     bool closing_ = false;
     bool closed_ = false;
     StoreStatus status_;
+    std::optional<std::pair<std::int64_t, std::int64_t>> moving_;
     // The writer thread's own: the digest of the finished games in the
     // file, and the games of this run written finished. A digest handed
     // out is copied before it changes.

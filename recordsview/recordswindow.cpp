@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -86,6 +87,14 @@ QString statusText(const records::StoreStatus& status)
         break;
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString movingText(std::int64_t done, std::int64_t of)
+{
+    const long long percent = of > 0 ? std::min<long long>(100, done * 100 / of) : 0;
+    return QStringLiteral("正在把以前的成绩记录换成新的存法（只有这一次）：%1 局里已经换好 %2 局（%3%）……")
+        .arg(look::count(of), look::count(done))
+        .arg(percent);
 }
 
 QString spreadText(const records::Digest& games)
@@ -191,6 +200,16 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
         return;
     }
     totals_->setText(QStringLiteral("正在读取成绩记录…"));
+    // A file kept by an earlier version is moved to this one the first time
+    // it opens (for a long history, some seconds): how far, while it lasts.
+    auto* moving = new QTimer(this);
+    connect(moving, &QTimer::timeout, this, [this, moving] {
+        if (loaded_)
+            return moving->stop();
+        if (const auto at = recorder_->moving())
+            totals_->setText(movingText(at->first, at->second));
+    });
+    moving->start(200);
     QPointer<RecordsWindow> self(this);
     recorder->read([self](records::Snapshot snapshot) {
         // On the recorder's thread: hand it over to the window's.

@@ -81,6 +81,9 @@ QString statusText(const records::StoreStatus& status);
 // One plain sentence: what a reaction time is, timed as `onset` tells.
 QString reactionTimeText(records::Onset onset);
 
+// How far a file of an earlier version has been moved to this one.
+QString movingText(std::int64_t done, std::int64_t of);
+
 // How steady the reaction times are: the spread of the middle half of them,
 // over every game and for the last one.
 QString spreadText(const records::Digest& games);
