@@ -4,6 +4,7 @@
 #include "recordswindow.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -126,6 +128,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     , totals_(look::wrappedLabel(nullptr, QStringLiteral("总计")))
     , timing_(look::wrappedLabel(nullptr, QStringLiteral("反应时间是怎么计的")))
     , progress_(new ProgressChart)
+    , gameNumber_(new QSpinBox)
     , board_(new BoardHeat)
     , recent_(new GameTable(GameTable::Kind::Recent))
     , best_(new GameTable(GameTable::Kind::Best))
@@ -162,7 +165,32 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
         return area;
     };
     pages_->addTab(scrolled(overview, QStringLiteral("概况")), QStringLiteral("概况"));
-    pages_->addTab(scrolled(progress_, QStringLiteral("进步")), QStringLiteral("进步"));
+    // However long the history, every game can be opened: by its dot, or
+    // by its number in the order played.
+    auto* progressPage = new QWidget;
+    auto* pp = new QVBoxLayout(progressPage);
+    pp->setContentsMargins(0, 0, 0, 0);
+    pp->addWidget(progress_, 1);
+    auto* pick = new QHBoxLayout;
+    auto* pickLabel = new QLabel(QStringLiteral("看第几局："));
+    pickLabel->setFont(look::font(10));
+    gameNumber_->setRange(1, 1);
+    gameNumber_->setAccessibleName(QStringLiteral("第几局（按先后）"));
+    gameNumber_->setFont(look::font(10));
+    pickLabel->setBuddy(gameNumber_);
+    auto* openNumbered = new QPushButton(QStringLiteral("看经过与重放 ▸"));
+    openNumbered->setObjectName(QStringLiteral("openNumbered"));
+    openNumbered->setAccessibleName(QStringLiteral("看这一局的经过与重放"));
+    openNumbered->setFont(look::font(10));
+    openNumbered->setAutoDefault(false);
+    connect(openNumbered, &QPushButton::clicked, this,
+            [this] { openGame(static_cast<std::size_t>(gameNumber_->value() - 1)); });
+    pick->addStretch(1);
+    pick->addWidget(pickLabel);
+    pick->addWidget(gameNumber_);
+    pick->addWidget(openNumbered);
+    pp->addLayout(pick);
+    pages_->addTab(scrolled(progressPage, QStringLiteral("进步")), QStringLiteral("进步"));
     pages_->addTab(scrolled(board_, QStringLiteral("棋盘")), QStringLiteral("棋盘"));
     pages_->addTab(recent_, QStringLiteral("最近二十局")); // a table scrolls itself
     pages_->addTab(bestPage, QStringLiteral("最好的十局"));
@@ -311,6 +339,8 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
     histogram_->setTimes(games.times(), games.last() ? records::timesOf(*games.last()) : std::vector<int>{});
     spread_->setText(spreadText(games));
     progress_->setGames(snapshot.digest);
+    gameNumber_->setRange(1, static_cast<int>(std::max<std::size_t>(1, games.size())));
+    gameNumber_->setValue(gameNumber_->maximum());
     board_->setGames(games);
     recent_->setGames(games);
     best_->setGames(games);

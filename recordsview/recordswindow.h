@@ -17,6 +17,7 @@
 
 class QLabel;
 class QScrollArea;
+class QSpinBox;
 class QTabWidget;
 
 namespace luokapo::recordsview {
@@ -66,6 +67,7 @@ private:
     QLabel* totals_;
     QLabel* timing_;
     ProgressChart* progress_;
+    QSpinBox* gameNumber_;
     BoardHeat* board_;
     GameTable* recent_;
     GameTable* best_;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -218,7 +219,14 @@ TEST(GamePageOfALongHistory, AGameTheListsDoNotHoldIsReadForItsPage)
             ASSERT_TRUE(shown.wait(5000));
         }
         window.show();
-        window.openGame(2); // the third game played: not among the last twenty
+        // The third game played, not among the last twenty: chosen by its
+        // number on 进步.
+        auto* number = window.findChild<QSpinBox*>();
+        auto* open = window.findChild<QPushButton*>(QStringLiteral("openNumbered"));
+        ASSERT_TRUE(number && open);
+        EXPECT_EQ(number->maximum(), 30);
+        number->setValue(3);
+        open->click();
         QElapsedTimer waited;
         waited.start();
         while (!pageOf(&window) && waited.elapsed() < 5000)

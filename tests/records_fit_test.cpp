@@ -146,6 +146,8 @@ TEST(RecordsFit, FitsTheScreenOnEveryPage)
                 const QRect tabs(pages->tabBar()->mapTo(&w, QPoint(0, 0)), pages->tabBar()->size());
                 EXPECT_TRUE(w.rect().contains(tabs)) << "tabs at " << show(tabs);
                 for (QPushButton* button : w.findChildren<QPushButton*>()) {
+                    if (pages->isAncestorOf(button))
+                        continue; // a page's own: it scrolls with its page
                     const QRect at(button->mapTo(&w, QPoint(0, 0)), button->size());
                     EXPECT_TRUE(button->isVisible() && w.rect().contains(at)) << "关闭 at " << show(at);
                 }
