@@ -177,6 +177,9 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     gameNumber_->setRange(1, 1);
     gameNumber_->setAccessibleName(QStringLiteral("第几局（按先后）"));
     gameNumber_->setFont(look::font(10));
+    gameNumber_->setContextMenuPolicy(Qt::PreventContextMenu); // no menu of Qt's own
+    for (QWidget* part : gameNumber_->findChildren<QWidget*>())
+        part->setContextMenuPolicy(Qt::PreventContextMenu);
     pickLabel->setBuddy(gameNumber_);
     auto* openNumbered = new QPushButton(QStringLiteral("看经过与重放 ▸"));
     openNumbered->setObjectName(QStringLiteral("openNumbered"));
