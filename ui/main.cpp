@@ -147,11 +147,13 @@ int main(int argc, char** argv)
     luokapo::ui::Controller controller(services, random, &recorder);
     controller.showTitle();
     luokapo::platform::onEndSignals([&controller] { controller.endAsked(); });
-    // Whether the window system's stamps are this machine's clock, told once
-    // the title window is on its way.
-    QTimer::singleShot(0, &app, [] { luokapo::timing::checkWindowSystemClock(); });
-    // The records file opens once the title window is up and painted, so as
-    // not to hold up the first sight of the game.
-    QTimer::singleShot(300, &app, [&recorder] { recorder.start(); });
+    // Once the title window is up and painted, so as not to hold up the
+    // first sight of the game: whether the window system's stamps are this
+    // machine's clock (a few round trips to the X server; nothing before
+    // the title is timed), and the records file opens.
+    QTimer::singleShot(300, &app, [&recorder] {
+        luokapo::timing::checkWindowSystemClock();
+        recorder.start();
+    });
     return QApplication::exec();
 }
