@@ -162,20 +162,25 @@ void putSigned(Bytes& out, std::int64_t v)
     putVarint(out, (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
 }
 
+// `n` bytes of `v`, least significant first.
+void putLittle(Bytes& out, std::uint64_t v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
 void putFloat(Bytes& out, float f)
 {
     std::uint32_t u;
     std::memcpy(&u, &f, 4);
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    putLittle(out, u, 4);
 }
 
 void putDouble(Bytes& out, double d)
 {
     std::uint64_t u;
     std::memcpy(&u, &d, 8);
-    for (int i = 0; i < 8; ++i)
-        out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    putLittle(out, u, 8);
 }
 
 std::uint8_t head(Code code, std::uint8_t payload)
@@ -233,27 +238,25 @@ public:
             ok_ = false;
         return ok_ ? static_cast<int>(v) : 0;
     }
+    // `n` bytes, least significant first.
+    std::uint64_t little(int n)
+    {
+        std::uint64_t u = 0;
+        for (int i = 0; i < n; ++i)
+            u |= static_cast<std::uint64_t>(byte()) << (8 * i);
+        return u;
+    }
     float real32()
     {
-        std::uint32_t u = 0;
-        for (int i = 0; i < 4; ++i)
-            u |= static_cast<std::uint32_t>(byte()) << (8 * i);
+        const auto u = static_cast<std::uint32_t>(little(4));
         float f;
         std::memcpy(&f, &u, 4);
         return f;
     }
-    double grid24()
-    {
-        std::uint32_t u = 0;
-        for (int i = 0; i < 3; ++i)
-            u |= static_cast<std::uint32_t>(byte()) << (8 * i);
-        return static_cast<double>(u) / 16777216.0;
-    }
+    double grid24() { return static_cast<double>(little(3)) / 16777216.0; }
     double real64()
     {
-        std::uint64_t u = 0;
-        for (int i = 0; i < 8; ++i)
-            u |= static_cast<std::uint64_t>(byte()) << (8 * i);
+        const std::uint64_t u = little(8);
         double d;
         std::memcpy(&d, &u, 8);
         return d;
@@ -345,12 +348,6 @@ std::optional<std::uint32_t> onGrid(double d)
     return static_cast<std::uint32_t>(scaled);
 }
 
-void put24(Bytes& out, std::uint32_t v)
-{
-    for (int i = 0; i < 3; ++i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
 } // namespace
 
 Bytes pack(const std::vector<Event>& events)
@@ -413,8 +410,8 @@ Bytes pack(const std::vector<Event>& events)
             out.push_back(head(grid1 && grid2 ? kTick : kTickFloat, cellByte(e)));
             putSigned(out, delta);
             if (grid1 && grid2) {
-                put24(out, *grid1);
-                put24(out, *grid2);
+                putLittle(out, *grid1, 3);
+                putLittle(out, *grid2, 3);
             } else {
                 putFloat(out, static_cast<float>(e.draw1));
                 putFloat(out, static_cast<float>(e.draw2));
@@ -439,9 +436,7 @@ Bytes pack(const std::vector<Event>& events)
             break;
         }
     }
-    const std::uint32_t crc = crc32(out.data(), out.size());
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+    putLittle(out, crc32(out.data(), out.size()), 4);
     return out;
 }
 

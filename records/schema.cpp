@@ -223,51 +223,51 @@ int packCourses(sqlite3* db, const Progress& progress)
             of = n.integer(0);
     }
     {
-    sqlite::Statement e(db, std::string("SELECT game_id, ") + kEventColumns + " FROM events ORDER BY game_id, seq");
-    sqlite::Statement put(db, "INSERT INTO courses (game_id, course) VALUES (?, ?)");
-    if (!e.ok())
-        return e.prepareError();
-    if (!put.ok())
-        return put.prepareError();
-    std::int64_t game = -1, done = 0;
-    std::vector<Event> events;
-    bool readable = true;
-    const auto flush = [&]() {
-        if (game < 0)
-            return SQLITE_OK;
-        // A course kept with a kind no version wrote is kept as one that
-        // does not decode: its page says so.
-        const Bytes packed = readable ? pack(events) : Bytes{};
-        put.bind(1, game);
-        put.bindBlob(2, packed.data(), packed.size());
-        int rc = put.step();
-        put.reset();
-        events.clear();
-        readable = true;
-        if (progress && ++done % 1000 == 0)
-            progress(done, of);
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
-    };
-    int rc;
-    while ((rc = e.step()) == SQLITE_ROW) {
-        if (e.integer(0) != game) {
-            if (const int w = flush(); w != SQLITE_OK)
-                return w;
-            game = e.integer(0);
+        sqlite::Statement e(db, std::string("SELECT game_id, ") + kEventColumns + " FROM events ORDER BY game_id, seq");
+        sqlite::Statement put(db, "INSERT INTO courses (game_id, course) VALUES (?, ?)");
+        if (!e.ok())
+            return e.prepareError();
+        if (!put.ok())
+            return put.prepareError();
+        std::int64_t game = -1, done = 0;
+        std::vector<Event> events;
+        bool readable = true;
+        const auto flush = [&]() {
+            if (game < 0)
+                return SQLITE_OK;
+            // A course kept with a kind no version wrote is kept as one that
+            // does not decode: its page says so.
+            const Bytes packed = readable ? pack(events) : Bytes{};
+            put.bind(1, game);
+            put.bindBlob(2, packed.data(), packed.size());
+            int rc = put.step();
+            put.reset();
+            events.clear();
+            readable = true;
+            if (progress && ++done % 1000 == 0)
+                progress(done, of);
+            return rc == SQLITE_DONE ? SQLITE_OK : rc;
+        };
+        int rc;
+        while ((rc = e.step()) == SQLITE_ROW) {
+            if (e.integer(0) != game) {
+                if (const int w = flush(); w != SQLITE_OK)
+                    return w;
+                game = e.integer(0);
+            }
+            auto v = eventOfRow(e, 1);
+            if (!v) {
+                readable = false;
+                continue;
+            }
+            events.push_back(std::move(*v));
         }
-        auto v = eventOfRow(e, 1);
-        if (!v) {
-            readable = false;
-            continue;
-        }
-        events.push_back(std::move(*v));
-    }
-    if (rc != SQLITE_DONE)
-        return rc;
-    if (const int w = flush(); w != SQLITE_OK)
-        return w;
-    if (progress)
-        progress(of, of);
+        if (rc != SQLITE_DONE)
+            return rc;
+        if (const int w = flush(); w != SQLITE_OK)
+            return w;
+        if (progress)
+            progress(of, of);
     } // the statements are done with before the table goes
     return SQLITE_OK;
 }

@@ -10,11 +10,8 @@
 #include <cerrno>
 #include <climits>
 #include <filesystem>
-#include <functional>
-#include <unordered_map>
 
 #include "records/liveness.h"
-#include "records/packedcourse.h"
 #include "records/seal.h"
 #include "records/sqlite.h"
 
