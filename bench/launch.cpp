@@ -9,8 +9,8 @@
 // Prints result rows "row|measure|game|reference|ratio|target".
 //
 // luokapo-bench-launch --histories PAIRS GAME NONE DIR…: GAME with the data
-// folder NONE (no history) and each DIR in turn (rounds of NONE DIR…), each
-// run's time to its title window, and its CPU time and resident memory once
+// folder NONE (no history) and each DIR in turn (rounds of NONE DIR…, each
+// round beginning one further along), each run's time to its title window, and its CPU time and resident memory once
 // it stands idle (two seconds after the title, the records file opened);
 // each run ends as a logout ends it (SIGTERM), its file closed whole.
 
@@ -199,7 +199,11 @@ int histories(int pairs, const std::string& game, const std::vector<std::string>
     std::vector<std::vector<double>> start(n), cpu(n), rss(n), startRatio(n);
     for (int round = -1; round < pairs; ++round) { // a warm-up round first
         std::vector<double> ms(n);
-        for (std::size_t i = 0; i < n; ++i) {
+        // Each round begins with another folder, so that none of them always
+        // follows the same one; what the run before wrote is on disk first.
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = (k + static_cast<std::size_t>(round + 1)) % n;
+            ::sync();
             watcher.drain();
             const auto t0 = Clock::now();
             const pid_t pid = spawn(game, folders[i]);
@@ -215,8 +219,10 @@ int histories(int pairs, const std::string& game, const std::vector<std::string>
             start[i].push_back(ms[i]);
             cpu[i].push_back(used);
             rss[i].push_back(kb / 1024.0);
-            startRatio[i].push_back(ms[i] / ms[0]);
         }
+        if (round >= 0)
+            for (std::size_t i = 0; i < n; ++i)
+                startRatio[i].push_back(ms[i] / ms[0]);
     }
     for (std::size_t i = 1; i < n; ++i) {
         const std::string what = std::filesystem::path(folders[i]).filename().string();

@@ -5,10 +5,12 @@
 
 #include <QDateTime>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QScrollBar>
 
+#include "recordsview/access.h"
 #include "recordsview/recordslook.h"
 
 namespace luokapo::recordsview {
@@ -73,6 +75,7 @@ GameTable::GameTable(Kind kind, QWidget* parent)
     : QTableWidget(parent)
     , kind_(kind)
 {
+    installAccess(); // before the list is first told of
     const QStringList best = {QStringLiteral("名次"), QStringLiteral("分数"), QStringLiteral("最高分"),
                               QStringLiteral("日期"), QStringLiteral("命中"), QStringLiteral("反应中位数"),
                               QStringLiteral("纪录"), QStringLiteral("这一局")};
@@ -88,16 +91,14 @@ GameTable::GameTable(Kind kind, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    // A game opens with a click, or from the keyboard with Enter.
+    // A game opens with a click, or from the keyboard with Enter or Space
+    // on its row; Tab goes on to the window's next control, the arrow keys
+    // move from row to row.
     setFocusPolicy(Qt::StrongFocus);
+    setTabKeyNavigation(false);
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
-    const auto choose = [this](int row) {
-        if (row >= 0 && static_cast<std::size_t>(row) < indices_.size())
-            Q_EMIT gameChosen(indices_[static_cast<std::size_t>(row)]);
-    };
-    connect(this, &QTableWidget::cellClicked, this, [choose](int row, int) { choose(row); });
-    connect(this, &QTableWidget::cellActivated, this, [choose](int row, int) { choose(row); });
+    connect(this, &QTableWidget::cellClicked, this, [this](int row, int) { chooseRow(row); });
     setContextMenuPolicy(Qt::PreventContextMenu);
     for (QScrollBar* bar : findChildren<QScrollBar*>()) // the table's and its headers'
         bar->setContextMenuPolicy(Qt::PreventContextMenu); // no menu of Qt's own
@@ -170,6 +171,18 @@ QSize GameTable::minimumSizeHint() const
                      + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 2 * frameWidth()};
 }
 
+void GameTable::chooseRow(int row)
+{
+    if (row >= 0 && static_cast<std::size_t>(row) < indices_.size())
+        Q_EMIT gameChosen(indices_[static_cast<std::size_t>(row)]);
+}
+
+QString GameTable::emptyText() const
+{
+    return kind_ == Kind::Best ? QStringLiteral("还没有时间走满的一局：玩满六十下，最好的十局就排在这里。")
+                               : QStringLiteral("还没有玩过的局：玩一局，它就列在这里。");
+}
+
 void GameTable::paintEvent(QPaintEvent* event)
 {
     QTableWidget::paintEvent(event);
@@ -178,9 +191,20 @@ void GameTable::paintEvent(QPaintEvent* event)
     QPainter p(viewport());
     p.setPen(look::kDeep);
     p.setFont(look::font(11));
-    p.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
-               kind_ == Kind::Best ? QStringLiteral("还没有时间走满的一局：玩满六十下，最好的十局就排在这里。")
-                                   : QStringLiteral("还没有玩过的局：玩一局，它就列在这里。"));
+    p.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, emptyText());
+}
+
+void GameTable::keyPressEvent(QKeyEvent* event)
+{
+    // Enter and Space open the row's game, and go no further: the window
+    // around the list stays open.
+    const bool opens = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (opens && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        chooseRow(currentIndex().row());
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
 }
 
 } // namespace luokapo::recordsview

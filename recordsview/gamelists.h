@@ -25,12 +25,18 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Opens the game of `row` (as a click or Enter on it does).
+    void chooseRow(int row);
+    // What the list says while it holds no game.
+    QString emptyText() const;
+
 Q_SIGNALS:
     // A row was clicked or activated: the game's index in the games set.
     void gameChosen(std::size_t index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int rowsShown() const;

@@ -4,7 +4,6 @@
 #include "gamepage.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -94,18 +93,19 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
 
     auto* header = look::wrappedLabel(this, QStringLiteral("哪一局"));
     header->setFont(look::font(13));
-    header->setText(QStringLiteral("%1 的一局 · %2").arg(dateText(game.began), endText(game.end)));
+    look::say(header, QStringLiteral("%1 的一局 · %2").arg(dateText(game.began), endText(game.end)));
     look::noticeStyle(notice_);
     notice_->hide();
-    figures_->setText(figuresText(game));
-    legend_->setText(QStringLiteral("● 打中的蓝球（橙色：快过 100 毫秒，是猜的），柱子越高反应越慢；○ 蓝色是漏掉的蓝球，"
+    look::say(figures_, figuresText(game));
+    look::say(legend_, QStringLiteral("● 打中的蓝球（橙色：快过 100 毫秒，是猜的），柱子越高反应越慢；○ 蓝色是漏掉的蓝球，"
                                     "灰色是没碰的圆环；✕ 打到的圆环；黄线是节奏；浅色的竖条是暂停的时候。"));
 
     // The replay: the board, and beside it its controls.
     playButton_ = button(QStringLiteral("播放"), QStringLiteral("播放重放"), replayPart_);
     stepButton_ = button(QStringLiteral("一拍"), QStringLiteral("重放一拍"), replayPart_);
     rewindButton_ = button(QStringLiteral("从头"), QStringLiteral("从头重放"), replayPart_);
-    auto* speeds = new QButtonGroup(this);
+    // Three buttons, one checked (setSpeed keeps them so), each reached by
+    // Tab in turn: not a group, where Tab would stop on one of them only.
     const std::pair<const char*, double> kSpeeds[] = {{"½×", 0.5}, {"1×", 1.0}, {"2×", 2.0}};
     const char* kSpeedNames[] = {"半速", "原速", "两倍速"};
     auto* speedRow = new QHBoxLayout;
@@ -113,7 +113,6 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
         auto* b = button(QString::fromUtf8(kSpeeds[i].first), QString::fromUtf8(kSpeedNames[i]), replayPart_);
         b->setCheckable(true);
         b->setChecked(kSpeeds[i].second == 1.0);
-        speeds->addButton(b);
         speedRow->addWidget(b);
         const double speed = kSpeeds[i].second;
         connect(b, &QPushButton::clicked, this, [this, speed] { setSpeed(speed); });
@@ -126,6 +125,7 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     auto* replayTitle = new QLabel(QStringLiteral("重放：游戏的规则照这一局的抽签和点击再走一遍"), replayPart_);
     replayTitle->setWordWrap(true);
     replayTitle->setAccessibleName(QStringLiteral("重放"));
+    replayTitle->setAccessibleDescription(replayTitle->text());
     controls->addWidget(replayTitle);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(playButton_);
@@ -169,7 +169,7 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
         present(game.events);
         return;
     }
-    where_->setText(QStringLiteral("正在读取这一局…"));
+    look::say(where_, QStringLiteral("正在读取这一局…"));
     QPointer<GamePage> self(this);
     const std::int64_t id = game.id.value;
     recorder->query([self, id](const records::Store& store) {
@@ -193,17 +193,17 @@ void GamePage::present(std::optional<std::vector<Event>> events, bool damaged)
 {
     loaded_ = true;
     if (!events && damaged) {
-        notice_->setText(QStringLiteral("这一局的经过读不出来：记下的经过坏了。上面的数字是这一局的总数。"));
+        look::say(notice_, QStringLiteral("这一局的经过读不出来：记下的经过坏了。上面的数字是这一局的总数。"));
         notice_->show();
     } else if (!events) {
-        notice_->setText(QStringLiteral("这一局的经过读不出来：记录文件读不了。上面的数字是这一局的总数。"));
+        look::say(notice_, QStringLiteral("这一局的经过读不出来：记录文件读不了。上面的数字是这一局的总数。"));
         notice_->show();
     } else if (events->empty()) {
-        notice_->setText(QStringLiteral("这一局是旧版本的游戏记下的，那时还不记每一拍的经过：这一局只有总数，看不了经过，也不能重放。"));
+        look::say(notice_, QStringLiteral("这一局是旧版本的游戏记下的，那时还不记每一拍的经过：这一局只有总数，看不了经过，也不能重放。"));
         notice_->show();
     } else {
         game_.events = std::move(*events);
-        figures_->setText(figuresText(game_)); // now with what was shown
+        look::say(figures_, figuresText(game_)); // now with what was shown
         timeline_->setCourse(records::course(game_));
         timeline_->show();
         legend_->show();
@@ -220,7 +220,7 @@ void GamePage::rewind()
     clockMs_ = 0;
     stopped_ = false;
     if (!replay_->playable()) {
-        notice_->setText(QStringLiteral("这一局的经过不完整，不能重放。"));
+        look::say(notice_, QStringLiteral("这一局的经过不完整，不能重放。"));
         notice_->show();
         replayPart_->setEnabled(false);
         return;
@@ -309,8 +309,12 @@ void GamePage::showReplay()
         return;
     board_->show(replay_->game().board, replay_->pressed());
     timeline_->setPlayhead(replay_->position() > 1 ? std::optional<int>(clockMs_) : std::nullopt);
+    // Its name changes only as the button turns: a screen reader hears
+    // each change.
     playButton_->setText(playing_ ? QStringLiteral("暂停") : QStringLiteral("播放"));
-    playButton_->setAccessibleName(playing_ ? QStringLiteral("暂停重放") : QStringLiteral("播放重放"));
+    if (const QString name = playing_ ? QStringLiteral("暂停重放") : QStringLiteral("播放重放");
+        playButton_->accessibleName() != name)
+        playButton_->setAccessibleName(name);
     stepButton_->setEnabled(!replay_->atEnd());
     const int ticks = replay_->game().state.shijian;
     QString where = QStringLiteral("第 %1 拍，这一局的第 %2 秒").arg(ticks).arg(clockMs_ / 1000.0, 0, 'f', 1);
@@ -319,7 +323,7 @@ void GamePage::showReplay()
     const bool parted = replay_->mismatch().has_value()
         || (replay_->atEnd() && replay_->game().state.fen != game_.score);
     if (parted) {
-        notice_->setText(QStringLiteral("重放和记下的这一局不一样：规则照记下的抽签和点击走出来的是 %1 分，记下的是 %2 分。"
+        look::say(notice_, QStringLiteral("重放和记下的这一局不一样：规则照记下的抽签和点击走出来的是 %1 分，记下的是 %2 分。"
                                         "记录可能坏了，请把 luokapo --replay 的输出附在问题报告里。")
                              .arg(replay_->game().state.fen)
                              .arg(game_.score));
@@ -327,7 +331,13 @@ void GamePage::showReplay()
         if (replay_->atEnd())
             where = QStringLiteral("重放完了：%1 分，和记下的 %2 分不一样。").arg(replay_->game().state.fen).arg(game_.score);
     }
+    // The eye sees every event; a screen reader hears the position once a
+    // tick, and the end.
     where_->setText(where);
+    if ((ticks != spokenTick_ || replay_->atEnd() || replay_->position() <= 1) && where_->accessibleDescription() != where) {
+        spokenTick_ = ticks;
+        where_->setAccessibleDescription(where);
+    }
 }
 
 } // namespace luokapo::recordsview

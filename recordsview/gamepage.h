@@ -70,6 +70,7 @@ private:
     bool playing_ = false;
     bool stopped_ = false; // the replayed clock stands still
     int clockMs_ = 0;      // where the replay stands on the game's clock
+    int spokenTick_ = -1;  // the tick a screen reader was last told
 
     QLabel* notice_;
     QLabel* figures_;

@@ -150,6 +150,13 @@ QLabel* wrappedLabel(QWidget* parent, const QString& accessibleName)
     return l;
 }
 
+void say(QLabel* label, const QString& words)
+{
+    label->setText(words);
+    if (label->accessibleDescription() != words)
+        label->setAccessibleDescription(words);
+}
+
 void dress(QWidget* window)
 {
     window->setFont(font(11));

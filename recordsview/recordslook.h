@@ -63,6 +63,9 @@ void axis(QPainter& p, const QRectF& plot, Qt::Edge edge, const Scale& s, const 
 
 // A label whose plain words wrap, named for assistive technology.
 QLabel* wrappedLabel(QWidget* parent, const QString& accessibleName);
+// Puts `words` on a label, and the same words in its description, so that a
+// screen reader reads what the eye reads under the label's name.
+void say(QLabel* label, const QString& words);
 // A window of the records in the game's look: the board's cyan, deep
 // blue-black words, the Kai face.
 void dress(QWidget* window);

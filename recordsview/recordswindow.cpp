@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QTabBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -20,6 +22,7 @@
 #include <algorithm>
 
 #include "records/stats.h"
+#include "recordsview/access.h"
 #include "recordsview/boardheat.h"
 #include "recordsview/gamelists.h"
 #include "recordsview/gamepage.h"
@@ -139,6 +142,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     setModal(true);
     look::dress(this);
 
+    markPages(pages_); // before a tab is added and told of
     look::noticeStyle(status_);
     empty_->setFont(look::font(12));
 
@@ -151,7 +155,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     auto* bestPage = new QWidget;
     auto* b = new QVBoxLayout(bestPage);
     auto* bestNote = look::wrappedLabel(bestPage, QStringLiteral("怎么排名"));
-    bestNote->setText(QStringLiteral("时间走满的局，按这一局里挣到的分数排；开始时带入的分数不算。"));
+    look::say(bestNote, QStringLiteral("时间走满的局，按这一局里挣到的分数排；开始时带入的分数不算。"));
     b->addWidget(bestNote);
     b->addWidget(best_, 1);
     for (GameTable* table : {recent_, best_})
@@ -182,6 +186,9 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
         part->setContextMenuPolicy(Qt::PreventContextMenu);
     pickLabel->setBuddy(gameNumber_);
     auto* openNumbered = new QPushButton(QStringLiteral("看经过与重放 ▸"));
+    // Enter in the box opens the game numbered there.
+    gameNumber_->installEventFilter(this);
+    openNumbered_ = openNumbered;
     openNumbered->setObjectName(QStringLiteral("openNumbered"));
     openNumbered->setAccessibleName(QStringLiteral("看这一局的经过与重放"));
     openNumbered->setFont(look::font(10));
@@ -199,6 +206,18 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     pages_->addTab(bestPage, QStringLiteral("最好的十局"));
     pages_->setAccessibleName(QStringLiteral("成绩记录的各页"));
     pages_->setDocumentMode(true);
+    // From anywhere in the window, as in every tabbed window of the desktop:
+    // the next page and the one before, the tabs then holding the focus.
+    const auto turn = [this](int by) {
+        pages_->setCurrentIndex((pages_->currentIndex() + by + pages_->count()) % pages_->count());
+        pages_->tabBar()->setFocus(Qt::TabFocusReason);
+    };
+    for (const auto& [keys, by] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [turn, by] { turn(by); });
 
     // The notices above the pages scroll on their own when a long path or a
     // small screen leaves them too little room; the tabs and 关闭 stay in
@@ -230,7 +249,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
         present(records::Snapshot{{records::StoreStatus::State::Unwritable, records::Problem{records::Problem::Kind::NotRecording}, {}}});
         return;
     }
-    totals_->setText(QStringLiteral("正在读取成绩记录…"));
+    look::say(totals_, QStringLiteral("正在读取成绩记录…"));
     // A file kept by an earlier version is moved to this one the first time
     // it opens (for a long history, some seconds): how far, while it lasts.
     auto* moving = new QTimer(this);
@@ -238,7 +257,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
         if (loaded_)
             return moving->stop();
         if (const auto at = recorder_->moving())
-            totals_->setText(movingText(at->first, at->second));
+            look::say(totals_, movingText(at->first, at->second));
     });
     moving->start(200);
     QPointer<RecordsWindow> self(this);
@@ -251,6 +270,19 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
             },
             Qt::QueuedConnection);
     });
+}
+
+bool RecordsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == gameNumber_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            gameNumber_->interpretText();
+            openNumbered_->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void RecordsWindow::resizeEvent(QResizeEvent* event)
@@ -325,13 +357,13 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
     digest_ = snapshot.digest;
     const records::Digest& games = *snapshot.digest;
     const QString status = statusText(snapshot.status);
-    status_->setText(status);
+    look::say(status_, status);
     status_->setVisible(!status.isEmpty());
     const bool recording = snapshot.status.state == records::StoreStatus::State::Ok;
     // A damaged file left where it lies holds a history nobody can read
     // here: it is not an empty one.
     const bool unread = snapshot.status.problem && snapshot.status.problem->kind == records::Problem::Kind::Damaged;
-    empty_->setText(unread      ? QStringLiteral("以前的成绩读不出来：记录文件已损坏，它原样留在原处，没有删掉。")
+    look::say(empty_, unread      ? QStringLiteral("以前的成绩读不出来：记录文件已损坏，它原样留在原处，没有删掉。")
                     : recording ? QStringLiteral("还没有成绩记录。\n在游戏窗口按“开始”玩一局：打中蓝球，成绩和反应时间就会记在这里。")
                                 : QStringLiteral("还没有成绩记录。"));
     pages_->setVisible(!unread); // nothing in them but the words for no games
@@ -340,7 +372,7 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
     fitNotices();
 
     histogram_->setTimes(games.times(), games.last() ? records::timesOf(*games.last()) : std::vector<int>{});
-    spread_->setText(spreadText(games));
+    look::say(spread_, spreadText(games));
     progress_->setGames(snapshot.digest);
     gameNumber_->setRange(1, static_cast<int>(std::max<std::size_t>(1, games.size())));
     gameNumber_->setValue(gameNumber_->maximum());
@@ -352,13 +384,13 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
     // A hit across a stopped clock has no time: the times count only the
     // timed ones, and say so when that is fewer.
     const QString timedHits = t.timed == t.hits ? QString() : QStringLiteral("（计了时的 %1 次）").arg(look::count(t.timed));
-    totals_->setText(QStringLiteral("总计：%1 局，命中 %2 次%3，最快反应 %4，反应中位数 %5")
+    look::say(totals_, QStringLiteral("总计：%1 局，命中 %2 次%3，最快反应 %4，反应中位数 %5")
                          .arg(look::count(t.games), look::count(t.hits), timedHits)
                          .arg(t.bestMs ? look::ms(double(*t.bestMs)) : QStringLiteral("—"), look::ms(t.medianMs)));
     // How the last game was timed is how this machine times them.
     timing_->setVisible(games.last() != nullptr);
     if (games.last())
-        timing_->setText(reactionTimeText(games.last()->onset));
+        look::say(timing_, reactionTimeText(games.last()->onset));
     loaded_ = true;
     Q_EMIT shown();
 }

@@ -16,6 +16,7 @@
 #include "records/recorder.h"
 
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class QTabWidget;
@@ -51,6 +52,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The notices as tall as their words at the window's width, up to a
@@ -68,6 +70,7 @@ private:
     QLabel* timing_;
     ProgressChart* progress_;
     QSpinBox* gameNumber_;
+    QPushButton* openNumbered_;
     BoardHeat* board_;
     GameTable* recent_;
     GameTable* best_;

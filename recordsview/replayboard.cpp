@@ -54,9 +54,12 @@ void ReplayBoard::show(const game::Board& board, std::optional<int> pressed)
     }
     if (pressed)
         cells << QStringLiteral("按了第 %1 格").arg(*pressed + 1);
-    setAccessibleDescription(QStringLiteral("%1；%2；%3")
-                                 .arg(plain(board.score), plain(board.feedback),
-                                      cells.isEmpty() ? QStringLiteral("格子都是空的") : cells.join(QStringLiteral("，"))));
+    QStringList parts;
+    for (const QString& words : {plain(board.score), plain(board.feedback)})
+        if (!words.trimmed().isEmpty())
+            parts << words;
+    parts << (cells.isEmpty() ? QStringLiteral("格子都是空的") : cells.join(QStringLiteral("，")));
+    setAccessibleDescription(parts.join(QStringLiteral("；")));
     update();
 }
 

@@ -191,7 +191,7 @@ TEST_F(Play, TheRecordsWindowStopsTheClockLikeThePauseButton)
     click(g().startButton());
     tick(true, 4);
     menu("chengjijilu");
-    EXPECT_EQ(services.dialogs, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return services.dialogs == 1; }));
     EXPECT_FALSE(game().board.timerEnabled);
     EXPECT_EQ(game().board.pauseFace, image::Resume);
     EXPECT_EQ(game().state.ww, game::kTrue);

@@ -109,12 +109,20 @@ TEST_F(RecordsUi, TheMenuItemEndsTheScoreMenuOnBothWindows)
     QAction* onTitle = last(controller.titleWindow());
     EXPECT_EQ(onTitle->text(), QStringLiteral("成绩记录…"));
     EXPECT_TRUE(onTitle->isEnabled());
+    // Each opens once the item's action has returned (a screen reader's
+    // call is answered first), and opens once however often it is chosen.
     onTitle->trigger();
+    onTitle->trigger();
+    EXPECT_TRUE(services.titles.isEmpty()) << "opened inside the action's call";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return services.titles.size() == 1; }));
     QTest::mouseClick(controller.titleWindow().startButton(), Qt::LeftButton);
     QAction* onGame = last(*controller.gameWindow());
     EXPECT_EQ(onGame->text(), QStringLiteral("成绩记录…"));
     EXPECT_TRUE(onGame->isEnabled());
     onGame->trigger();
+    EXPECT_EQ(services.titles.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return services.titles.size() == 2; }));
+    QCoreApplication::processEvents();
     EXPECT_EQ(services.titles, (QStringList{QStringLiteral("成绩记录"), QStringLiteral("成绩记录")}));
     EXPECT_TRUE(services.modal);
 }

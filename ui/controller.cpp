@@ -4,6 +4,7 @@
 #include "controller.h"
 
 #include <QAction>
+#include <QPointer>
 
 #include <chrono>
 
@@ -227,10 +228,24 @@ void Controller::openRecords(QWidget* parent)
     // the pause button stops it, and stays stopped when the window closes.
     if (gameWindow_ && game_.board.timerEnabled)
         pauseResume(true);
-    timer_.outsideTick([this, parent] {
-        RecordsWindow window(recorder_, parent);
-        services_.runDialog(window);
-    });
+    // The window opens once the call that chose the item has returned: a
+    // screen reader's action is answered at once, not when the window
+    // closes. Asked again before then, it opens once.
+    if (recordsAsked_)
+        return;
+    recordsAsked_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, parent = QPointer<QWidget>(parent)] {
+            timer_.outsideTick([this, parent] {
+                if (parent) {
+                    RecordsWindow window(recorder_, parent);
+                    services_.runDialog(window);
+                }
+                recordsAsked_ = false;
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void Controller::pauseResume(bool forRecords)

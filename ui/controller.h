@@ -73,6 +73,7 @@ private:
     std::unique_ptr<TitleWindow> title_;
     std::unique_ptr<GameWindow> gameWindow_;
     bool rulesMessageOpen_ = false; // time up or game over: the clock must not move
+    bool recordsAsked_ = false;     // the records window is open, or about to
     records::Recorder* recorder_;
     records::Session session_;
     // When the balls' frames came on the screen (recording only).

@@ -16,6 +16,7 @@
 #include "timing/x11clock.h"
 #include "records/export.h"
 #include "records/recorder.h"
+#include "recordsview/access.h"
 #include "replay/printscript.h"
 #include "ui/controller.h"
 
@@ -140,6 +141,7 @@ int main(int argc, char** argv)
     // entry names the window class, luokapo, as StartupWMClass).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.luokapo.luokapo"));
     luokapo::platform::loadQtChinese(app);
+    luokapo::recordsview::installAccess(); // before any window is made
 
     luokapo::platform::DesktopServices services;
     luokapo::platform::FixedRandom random;
