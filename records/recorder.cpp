@@ -5,7 +5,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace luokapo::records {
 
@@ -62,7 +64,7 @@ int Recorder::finish(std::chrono::milliseconds bound)
     closing_ = true;
     wake_.notify_one();
     if (idle_.wait_for(lock, bound, [&] { return closed_; }))
-        return 0;
+        return lost_;
     int lost = writing_ ? 1 : 0;
     for (const Job& job : queue_)
         lost += job.read || job.use ? 0 : 1;
@@ -163,8 +165,14 @@ void Recorder::run()
             }
             wake_.wait(lock, [&] { return stopping_ || closing_ || !queue_.empty(); });
             if (queue_.empty()) {
-                // Everything is written: the file is closed whole at the end.
+                // Everything is written, or what could not be is told: the
+                // file is closed whole at the end.
+                lock.unlock();
+                write(store, 0, {}); // a last try for the games waiting
+                const int lost = tellLost();
                 store.close();
+                lock.lock();
+                lost_ = lost;
                 closed_ = true;
                 idle_.notify_all();
                 return;
@@ -176,6 +184,7 @@ void Recorder::run()
         if (job.read) {
             StoreStatus status = store.status();
             status.setAside = setAsideFiles(path_); // those the player has not deleted
+            status.waiting = static_cast<int>(unwritten_.size());
             job.read({std::move(status), digestOf(store)});
             continue;
         }
@@ -183,31 +192,85 @@ void Recorder::run()
             job.use(store);
             continue;
         }
-        if (store.save(job.game, job.record) && job.record.end) {
-            // The file now holds this game finished: so does the digest (a
-            // copy of it, while a window still shows the one handed out).
-            // A game finished before and written again (a time that came
-            // late) has the digest read afresh when next asked for.
-            if (!ended_.insert(job.game).second) {
-                digest_.reset();
-            } else if (digest_ && addsUp(job.record)) {
-                if (digest_.use_count() > 1)
-                    digest_ = std::make_shared<Digest>(*digest_);
-                GameRecord listed = std::move(job.record);
-                listed.events = {};
-                listed.id.value = store.idOf(job.game);
-                digest_->add(std::move(listed));
-            }
-        }
-        tell(store.status());
+        write(store, job.game, std::move(job.record));
+        StoreStatus status = store.status();
+        status.waiting = static_cast<int>(unwritten_.size());
+        tell(status);
         {
             std::lock_guard lock(mutex_);
-            status_ = store.status();
+            status_ = std::move(status);
             writing_ = false;
             ++done_;
         }
         idle_.notify_all();
     }
+}
+
+bool Recorder::write(Store& store, std::uint64_t game, GameRecord record)
+{
+    if (!store.writable())
+        return true; // a file never open to writing was told of as it opened: nothing is kept for it
+    if (game != 0) {
+        // Its newest state takes its place in the line, or joins the end.
+        const auto it = std::find_if(unwritten_.begin(), unwritten_.end(), [game](const auto& w) { return w.first == game; });
+        if (it != unwritten_.end())
+            it->second = std::move(record);
+        else
+            unwritten_.emplace_back(game, std::move(record));
+    }
+    // Oldest first; the first that fails stops the line, so that games
+    // reach the file in the order they were played.
+    std::size_t done = 0;
+    for (; done < unwritten_.size(); ++done) {
+        auto& [token, state] = unwritten_[done];
+        if (!store.save(token, state))
+            break;
+        written(store, token, std::move(state));
+    }
+    unwritten_.erase(unwritten_.begin(), unwritten_.begin() + static_cast<std::ptrdiff_t>(done));
+    return unwritten_.empty();
+}
+
+void Recorder::written(Store& store, std::uint64_t game, GameRecord record)
+{
+    if (!record.end)
+        return;
+    // The file now holds this game finished: so does the digest (a copy of
+    // it, while a window still shows the one handed out). A game finished
+    // before and written again (a time that came late) has the digest read
+    // afresh when next asked for.
+    if (!ended_.insert(game).second) {
+        digest_.reset();
+    } else if (digest_ && addsUp(record)) {
+        if (digest_.use_count() > 1)
+            digest_ = std::make_shared<Digest>(*digest_);
+        record.events = {};
+        record.id.value = store.idOf(game);
+        digest_->add(std::move(record));
+    }
+}
+
+int Recorder::tellLost()
+{
+    if (unwritten_.empty())
+        return 0;
+    std::string which;
+    for (const auto& [token, g] : unwritten_) {
+        char line[160];
+        const std::time_t began = g.began;
+        std::tm local{};
+        localtime_r(&began, &local);
+        char when[32];
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
+        std::snprintf(line, sizeof line, "%sthe game begun %s (score %d, %d ticks%s)", which.empty() ? "" : "; ", when,
+                      g.score, g.ticks, g.end ? "" : ", unfinished");
+        which += line;
+    }
+    const int n = static_cast<int>(unwritten_.size());
+    std::fprintf(stderr, "luokapo: %d game%s could not be written to the records file %s and %s lost: %s\n", n,
+                 n == 1 ? "" : "s", path_.c_str(), n == 1 ? "is" : "are", which.c_str());
+    unwritten_.clear();
+    return n;
 }
 
 } // namespace luokapo::records

@@ -4,7 +4,9 @@
 // Writes the records on a thread of its own, so that play never waits on the
 // disk. Records handed in are queued (only the newest state of each game is
 // kept while it waits) and written in order; the store is opened on that
-// thread when `start` is called. Reads for the records window run there too,
+// thread when `start` is called. A game whose write fails (a full disk, a
+// file held busy) waits, in order, and is written before anything after it,
+// at the next write and at the end, once writing works again. Reads for the records window run there too,
 // after every write handed in before them. The history is read through once,
 // when the file has opened and nothing waits to be written, into a digest of
 // a few bytes a game that is kept up as games are written; it is read again
@@ -55,8 +57,9 @@ public:
 
     // The end of the program: writes everything handed in, then closes the
     // file, leaving it whole and on its own, waiting for the disk at most
-    // `bound`. Returns how many games' last states were not written then
-    // (and says so on standard error). Nothing is written after it.
+    // `bound`. Returns how many games' last states were not written then,
+    // the disk too slow or still refusing them (and says on standard error
+    // which were lost). Nothing is written after it.
     int finish(std::chrono::milliseconds bound);
 
     // Reads every game, after the writes queued before; `done` is called on
@@ -80,6 +83,13 @@ private:
         std::function<void(const Store&)> use; // a query when set
     };
     void run();
+    // Writes a game's state, after every game still waiting; a state that
+    // cannot be written waits after them. True when nothing waits now.
+    bool write(Store& store, std::uint64_t game, GameRecord record);
+    // The file holds game `game` in this state: the digest learns of it.
+    void written(Store& store, std::uint64_t game, GameRecord record);
+    // At the end: the games that could not be written, on standard error.
+    int tellLost();
     // The games in the file, as the records window shows them.
     std::shared_ptr<const Digest> digestOf(Store& store);
 
@@ -102,6 +112,9 @@ private:
     std::shared_ptr<Digest> digest_;
     bool built_ = false; // made once while idle; after that, when asked for
     std::set<std::uint64_t> ended_;
+    // Games whose write failed, oldest first, each in its newest state.
+    std::vector<std::pair<std::uint64_t, GameRecord>> unwritten_;
+    int lost_ = 0; // games not written when the file closed
     std::int64_t seenVersion_ = -1;
     std::thread thread_;
 };

@@ -35,6 +35,8 @@ struct StoreStatus {
     // Damaged files set aside beside the records file, for as long as they
     // lie there.
     std::vector<std::string> setAside;
+    // Games whose write failed, kept to be written once it works again.
+    int waiting = 0;
 };
 
 // The one line for standard error about `status`; empty when all is well.

@@ -81,6 +81,8 @@ QString statusText(const records::StoreStatus& status)
     case State::Ok:
         if (!why.isEmpty())
             lines << why + QStringLiteral("。");
+        if (status.waiting > 0)
+            lines << QStringLiteral("还有 %1 局在等着写进记录文件：能写的时候，游戏会自己写进去。").arg(status.waiting);
         break;
     case State::Newer:
         lines << why + QStringLiteral("。");

@@ -285,7 +285,7 @@ def main():
     # The page's controls, all reached by Tab in turn.
     wanted = {"播放重放", "重放一拍", "从头重放", "半速", "原速", "两倍速", "关闭"}
     reached = []
-    for _ in range(14):
+    for _ in range(16):
         key("Tab")
         time.sleep(0.1)
         pump()
@@ -294,7 +294,12 @@ def main():
             reached.append(f.name)
     if not wanted <= set(reached):
         fail("Tab reaches %r on the page, not %r" % (reached, wanted))
-    say("Tab on the page reaches %s" % sorted(set(reached)))
+    # In the order they stand: the replay's buttons, its speeds, then 关闭.
+    order = ["播放重放", "重放一拍", "从头重放", "半速", "原速", "两倍速", "关闭"]
+    begin = reached.index("播放重放")
+    if reached[begin:begin + len(order)] != order:
+        fail("Tab goes %r on the page, not %r" % (reached, order))
+    say("Tab on the page reaches, in turn: %s" % " → ".join(order))
 
     key("Escape")
     wait_for("Escape to close the page", lambda: frame("这一局：.*") is None)

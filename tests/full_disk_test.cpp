@@ -17,8 +17,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <string>
 
+#include "records/recorder.h"
 #include "records/store.h"
 #include "recordsview/problemwords.h"
 
@@ -206,6 +208,83 @@ TEST_F(FullDisk, AtEachWriteInTurnTheGamesBeforeStayAndThoseAfterAreWritten)
             }
         }
     }
+}
+
+// Four games through the recorder, each saved as it runs and at its end;
+// the disk fills at each write of the second game in turn and has room
+// again once the third has begun. Every game reaches the file whole, in the
+// order played; while one waits, the window is told so.
+TEST_F(FullDisk, AGameWhoseWriteFailedWaitsAndIsWrittenOnceThereIsRoom)
+{
+    int gameTwoWrites = 0;
+    for (int at = 0; at == 0 || at <= gameTwoWrites; ++at) {
+        SCOPED_TRACE("full from the second game's write " + std::to_string(at));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        disk = {folder.string(), 0, 0, false, ENOSPC};
+        const std::string file = (folder / "records.sqlite").string();
+        int waitingSeen = 0;
+        {
+            Recorder recorder(file);
+            recorder.start();
+            std::promise<void> opened;
+            recorder.query([&opened](const Store&) { opened.set_value(); });
+            opened.get_future().wait();
+            ASSERT_EQ(recorder.status().state, StoreStatus::State::Ok);
+            for (int n = 0; n < 4; ++n) {
+                if (n == 1 && at > 0)
+                    disk.fullAt = disk.writes + at;
+                for (int h = 1; h <= 4; ++h) {
+                    if (n == 2 && h == 2)
+                        disk.full = false, disk.fullAt = 0; // room again, the third game under way
+                    const int before = disk.writes;
+                    recorder.save(n + 1, game(n, h * 2, h == 4));
+                    ASSERT_TRUE(recorder.flush(std::chrono::seconds(10)));
+                    if (n == 1 && at == 0)
+                        gameTwoWrites += disk.writes - before;
+                    waitingSeen = std::max(waitingSeen, recorder.status().waiting);
+                }
+            }
+            EXPECT_EQ(recorder.status().waiting, 0) << "still waiting with room to write";
+            EXPECT_EQ(recorder.finish(std::chrono::seconds(10)), 0);
+        }
+        if (at > 0) {
+            EXPECT_GE(waitingSeen, 1) << "a failed write was not told as waiting";
+        }
+        Store store;
+        store.open(file);
+        const std::vector<GameRecord> games = store.games();
+        ASSERT_EQ(games.size(), 4u);
+        for (int n = 0; n < 4; ++n)
+            EXPECT_EQ(games[static_cast<std::size_t>(n)], game(n, 8, true)) << "game " << n + 1;
+    }
+    EXPECT_GT(gameTwoWrites, 4);
+}
+
+// The disk never has room again: the games that wait are told lost at the
+// end, on standard error, each by when it began.
+TEST_F(FullDisk, AGameStillWaitingAtTheEndIsToldLost)
+{
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    disk = {folder.string(), 0, 0, false, ENOSPC};
+    const std::string file = (folder / "records.sqlite").string();
+    Recorder recorder(file);
+    recorder.start();
+    recorder.save(1, game(0, 4, true));
+    ASSERT_TRUE(recorder.flush(std::chrono::seconds(10)));
+    disk.full = true;
+    recorder.save(2, game(1, 2, false));
+    recorder.save(2, game(1, 6, true));
+    ASSERT_TRUE(recorder.flush(std::chrono::seconds(10)));
+    EXPECT_EQ(recorder.status().waiting, 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(recorder.finish(std::chrono::seconds(10)), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    disk.full = false;
+    EXPECT_NE(said.find("1 game could not be written"), std::string::npos) << said;
+    EXPECT_NE(said.find("score 600, 6 ticks"), std::string::npos) << said;
+    EXPECT_EQ(said.find("unfinished"), std::string::npos) << "only its newest state is told: " << said;
 }
 
 } // namespace

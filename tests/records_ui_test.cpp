@@ -352,6 +352,8 @@ TEST(RecordsStatus, PlainWordsForEveryState)
     Problem failedWrite = Problem::ofErrno(EIO);
     failedWrite.whileWriting = true;
     EXPECT_EQ(statusText({State::Ok, failedWrite, {}}), QStringLiteral("成绩没能写入：磁盘读写出错。"));
+    EXPECT_EQ(statusText({State::Ok, failedWrite, {}, 2}),
+              QStringLiteral("成绩没能写入：磁盘读写出错。\n还有 2 局在等着写进记录文件：能写的时候，游戏会自己写进去。"));
     EXPECT_TRUE(statusText({State::Newer, Problem{Problem::Kind::Newer}, {}})
                     .contains(QStringLiteral("更新版本")));
     // Damaged where nothing can be moved: both, and the page does not call
