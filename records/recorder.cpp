@@ -11,8 +11,9 @@
 
 namespace luokapo::records {
 
-Recorder::Recorder(std::string path)
+Recorder::Recorder(std::string path, std::chrono::milliseconds syncEvery)
     : path_(std::move(path))
+    , syncEvery_(syncEvery)
 {
 }
 
@@ -163,7 +164,19 @@ void Recorder::run()
                 malloc_trim(0); // what the pass took and gave back goes back to the system
                 continue;
             }
-            wake_.wait(lock, [&] { return stopping_ || closing_ || !queue_.empty(); });
+            const auto due = [&] { return stopping_ || closing_ || !queue_.empty(); };
+            if (unsyncedSince_) {
+                // A running game's writes not yet on the disk: brought there
+                // when they are due, unless something comes first.
+                if (!wake_.wait_until(lock, *unsyncedSince_ + syncEvery_, due)) {
+                    lock.unlock();
+                    store.sync();
+                    unsyncedSince_.reset();
+                    continue;
+                }
+            } else {
+                wake_.wait(lock, due);
+            }
             if (queue_.empty()) {
                 // Everything is written, or what could not be is told: the
                 // file is closed whole at the end.
@@ -192,7 +205,18 @@ void Recorder::run()
             job.use(store);
             continue;
         }
-        write(store, job.game, std::move(job.record));
+        const bool ends = job.record.end.has_value();
+        if (write(store, job.game, std::move(job.record)) && store.writable()) {
+            // A game's end is synced as it is written, and all before it.
+            if (ends)
+                unsyncedSince_.reset();
+            else if (!unsyncedSince_)
+                unsyncedSince_ = std::chrono::steady_clock::now();
+            if (unsyncedSince_ && std::chrono::steady_clock::now() - *unsyncedSince_ >= syncEvery_) {
+                store.sync();
+                unsyncedSince_.reset();
+            }
+        }
         StoreStatus status = store.status();
         status.waiting = static_cast<int>(unwritten_.size());
         tell(status);

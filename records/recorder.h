@@ -43,7 +43,9 @@ struct Snapshot {
 
 class Recorder final : public Sink {
 public:
-    explicit Recorder(std::string path);
+    // The writes of a game still running reach the disk at most `syncEvery`
+    // after they were handed in: a power cut costs no more of it.
+    explicit Recorder(std::string path, std::chrono::milliseconds syncEvery = std::chrono::seconds(10));
     ~Recorder() override; // writes what is queued, then stops
 
     // Opens the store, on the writer's thread. Until then records wait.
@@ -94,6 +96,9 @@ private:
     std::shared_ptr<const Digest> digestOf(Store& store);
 
     const std::string path_;
+    const std::chrono::milliseconds syncEvery_;
+    // When the oldest write not yet on the disk was made (the writer's own).
+    std::optional<std::chrono::steady_clock::time_point> unsyncedSince_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;

@@ -3,6 +3,8 @@
 
 #include "recordsfile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <stdio.h> // renameat2
 #include <ctime>
 #include <filesystem>
 
@@ -30,6 +33,58 @@ std::string compactUtcNow()
     return buf;
 }
 
+// The folder of the records file, locked for as long as one copy of the
+// game works on what lies at the file's name: a second copy waits.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& path)
+        : fd_(::open(std::filesystem::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_); // and the lock with it
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
+
+// A rename that never replaces what is at `to` (EEXIST then); where the
+// file system cannot say so in one call, a link and an unlink.
+int renameNoReplace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return -1;
+    return ::unlink(from.c_str());
+}
+
+// A log with no file of its own beside it, left by a copy of the game
+// stopped while it set its file aside: never to be played into the fresh
+// file about to take the name. It joins the damaged files.
+void moveOrphanLog(const std::string& path)
+{
+    if (present(path) || !present(path + "-wal"))
+        return;
+    const std::string base = path + ".damaged-" + compactUtcNow() + "-alone";
+    for (int n = 1; n < 1000; ++n) {
+        const std::string to = (n == 1 ? base : base + "-" + std::to_string(n)) + "-wal";
+        if (renameNoReplace(path + "-wal", to) == 0 || errno != EEXIST)
+            break;
+    }
+    ::unlink((path + "-shm").c_str());
+}
+
 } // namespace
 
 bool present(const std::string& path)
@@ -38,18 +93,40 @@ bool present(const std::string& path)
     return lstat(path.c_str(), &st) == 0;
 }
 
-std::string putAside(const std::string& path)
+Aside putAside(const std::string& path, dev_t device, ino_t inode)
 {
+    const FolderLock lock(path);
+    struct stat st{};
+    if (lstat(path.c_str(), &st) != 0 || st.st_dev != device || st.st_ino != inode)
+        return {{}, true};
+    // What opening it made beside it goes: an empty log, and the index of
+    // the log, which is rebuilt from the log by whoever opens it.
+    struct stat log{};
+    if (lstat((path + "-wal").c_str(), &log) == 0 && S_ISREG(log.st_mode) && log.st_size == 0)
+        ::unlink((path + "-wal").c_str());
+    ::unlink((path + "-shm").c_str());
     const std::string base = path + ".damaged-" + compactUtcNow();
-    std::string aside = base;
-    for (int n = 2; present(aside) || present(aside + "-wal"); ++n)
-        aside = base + "-" + std::to_string(n);
-    if (std::rename(path.c_str(), aside.c_str()) != 0)
-        return {};
-    for (const char* log : {"-wal", "-shm"})
-        if (present(path + log))
-            std::rename((path + log).c_str(), (aside + log).c_str());
-    return aside;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+        if (present(aside) || present(aside + "-wal"))
+            continue;
+        // The log first: stopped between the two, the file still lies at
+        // its name and is found damaged again; its log is never left to be
+        // played into a file that is not its own.
+        if (present(path + "-wal") && renameNoReplace(path + "-wal", aside + "-wal") != 0) {
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
+        if (renameNoReplace(path, aside) == 0)
+            return {aside, false};
+        if (errno != EEXIST) {
+            renameNoReplace(aside + "-wal", path + "-wal"); // back with its file
+            return {};
+        }
+        renameNoReplace(aside + "-wal", path + "-wal");
+    }
+    return {};
 }
 
 std::vector<std::string> setAsideFiles(const std::string& path)
@@ -107,7 +184,12 @@ std::optional<Problem> createFresh(const std::string& path)
         const auto notWritable = whyNotWritable(path);
         return notWritable ? notWritable : failed;
     }
-    const bool linked = link(temp.c_str(), path.c_str()) == 0 || errno == EEXIST;
+    bool linked;
+    {
+        const FolderLock lock(path);
+        moveOrphanLog(path);
+        linked = link(temp.c_str(), path.c_str()) == 0 || errno == EEXIST; // another copy got there first
+    }
     std::remove(temp.c_str());
     if (linked)
         return std::nullopt;

@@ -6,6 +6,8 @@
 // place, and the way to read one without touching anything beside it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +19,17 @@ namespace luokapo::records {
 // Something, even a dangling link, lies at `path`.
 bool present(const std::string& path);
 
-// Moves a damaged file (and its log) aside under a name not yet taken;
-// returns the new name, or empty when it could not be moved.
-std::string putAside(const std::string& path);
+// What became of a damaged file to be set aside.
+struct Aside {
+    std::string name; // where it now lies; empty when it was not moved
+    bool gone = false; // `path` no longer led to it: another copy of the game moved it
+};
+
+// Moves the damaged file `found` (device and inode) at `path` aside under a
+// name not yet taken, its log first, holding the folder's lock (another
+// copy of the game may be at the same work) and only while `path` still
+// leads to it; no name that exists is ever replaced.
+Aside putAside(const std::string& path, dev_t device, ino_t inode);
 
 // The damaged files set aside beside the records file at `path`.
 std::vector<std::string> setAsideFiles(const std::string& path);

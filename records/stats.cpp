@@ -138,6 +138,22 @@ bool addsUp(const GameRecord& g)
     return g.score <= full && g.score >= full - kHitPoints * hits;
 }
 
+std::optional<int> carriedOfEarlyGame(const GameRecord& g)
+{
+    using namespace luokapo::game;
+    if (g.carried != 0 || std::any_of(g.cells.begin(), g.cells.end(), [](const auto& c) { return c.has_value(); }))
+        return std::nullopt;
+    const long long carried = static_cast<long long>(g.score) - kHitPoints * static_cast<long long>(g.hits.size())
+        + kMissPoints * static_cast<long long>(g.rings);
+    // What a start keeps is a score the game before reached: at most its
+    // highest, and nothing below the lowest a score can be.
+    if (carried == 0 || carried < INT16_MIN || carried > g.highest)
+        return std::nullopt;
+    GameRecord as = g;
+    as.carried = static_cast<int>(carried);
+    return addsUp(as) ? std::optional<int>(as.carried) : std::nullopt;
+}
+
 std::vector<int> timesOf(const GameRecord& game)
 {
     std::vector<int> times;

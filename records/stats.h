@@ -81,6 +81,12 @@ struct GameRecord {
 // of the file itself and still says none of this.
 bool addsUp(const GameRecord& game);
 
+// The first versions of the game kept no score carried in (再按开始 begins a
+// game with the score of the one before), nor the cells of hits. For a game
+// whose hits have no cells and that does not add up as kept: the score its
+// figures say it began with, where one adds up; none otherwise.
+std::optional<int> carriedOfEarlyGame(const GameRecord& game);
+
 // "2026-12-13T20:37:16Z"
 std::string isoUtc(std::int64_t seconds);
 

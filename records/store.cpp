@@ -121,9 +121,10 @@ void Store::openFile(const std::string& path)
         }
     }
 
+    int movedByAnother = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
         SetUp found;
-        if (unreadable && attempt == 0) {
+        if (unreadable && attempt == 0 && movedByAnother == 0) {
             found = {SetUp::Result::Damaged, *unreadable};
         } else {
             if (lstat(path.c_str(), &st) != 0) {
@@ -166,20 +167,20 @@ void Store::openFile(const std::string& path)
             if (db_)
                 sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
             closeDb();
-            // What opening it made beside it goes: an empty log, and the
-            // index of the log, which is rebuilt from the log by whoever
-            // opens it.
-            std::error_code ec;
-            if (std::filesystem::exists(path + "-wal", ec) && std::filesystem::file_size(path + "-wal", ec) == 0)
-                std::filesystem::remove(path + "-wal", ec);
-            std::filesystem::remove(path + "-shm", ec);
             status_ = {};
             if (attempt > 0) {
                 Problem unusable{Kind::FreshDamaged};
                 unusable.damage = found.damage;
                 return fail(unusable);
             }
-            const std::string aside = putAside(path);
+            const Aside moved = putAside(path, st.st_dev, st.st_ino);
+            if (moved.gone && ++movedByAnother < 4) {
+                // Another copy of the game set it aside first: what lies
+                // at the name now is opened as any file is.
+                attempt = -1;
+                continue;
+            }
+            const std::string& aside = moved.name;
             if (aside.empty()) {
                 Problem stuck{Kind::Damaged};
                 stuck.damage = found.damage;

@@ -73,6 +73,9 @@ public:
     // Writes the record of game `token` of this process, all in one
     // transaction: the game's row with its hits, and its course.
     bool save(std::uint64_t token, const GameRecord& record);
+    // Brings every write so far to the disk (a game's end does so itself;
+    // the writes of a game still running are brought so now and then).
+    bool sync();
 
     // Every finished game, oldest first. Games still open are left out, but
     // for games whose process is gone: those read as interrupted.

@@ -28,7 +28,8 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
     // The write that ends a game reaches the disk before it counts as done:
     // with the log synced at its commit, the game survives the power going a
     // moment later. Writes of a game still running stay lighter: a crash of
-    // the program loses none of them, a power cut at most the last few.
+    // the program loses none of them, a power cut those since the writer
+    // last synced them (sync(), every few seconds).
     struct Synced {
         sqlite3* db;
         explicit Synced(sqlite3* d) : db(d) { exec(db, "PRAGMA synchronous=FULL"); }
@@ -97,6 +98,13 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
     if (status_.problem && status_.problem->whileWriting)
         status_.problem.reset(); // writing works again
     return true;
+}
+
+bool Store::sync()
+{
+    // A checkpoint syncs the log before it copies from it: what was
+    // committed is then on the disk, in the log or in the file.
+    return writable() && exec(db_, "PRAGMA wal_checkpoint(PASSIVE)") == SQLITE_OK;
 }
 
 int Store::writeCourse(std::int64_t id, const std::vector<Event>& events)
@@ -176,6 +184,15 @@ bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCour
     if (!packed)
         h.emplace(db_, "SELECT coalesce(reaction_ms, -1), coalesce(" + columnOr("hits", "cell", "NULL")
                            + ", 0) FROM hits WHERE game_id = ? ORDER BY seq");
+    // Asked only of a game that does not add up as kept: a rare one.
+    const bool courses = has("courses", "game_id"), events = has("events", "game_id");
+    const auto hasCourse = [&](std::int64_t id) {
+        if (!courses && !events)
+            return false;
+        Statement c(db_, courses ? "SELECT 1 FROM courses WHERE game_id = ?" : "SELECT 1 FROM events WHERE game_id = ?");
+        c.bind(1, id);
+        return c.ok() && c.step() == SQLITE_ROW;
+    };
     int rc;
     while ((rc = g.ok() ? g.step() : g.prepareError()) == SQLITE_ROW) {
         GameRecord r;
@@ -213,9 +230,17 @@ bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCour
         }
         // A row whose figures the rules could never have made is a damaged
         // one that the file's own checks let through (a flipped bit in a
-        // value): it is left out, the games around it are shown.
-        if (!sound || !addsUp(r))
+        // value): it is left out, the games around it are shown. A game of
+        // the first versions, with no course and no cells, that began with
+        // the score of the one before has that score worked out.
+        if (!sound)
             continue;
+        if (!addsUp(r)) {
+            const auto carried = carriedOfEarlyGame(r);
+            if (!carried || hasCourse(r.id.value))
+                continue;
+            r.carried = *carried;
+        }
         if (withCourse) {
             if (packed) {
                 if (!g.isNull(16)) {

@@ -14,6 +14,7 @@
 // (`make soak` tries many more); the seed is fixed.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,8 +24,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "logged_vfs.h"
+#include "records/recorder.h"
 #include "records/store.h"
 
 namespace luokapo::records {
@@ -193,6 +196,63 @@ TEST_F(CrashStates, EveryStateAPowerCutCanLeaveOpensWithEverySyncedGameWhole)
               << " states tried of about 10^" << static_cast<int>(std::log10(possible)) << " possible, "
               << (tried - failed) << " held\n";
     EXPECT_EQ(failed, 0u);
+}
+
+// A game still running, its clock stopped so that nothing more is written:
+// its writes reach the disk within the recorder's interval, so a power cut
+// after it leaves the game in the file as last written.
+TEST_F(CrashStates, ARunningGamesWritesReachTheDiskWithinTheInterval)
+{
+    const fs::path played = root / "played";
+    const std::string file = (played / "records.sqlite").string();
+    {
+        Store first;
+        first.open(file);
+        ASSERT_EQ(first.status().state, StoreStatus::State::Ok);
+        first.close();
+    }
+    const Files synced = filesIn(played);
+    test::LoggedVfs disk(played.string());
+    Recorder recorder(file, std::chrono::milliseconds(200));
+    recorder.start();
+    const GameRecord running = gameOf(1, 7, false);
+    recorder.save(1, running);
+    ASSERT_TRUE(recorder.flush(std::chrono::seconds(10)));
+    // Nothing more is handed in; the sync comes on its own.
+    const auto lastWrite = [&] {
+        const auto log = disk.log();
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < log.size(); ++i)
+            if (log[i].kind == DiskOp::Kind::Write)
+                last = i;
+        return std::pair{log, last};
+    };
+    std::vector<DiskOp> log;
+    for (int waited = 0; waited < 200; ++waited) {
+        auto [now, last] = lastWrite();
+        const bool syncedSince = std::any_of(now.begin() + static_cast<std::ptrdiff_t>(last), now.end(),
+                                             [](const DiskOp& op) { return op.kind == DiskOp::Kind::Sync; });
+        if (syncedSince) {
+            log = std::move(now);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(log.empty()) << "the running game's writes were never synced";
+    // The power goes now: only what was synced is there.
+    const fs::path folder = root / "state";
+    putFiles(folder, test::crashState(synced, log, log.size(), nullptr));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "records.sqlite").string().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT score, length(hit_list) FROM games WHERE began = ?", -1, &q, nullptr), SQLITE_OK);
+    sqlite3_bind_int64(q, 1, running.began);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW) << "the running game is not in the synced file";
+    EXPECT_EQ(sqlite3_column_int(q, 0), running.score);
+    EXPECT_GT(sqlite3_column_int(q, 1), 0);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    recorder.finish(std::chrono::seconds(10));
 }
 
 } // namespace

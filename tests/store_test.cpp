@@ -588,6 +588,45 @@ TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
     }
 }
 
+// A game begun with the score of the one before (再按开始): versions 1 and 2
+// kept no carried score, version 3 kept it. Every such game is listed and
+// counted, read as it lies and once taken on, with the score it began with.
+TEST_F(StoreFile, EarlyGamesBegunWithAKeptScoreAreListed)
+{
+    for (const int version : {1, 2, 3}) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        sql(file, bytesOf(fs::path(LUOKAPO_TEST_DATA) / ("records-v" + std::to_string(version) + ".sql")));
+        // The first game (200 points from two hits) began with 300 kept.
+        sql(file, version < 3 ? "UPDATE games SET score = score + 300, highest = highest + 300 WHERE id = 1"
+                              : "UPDATE games SET score = score + 300, highest = highest + 300, carried = 300 WHERE id = 1");
+        for (const bool takenOn : {false, true}) {
+            SCOPED_TRACE(takenOn ? "taken on" : "read as it lies");
+            Store s;
+            if (takenOn)
+                s.open(file);
+            else
+                s.openToRead(file);
+            const std::vector<GameRecord> games = s.games();
+            ASSERT_EQ(games.size(), 2u);
+            EXPECT_EQ(games[0].score, 500);
+            EXPECT_EQ(games[0].carried, 300);
+            EXPECT_EQ(games[0].won(), 200);
+            EXPECT_EQ(games[1].carried, 0) << "a game that adds up as kept stays as kept";
+        }
+    }
+    // A later game (its hits kept with their cells) that does not add up
+    // stays out: damaged.
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    sql(file, bytesOf(fs::path(LUOKAPO_TEST_DATA) / "records-v4.sql"));
+    sql(file, "UPDATE games SET score = score + 300, highest = highest + 300 WHERE id = 1");
+    Store s;
+    s.open(file);
+    EXPECT_EQ(s.games().size(), 1u);
+}
+
 TEST_F(StoreFile, NoPlaceToWriteIsToldAndNothingBreaks)
 {
     writeBytes(folder / "plain-file", "x");
