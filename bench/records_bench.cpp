@@ -123,7 +123,7 @@ int main(int argc, char** argv)
     // A game's writes: while it runs (the log is not synced), and the write
     // that ends it (synced, so a power cut a moment later keeps it), pair by
     // pair, in a file of their own on the same disk.
-    std::vector<double> running, ending;
+    std::vector<double> running, ending, syncing;
     {
         luokapo::records::Store store;
         store.open(luokapo::records::recordsFileIn(std::string(argv[2]) + "/writes"));
@@ -140,10 +140,19 @@ int main(int argc, char** argv)
             clock.start();
             store.save(token, r);
             running.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            // What the writer spends at most every ten seconds of a game
+            // still running: its writes brought to the disk.
+            r.hits.emplace_back(305);
+            r.cells.emplace_back(6);
+            r.score = r.highest = 2100;
+            store.save(token, r);
+            clock.restart();
+            store.sync();
+            syncing.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
             r.end = luokapo::records::End::TimeUp;
             r.hits.emplace_back(310);
             r.cells.emplace_back(4);
-            r.score = r.highest = 2100;
+            r.score = r.highest = 2200;
             clock.restart();
             store.save(token, r);
             ending.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
@@ -257,6 +266,8 @@ int main(int argc, char** argv)
     const double w = luokapo::bench::median(window), e = luokapo::bench::median(exported);
     const double run = luokapo::bench::median(running), end = luokapo::bench::median(ending);
     std::printf("row|a game's write while it runs (ms, median)|%.2f|-|-|-|-\n", run);
+    std::printf("row|  its writes synced, at most every 10 s (ms, median; writer's thread)|%.2f|-|-|-|-\n",
+                luokapo::bench::median(syncing));
     std::printf("row|the write that ends a game, synced (ms, median)|%.2f|-|-|< 150 ms (time up's box)|%s\n", end,
                 end < 150 ? "yes" : "NO");
     std::printf("row|records window, %d games (ms, median)|%.1f|-|-|< 100 ms|%s\n", kGames, w, w < 100 ? "yes" : "NO");
