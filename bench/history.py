@@ -21,6 +21,7 @@ import shutil
 import sqlite3
 import subprocess
 import sys
+import zlib
 
 
 def game_lines(rng, last):
@@ -67,6 +68,24 @@ def record(drive, folder, runs):
                        stdout=subprocess.DEVNULL, check=True)
 
 
+def sum_of(began, ended, end, score, highest, ticks, level, rings, missed, carried, onset, press, hits):
+    """A game row's check value, as the game works it out (records/storerows.cpp)."""
+    b = bytearray()
+
+    def number(v):
+        b.extend((v & 0xFFFFFFFFFFFFFFFF).to_bytes(8, "little"))
+
+    number(began)
+    number(ended)
+    b.extend((end or "interrupted").encode() + b"\0")
+    for v in (score, highest, ticks, level, rings, missed, carried):
+        number(v)
+    b.extend(onset.encode() + b"\0")
+    b.extend((press or "").encode() + b"\0")
+    b.extend(hits or b"")
+    return zlib.crc32(bytes(b))
+
+
 def grow(source, out, count):
     if os.path.exists(out):
         os.remove(out)
@@ -81,6 +100,8 @@ def grow(source, out, count):
     (games, first, last, top) = db.execute("SELECT count(*), min(began), max(ended), max(id) FROM src.games").fetchone()
     span = last - first + 600
 
+    db.create_function("sum_of", 13, sum_of, deterministic=True)
+
     def columns(table, key):
         names = [r[1] for r in db.execute("PRAGMA src.table_info(%s)" % table)]
         picked = []
@@ -89,6 +110,10 @@ def grow(source, out, count):
                 picked.append("%s + :shift" % n)
             elif table == "games" and n in ("began", "ended"):
                 picked.append("%s + :later" % n)
+            elif table == "games" and n == "sum":
+                # The check value of the row as it is now dated.
+                picked.append("CASE WHEN sum IS NULL THEN NULL ELSE sum_of(began + :later, ended + :later, end_kind, "
+                              "score, highest, ticks, level, rings, missed, carried, onset, press, hit_list) END")
             else:
                 picked.append(n)
         return names, picked

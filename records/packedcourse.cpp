@@ -293,6 +293,11 @@ Event kept(Event e)
     return e;
 }
 
+std::uint32_t checksum(const std::uint8_t* data, std::size_t size)
+{
+    return crc32(data, size);
+}
+
 game::Game openingOf(const Event& first)
 {
     game::Game g;

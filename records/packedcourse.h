@@ -53,6 +53,9 @@ Bytes packHits(const std::vector<std::optional<int>>& times, const std::vector<s
 bool unpackHits(const std::uint8_t* data, std::size_t size, std::vector<std::optional<int>>& times,
                 std::vector<std::optional<int>>& cells);
 
+// CRC-32 (the one of zlib and PNG), as a course ends with.
+std::uint32_t checksum(const std::uint8_t* data, std::size_t size);
+
 // A game set up as a course's beginning has it: its counters, the lit cell,
 // the pace, the clock running.
 game::Game openingOf(const Event& begin);

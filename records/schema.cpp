@@ -115,6 +115,14 @@ CREATE TABLE courses (
      packRows,
      true,
      {"game_id", "course"}},
+    // A check value over each game's figures (all of its row but who
+    // played it), so that a value changed on the disk is found as the row
+    // is read. Games kept before have none and are read as they lie.
+    {R"sql(
+ALTER TABLE games ADD COLUMN sum INTEGER;
+)sql",
+     {"sum"},
+     {}},
 };
 static_assert(std::size(kSteps) == kVersion);
 

@@ -9,6 +9,8 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdint>
+#include <string>
 #include <functional>
 
 #include "records/liveness.h"
@@ -19,6 +21,45 @@ namespace luokapo::records {
 
 using sqlite::Statement;
 using sqlite::exec;
+
+namespace {
+
+// The check value kept with a game's row: a CRC-32 over its figures as the
+// row holds them (who played it aside, and an open game's missing end read
+// as the "interrupted" that closing it writes).
+struct Figures {
+    std::int64_t began, ended;
+    std::string end;
+    std::int64_t score, highest, ticks, level, rings, missed, carried;
+    std::string onset, press;
+    const std::uint8_t* hits;
+    std::size_t hitBytes;
+};
+
+std::int64_t sumOf(const Figures& f)
+{
+    std::string bytes;
+    const auto number = [&bytes](std::int64_t v) {
+        for (int i = 0; i < 8; ++i)
+            bytes.push_back(static_cast<char>((static_cast<std::uint64_t>(v) >> (8 * i)) & 0xff));
+    };
+    const auto words = [&bytes](const std::string& w) {
+        bytes += w;
+        bytes.push_back('\0');
+    };
+    number(f.began);
+    number(f.ended);
+    words(f.end.empty() ? std::string(endName(End::Interrupted)) : f.end);
+    for (const std::int64_t v : {f.score, f.highest, f.ticks, f.level, f.rings, f.missed, f.carried})
+        number(v);
+    words(f.onset);
+    words(f.press);
+    if (f.hitBytes > 0)
+        bytes.append(reinterpret_cast<const char*>(f.hits), f.hitBytes);
+    return checksum(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+} // namespace
 
 bool Store::save(std::uint64_t token, const GameRecord& r)
 {
@@ -41,11 +82,11 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
     int rc = exec(db_, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) {
         Statement s(db_, row.id == 0 ? "INSERT INTO games (began, ended, end_kind, score, highest, ticks, level, "
-                                       "rings, missed, onset, press, carried, hit_list, owner_pid, owner_start) "
-                                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"
+                                       "rings, missed, onset, press, carried, hit_list, sum, owner_pid, owner_start) "
+                                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"
                                      : "UPDATE games SET began=?, ended=?, end_kind=?, score=?, highest=?, "
                                        "ticks=?, level=?, rings=?, missed=?, onset=?, press=?, carried=?, "
-                                       "hit_list=? WHERE id=?");
+                                       "hit_list=?, sum=? WHERE id=?");
         s.bind(1, r.began);
         s.bind(2, r.ended);
         if (r.end)
@@ -66,11 +107,14 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
         s.bind(12, r.carried);
         const Bytes hits = packHits(r.hits, r.cells);
         s.bindBlob(13, hits.data(), hits.size());
+        const char* press = r.pressStamped ? (*r.pressStamped ? "event" : "delivered") : "";
+        s.bind(14, sumOf({r.began, r.ended, r.end ? endName(*r.end) : "", r.score, r.highest, r.ticks, r.level, r.rings,
+                          r.missed, r.carried, onsetName(r.onset), press, hits.data(), hits.size()}));
         if (row.id == 0) {
-            s.bind(14, ownPid());
-            s.bind(15, ownStart());
+            s.bind(15, ownPid());
+            s.bind(16, ownStart());
         } else {
-            s.bind(14, row.id);
+            s.bind(15, row.id);
         }
         rc = s.ok() ? s.step() : s.prepareError();
         rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -177,7 +221,7 @@ bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCour
                          + columnOr("games", "onset", "'delivered'") + ", " + columnOr("games", "press", "NULL") + ", "
                          + columnOr("games", "carried", "0") + ", " + (packed ? "hit_list" : "NULL") + ", "
                          + (packed && withCourse ? "(SELECT course FROM courses WHERE game_id = games.id)" : "NULL")
-                         + " FROM games" + (only ? " WHERE id = ?" : "") + " ORDER BY began, id");
+                         + ", " + columnOr("games", "sum", "NULL") + " FROM games" + (only ? " WHERE id = ?" : "") + " ORDER BY began, id");
     if (only)
         g.bind(1, *only);
     std::optional<Statement> h;
@@ -233,6 +277,13 @@ bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCour
         // value): it is left out, the games around it are shown. A game of
         // the first versions, with no course and no cells, that began with
         // the score of the one before has that score worked out.
+        // A game kept with its check value is read only as it was written.
+        if (sound && packed && !g.isNull(17)) {
+            const std::int64_t kept = g.integer(17);
+            sound = kept == sumOf({g.integer(1), g.integer(2), g.isNull(3) ? "" : g.text(3), g.integer(4), g.integer(5),
+                                   g.integer(6), g.integer(7), g.integer(8), g.integer(9), g.integer(14), g.text(12),
+                                   g.isNull(13) ? "" : g.text(13), g.blob(15), static_cast<std::size_t>(g.bytes(15))});
+        }
         if (!sound)
             continue;
         if (!addsUp(r)) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,7 +28,9 @@
 #include <thread>
 
 #include "logged_vfs.h"
+#include "records/events.h"
 #include "records/recorder.h"
+#include "records/stats.h"
 #include "records/store.h"
 
 namespace luokapo::records {
@@ -194,6 +197,167 @@ TEST_F(CrashStates, EveryStateAPowerCutCanLeaveOpensWithEverySyncedGameWhole)
     }
     std::cout << "crash states: " << log.size() << " ops logged (" << syncs << " syncs), " << tried
               << " states tried of about 10^" << static_cast<int>(std::log10(possible)) << " possible, "
+              << (tried - failed) << " held\n";
+    EXPECT_EQ(failed, 0u);
+}
+
+// The file's whole life under the log: a damaged file where the records
+// belong, set aside by the game's own rename and a fresh file made and
+// linked into place; games with their courses, enough of them for the log
+// to be checkpointed into the file on its own and to start again from its
+// beginning; a game whose program died while it ran. Every state a power
+// cut can leave opens with every game whose end was synced, whole, course
+// and all, the dead program's game read as interrupted, nothing more set
+// aside once the fresh file was in place.
+TEST_F(CrashStates, TheFilesWholeLifeFromAnEmptyFolder)
+{
+    const fs::path played = root / "played";
+    const std::string file = (played / "records.sqlite").string();
+    std::ofstream(file, std::ios::binary) << std::string(8192, 'x'); // not a database
+    const Files synced = filesIn(played);
+
+    // A process that has ended: the owner of a game that never ended.
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+
+    const auto withCourse = [](GameRecord g) {
+        g.events = {Event::of(Event::Kind::Begin, "start")};
+        for (std::size_t i = 0; i < g.hits.size(); ++i) {
+            Event tick = Event::of(Event::Kind::Tick);
+            tick.atMs = static_cast<int>(i) * 900 + 700;
+            tick.cell = g.cells[i].value_or(1) - 1;
+            tick.ball = true;
+            tick.draw1 = 0.75f;
+            tick.draw2 = (static_cast<float>(tick.cell) + 0.5f) / 9.0f;
+            tick.interval = 900;
+            g.events.push_back(tick);
+        }
+        if (g.end)
+            g.events.push_back(Event::of(Event::Kind::End, "time-up"));
+        return g;
+    };
+
+    std::vector<DiskOp> log;
+    std::size_t placed = 0, orphaned = 0;
+    GameRecord orphan;
+    {
+        test::LoggedVfs disk(played.string());
+        Store store;
+        store.open(file);
+        ASSERT_EQ(store.status().state, StoreStatus::State::Ok);
+        ASSERT_EQ(store.status().setAside.size(), 1u);
+        placed = disk.size();
+
+        // The dead program's game, as it last wrote it.
+        orphan = withCourse(gameOf(700, 5, false));
+        ASSERT_TRUE(store.save(1000, orphan));
+        {
+            sqlite3* other = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+            const std::string owned = "UPDATE games SET owner_pid = " + std::to_string(child)
+                + " WHERE began = " + std::to_string(orphan.began);
+            ASSERT_EQ(sqlite3_exec(other, owned.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+        }
+        orphaned = disk.size();
+
+        for (int n = 0; n < 120; ++n) {
+            const int hits = 4 + n % 9;
+            for (int h = 1; h < hits; h += 2)
+                ASSERT_TRUE(store.save(n + 1, withCourse(gameOf(n, h, false))));
+            const GameRecord last = withCourse(gameOf(n, hits, true));
+            const std::size_t began = disk.size();
+            ASSERT_TRUE(store.save(n + 1, last));
+            ended.push_back({began, disk.size(), last});
+        }
+        ASSERT_TRUE(store.save(2000, withCourse(gameOf(900, 4, false)))); // still running at the end
+        store.close();
+        log = disk.log();
+    }
+    orphan.end = End::Interrupted;
+
+    // The life it was meant to be: set aside by a rename, a fresh file linked
+    // into place, the log checkpointed on its own and begun again.
+    const auto count = [&](DiskOp::Kind kind, const std::string& name, std::size_t from = 0) {
+        return std::count_if(log.begin() + static_cast<std::ptrdiff_t>(from), log.end(),
+                             [&](const DiskOp& op) { return op.kind == kind && op.file == name; });
+    };
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const DiskOp& op) {
+                  return op.kind == DiskOp::Kind::Rename && op.file == "records.sqlite";
+              }), 1) << "the damaged file was not set aside by a rename";
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const DiskOp& op) {
+                  return op.kind == DiskOp::Kind::Link && op.bytes == "records.sqlite";
+              }), 1) << "the fresh file was not linked into place";
+    std::size_t closing = log.size();
+    while (closing > 0 && !(log[closing - 1].kind == DiskOp::Kind::Write && log[closing - 1].file == "records.sqlite-wal"))
+        --closing; // the close's own checkpoint comes after the last write to the log
+    EXPECT_GT(std::count_if(log.begin() + static_cast<std::ptrdiff_t>(placed), log.begin() + static_cast<std::ptrdiff_t>(closing),
+                            [](const DiskOp& op) { return op.kind == DiskOp::Kind::Write && op.file == "records.sqlite"; }),
+              0) << "the log was never checkpointed on its own";
+    bool restarted = false;
+    std::int64_t furthest = 0;
+    for (std::size_t i = placed; i < closing; ++i)
+        if (log[i].kind == DiskOp::Kind::Write && log[i].file == "records.sqlite-wal") {
+            restarted = restarted || (furthest > 1'000'000 && log[i].offset < 4096);
+            furthest = std::max(furthest, log[i].offset);
+        }
+    EXPECT_TRUE(restarted) << "the log never began again from its start";
+    EXPECT_GT(count(DiskOp::Kind::Sync, "records.sqlite-wal", placed), 40);
+
+    const char* env = std::getenv("LUOKAPO_CRASH_DRAWS");
+    const int draws = env ? std::atoi(env) : 1;
+    std::mt19937 draw(20261215);
+    std::size_t tried = 0, failed = 0;
+    for (std::size_t cut = 0; cut <= log.size(); ++cut) {
+        const bool atSync = cut == log.size() || log[cut].kind == DiskOp::Kind::Sync
+            || log[cut].kind == DiskOp::Kind::Link || log[cut].kind == DiskOp::Kind::Rename;
+        if (!atSync && cut % 16 != 0)
+            continue;
+        for (int k = 0; k <= draws; ++k) {
+            const Files state = test::crashState(synced, log, cut, k == 0 ? nullptr : &draw);
+            ++tried;
+            std::ostringstream why;
+            const fs::path folder = root / "state";
+            putFiles(folder, state);
+            std::size_t asides = 0;
+            for (const auto& [name, bytes] : state)
+                asides += name.find(".damaged-") != std::string::npos && !name.ends_with("-wal");
+            Store store;
+            store.open((folder / "records.sqlite").string());
+            if (store.status().state != StoreStatus::State::Ok)
+                why << "did not open: " << diagnostic(store.status()) << "; ";
+            if (cut >= placed && store.status().setAside.size() != asides)
+                why << "set aside " << store.status().setAside.size() - asides << " more; ";
+            const auto games = store.games();
+            for (const Ended& e : ended) {
+                if (e.done > cut)
+                    continue;
+                const auto it = std::find_if(games.begin(), games.end(), [&](const GameRecord& g) { return g.began == e.record.began; });
+                GameRecord listed = e.record;
+                listed.events.clear();
+                if (it == games.end())
+                    why << "the game begun at " << e.record.began << " ended before the cut and is gone; ";
+                else if (!(*it == listed) || store.events(it->id.value) != e.record.events)
+                    why << "the game begun at " << e.record.began << " is not whole; ";
+            }
+            if (cut >= orphaned) {
+                const auto it = std::find_if(games.begin(), games.end(), [&](const GameRecord& g) { return g.began == orphan.began; });
+                GameRecord listed = orphan;
+                listed.events.clear();
+                if (it == games.end() || !(*it == listed))
+                    why << "the dead program's game is not there as interrupted; ";
+            }
+            for (const GameRecord& g : games)
+                if (!addsUp(g))
+                    why << "the game begun at " << g.began << " does not add up; ";
+            if (!why.str().empty() && ++failed <= 5)
+                ADD_FAILURE() << "cut before op " << cut << " of " << log.size() << ", draw " << k << ": " << why.str();
+        }
+    }
+    std::cout << "crash states over the file's life: " << log.size() << " ops logged, " << tried << " states tried, "
               << (tried - failed) << " held\n";
     EXPECT_EQ(failed, 0u);
 }

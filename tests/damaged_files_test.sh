@@ -8,8 +8,10 @@
 # rewritten header, a log from another file, a torn log), and each copy
 # opened by the game: a driven game recorded into it, then `luokapo
 # --records`. Never a crash, a sanitizer report or a hang; either the file is
-# read and every game it shows adds up, or it is set aside byte for byte,
-# with the notice, and a fresh file takes the new game.
+# read, every game it shows is one of the source's games as it was written
+# and the new game follows them, or it is set aside byte for byte, with the
+# notice, and a fresh file takes the new game. A torn log is always read:
+# its whole frames hold games the source had.
 set -uo pipefail
 drive=$1 game=$2 count=$3 seed=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -42,17 +44,36 @@ XDG_DATA_HOME=$work/source "$drive" --record <"$work/history.scn" >/dev/null 2>"
 source=$work/source/luokapo/records.sqlite
 games=$(XDG_DATA_HOME=$work/source "$game" --records 2>/dev/null | wc -l)
 (( games == 300 )) || fail "the history has $games games, not 300"
+XDG_DATA_HOME=$work/source "$game" --records 2>/dev/null >"$work/source.json"
 
 "$py" "$here/damage.py" "$source" "$work/copies" "$count" "$seed" || fail "damage.py failed"
 
 # One game to record into each copy.
 printf 'release title.start\nrelease game.start\ndraw 0.9 0.5\ntick\nclick game.cell4\nclick game.exit\n' >"$work/one.scn"
 
-# What `luokapo --records` prints must add up, line by line.
+# What `luokapo --records` prints must add up, line by line; every game but
+# the last is one of the source's, as written, each once; the last is the
+# new game.
 cat >"$work/sane.py" <<'PY'
 import json, sys
+source = {}
+for line in open(sys.argv[1]):
+    source[line.strip()] = source.get(line.strip(), 0) + 1
+lines = sys.stdin.read().splitlines()
+if not lines:
+    print("no game shown, not even the new one")
+    sys.exit(1)
+new = json.loads(lines[-1])
+if (new["cells"], new["end"], new["score"], len(new["hits"])) != ([5], "exit", 100, 1):
+    print("the new game is not the last shown: %s" % lines[-1][:300])
+    sys.exit(1)
+for n, line in enumerate(lines[:-1]):
+    if source.get(line.strip(), 0) == 0:
+        print("game %d is none of the source's games as written: %s" % (n + 1, line.strip()[:300]))
+        sys.exit(1)
+    source[line.strip()] -= 1
 n = 0
-for line in sys.stdin:
+for line in lines:
     g = json.loads(line)
     hits, cells = g["hits"], g["cells"]
     bad = []
@@ -101,11 +122,12 @@ for dir in "$work"/copies/*/; do
         grep -q '^luokapo: .*damaged' "$home/drive.err" || fail "$what: set aside without the notice: $(cat "$home/drive.err")"
         (( rc == 0 )) || fail "$what: after setting it aside, luokapo --records ended with $rc: $(cat "$home/records.err")"
         [[ $(wc -l <"$home/records.out") == 1 ]] || fail "$what: the fresh file does not hold just the new game"
+        [[ $kind == torn-wal ]] && fail "$what: a torn log set the file aside; its whole frames are to be read"
         aside=$((aside + 1))
         by_kind[$kind]="${by_kind[$kind]:-} aside"
     else
         (( rc == 0 )) || fail "$what: neither read nor set aside: luokapo --records ended with $rc: $(cat "$home/records.err")"
-        shown=$("$py" "$work/sane.py" <"$home/records.out") || fail "$what: $shown"
+        shown=$("$py" "$work/sane.py" "$work/source.json" <"$home/records.out") || fail "$what: $shown"
         read_ok=$((read_ok + 1))
         by_kind[$kind]="${by_kind[$kind]:-} read"
     fi

@@ -3,7 +3,11 @@
 
 #include "logged_vfs.h"
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -310,6 +314,30 @@ Disk replay(const Files& synced, const std::vector<DiskOp>& log, std::size_t cut
             d.durable.erase(op.file);
             d.pending.erase(op.file);
             break;
+        case DiskOp::Kind::Link:
+        case DiskOp::Kind::Rename: {
+            // So is a name: the file's bytes, synced or not, under it.
+            const bool moves = op.kind == DiskOp::Kind::Rename;
+            if (const auto it = d.durable.find(op.file); it != d.durable.end()) {
+                std::string bytes = it->second;
+                if (moves)
+                    d.durable.erase(it);
+                d.durable[op.bytes] = std::move(bytes);
+            } else {
+                d.durable.erase(op.bytes);
+            }
+            if (const auto it = d.pending.find(op.file); it != d.pending.end()) {
+                std::vector<DiskOp> ops = it->second;
+                if (moves)
+                    d.pending.erase(it);
+                for (DiskOp& o : ops)
+                    o.file = op.bytes;
+                d.pending[op.bytes] = std::move(ops);
+            } else {
+                d.pending.erase(op.bytes);
+            }
+            break;
+        }
         }
     }
     return d;
@@ -361,4 +389,74 @@ std::size_t unsyncedSectors(const std::vector<DiskOp>& log, std::size_t cut)
     return sectors;
 }
 
+// The game's own names for its files, on their way to the C library: logged
+// when they are in the folder, whatever calls them.
+namespace {
+
+void noteName(DiskOp::Kind kind, const char* from, const char* to = nullptr)
+{
+    if (!current)
+        return;
+    const std::string name = inFolder(from);
+    if (name.empty() || isShm(name))
+        return;
+    current->record({kind, name, 0, to ? inFolder(to) : std::string()});
+}
+
+template <typename F>
+F real(const char* name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
 } // namespace luokapo::test
+
+using luokapo::test::DiskOp;
+using luokapo::test::noteName;
+
+extern "C" int link(const char* from, const char* to) noexcept
+{
+    static const auto next = luokapo::test::real<int (*)(const char*, const char*)>("link");
+    const int rc = next(from, to);
+    if (rc == 0)
+        noteName(DiskOp::Kind::Link, from, to);
+    return rc;
+}
+
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) noexcept
+{
+    static const auto next = luokapo::test::real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+    const int rc = next(fromDir, from, toDir, to, flags);
+    if (rc == 0 && fromDir == AT_FDCWD && toDir == AT_FDCWD)
+        noteName(DiskOp::Kind::Rename, from, to);
+    return rc;
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    static const auto next = luokapo::test::real<int (*)(const char*, const char*)>("rename");
+    const int rc = next(from, to);
+    if (rc == 0)
+        noteName(DiskOp::Kind::Rename, from, to);
+    return rc;
+}
+
+extern "C" int unlink(const char* path) noexcept
+{
+    static const auto next = luokapo::test::real<int (*)(const char*)>("unlink");
+    const int rc = next(path);
+    if (rc == 0)
+        noteName(DiskOp::Kind::Delete, path);
+    return rc;
+}
+
+extern "C" int remove(const char* path) noexcept
+{
+    static const auto next = luokapo::test::real<int (*)(const char*)>("remove");
+    const int rc = next(path);
+    if (rc == 0)
+        noteName(DiskOp::Kind::Delete, path);
+    return rc;
+}

@@ -3,7 +3,9 @@
 //
 // A SQLite file system that passes everything on to the real one and keeps,
 // for files in one folder, a log of what reached the disk: every create,
-// write, truncate, sync and delete, in order. From the log, the states a
+// write, truncate, sync and delete, in order, and the names the game's own
+// code gives files there (link, rename, unlink), caught on their way to the
+// C library. From the log, the states a
 // power cut could leave the files in are made: what was synced, plus the
 // writes not yet synced in part, in any order, torn at 512-byte sectors.
 #pragma once
@@ -18,11 +20,11 @@
 namespace luokapo::test {
 
 struct DiskOp {
-    enum class Kind { Create, Write, Truncate, Sync, Delete };
+    enum class Kind { Create, Write, Truncate, Sync, Delete, Link, Rename };
     Kind kind;
     std::string file; // its name in the folder
     std::int64_t offset = 0; // Write: where; Truncate: the new size
-    std::string bytes; // Write: what
+    std::string bytes; // Write: what; Link, Rename: the new name
 };
 
 // Registered as SQLite's default file system for the life of the object.
@@ -48,7 +50,9 @@ using Files = std::map<std::string, std::string>; // name to bytes
 
 // The files after a power cut just before op `cut` of `log`, from `synced`
 // (the files when the log began, all on the disk): every op up to a file's
-// last sync before `cut` has reached it; of the ops since, each write lands
+// last sync before `cut` has reached it; a name given, moved or taken away
+// is on the disk at once (as SQLite's own crash tests take a delete), the
+// file's writes not yet synced going with it; of the ops since, each write lands
 // whole, not at all, or sector by sector in part, as `draw` says (with
 // `draw` null: none of them, the files exactly as synced). A file made and
 // never synced may be missing.

@@ -305,8 +305,9 @@ TEST_F(StoreFile, PagesSwappedWithinATableAreDamage)
     EXPECT_TRUE(s.games().empty());
 }
 
-// A value changed inside a sound file (a flipped bit the file's own checks
-// cannot see): that game is left out, every other one is shown.
+// A value changed inside a sound file (a flipped bit the file's pages do not
+// show): that game is left out, every other one is shown, whether its
+// figures no longer add up or its row's check value no longer fits.
 TEST_F(StoreFile, AGameThatDoesNotAddUpIsLeftOut)
 {
     const char* changes[] = {
@@ -322,6 +323,10 @@ TEST_F(StoreFile, AGameThatDoesNotAddUpIsLeftOut)
         "UPDATE games SET hit_list = x'FFFFFFFFFF0F' || substr(hit_list, 3) WHERE id = 2", // no such time
         "UPDATE games SET hit_list = substr(hit_list, 1, 2) || substr(hit_list, 5) WHERE id = 2", // one gone
         "UPDATE games SET hit_list = hit_list || x'03' WHERE id = 2",                    // one more
+        // Values that still add up: the row's check value finds them.
+        "UPDATE games SET began = began + 1 WHERE id = 2",
+        "UPDATE games SET onset = 'server' WHERE id = 2",
+        "UPDATE games SET hit_list = x'BC' || substr(hit_list, 2) WHERE id = 2", // the first hit on cell 2
     };
     for (const char* change : changes) {
         SCOPED_TRACE(change);
@@ -530,7 +535,7 @@ TEST_F(StoreFile, ALongVersion4HistoryMovesInOneStepAndShrinks)
 // kept before events were has any.
 TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
 {
-    for (const int version : {1, 2, 3, 4}) {
+    for (const int version : {1, 2, 3, 4, 5}) {
         SCOPED_TRACE("version " + std::to_string(version));
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -561,7 +566,7 @@ TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
         }
         for (const auto& course : courses) {
             ASSERT_TRUE(course);
-            EXPECT_EQ(course->size(), version == 4 ? 9u : 0u);
+            EXPECT_EQ(course->size(), version >= 4 ? 9u : 0u);
         }
 
         Store s;
