@@ -201,20 +201,21 @@ TEST_F(CrashStates, EveryStateAPowerCutCanLeaveOpensWithEverySyncedGameWhole)
     EXPECT_EQ(failed, 0u);
 }
 
-// The file's whole life under the log: a damaged file where the records
-// belong, set aside by the game's own rename and a fresh file made and
-// linked into place; games with their courses, enough of them for the log
-// to be checkpointed into the file on its own and to start again from its
-// beginning; a game whose program died while it ran. Every state a power
-// cut can leave opens with every game whose end was synced, whole, course
-// and all, the dead program's game read as interrupted, nothing more set
-// aside once the fresh file was in place.
+// The file's whole life under the log, from an empty folder: the first
+// start makes the file and links it into place; games are played; the file
+// is then damaged (its first pages overwritten), and the next start sets it
+// aside by the game's own rename and links a fresh file into place; games
+// with their courses follow, enough of them for the log to be checkpointed
+// into the file on its own and to start again from its beginning, and a
+// game whose program died while it ran. Every state a power cut can leave
+// opens with every game whose end was synced, whole, course and all (those
+// of the damaged file aside once it was damaged), the dead program's game
+// read as interrupted, nothing set aside but the damaged file.
 TEST_F(CrashStates, TheFilesWholeLifeFromAnEmptyFolder)
 {
     const fs::path played = root / "played";
     const std::string file = (played / "records.sqlite").string();
-    std::ofstream(file, std::ios::binary) << std::string(8192, 'x'); // not a database
-    const Files synced = filesIn(played);
+    const Files synced; // nothing yet
 
     // A process that has ended: the owner of a game that never ended.
     const pid_t child = fork();
@@ -241,10 +242,36 @@ TEST_F(CrashStates, TheFilesWholeLifeFromAnEmptyFolder)
     };
 
     std::vector<DiskOp> log;
-    std::size_t placed = 0, orphaned = 0;
+    std::size_t firstPlaced = 0, damaged = 0, placed = 0, orphaned = 0;
+    std::size_t firstLife = 0; // the games of the file that was damaged
     GameRecord orphan;
     {
         test::LoggedVfs disk(played.string());
+        {
+            Store first;
+            first.open(file);
+            ASSERT_EQ(first.status().state, StoreStatus::State::Ok);
+            firstPlaced = disk.size();
+            for (int n = 200; n < 203; ++n) {
+                ASSERT_TRUE(first.save(n, withCourse(gameOf(n, 2, false))));
+                const GameRecord last = withCourse(gameOf(n, 4, true));
+                const std::size_t began = disk.size();
+                ASSERT_TRUE(first.save(n, last));
+                ended.push_back({began, disk.size(), last});
+            }
+            first.close();
+        }
+        firstLife = ended.size();
+        // The damage, on the disk as the log has it.
+        damaged = disk.size();
+        const std::string garbage(8192, 'x');
+        {
+            std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+            f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+        }
+        disk.record({DiskOp::Kind::Write, "records.sqlite", 0, garbage});
+        disk.record({DiskOp::Kind::Sync, "records.sqlite", 0, {}});
+
         Store store;
         store.open(file);
         ASSERT_EQ(store.status().state, StoreStatus::State::Ok);
@@ -290,7 +317,7 @@ TEST_F(CrashStates, TheFilesWholeLifeFromAnEmptyFolder)
               }), 1) << "the damaged file was not set aside by a rename";
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const DiskOp& op) {
                   return op.kind == DiskOp::Kind::Link && op.bytes == "records.sqlite";
-              }), 1) << "the fresh file was not linked into place";
+              }), 2) << "the first file and the fresh one were not linked into place";
     std::size_t closing = log.size();
     while (closing > 0 && !(log[closing - 1].kind == DiskOp::Kind::Write && log[closing - 1].file == "records.sqlite-wal"))
         --closing; // the close's own checkpoint comes after the last write to the log
@@ -329,11 +356,13 @@ TEST_F(CrashStates, TheFilesWholeLifeFromAnEmptyFolder)
             store.open((folder / "records.sqlite").string());
             if (store.status().state != StoreStatus::State::Ok)
                 why << "did not open: " << diagnostic(store.status()) << "; ";
-            if (cut >= placed && store.status().setAside.size() != asides)
+            const bool mayBeDamaged = cut > damaged && cut < placed;
+            if (cut >= firstPlaced && !mayBeDamaged && store.status().setAside.size() != asides)
                 why << "set aside " << store.status().setAside.size() - asides << " more; ";
             const auto games = store.games();
-            for (const Ended& e : ended) {
-                if (e.done > cut)
+            for (std::size_t i = 0; i < ended.size(); ++i) {
+                const Ended& e = ended[i];
+                if (e.done > cut || (i < firstLife && cut > damaged))
                     continue;
                 const auto it = std::find_if(games.begin(), games.end(), [&](const GameRecord& g) { return g.began == e.record.began; });
                 GameRecord listed = e.record;
