@@ -65,6 +65,9 @@ struct GameRecord {
     // records of one game compare equal wherever they came from.
     struct FileId {
         std::int64_t value = 0;
+        // The program run that played it: its process and when that began.
+        std::int64_t ownerPid = 0;
+        std::int64_t ownerStart = 0;
         bool operator==(const FileId&) const { return true; }
     };
     FileId id;

@@ -260,6 +260,8 @@ bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCour
             r.pressStamped = g.text(13) == "event";
         r.carried = narrow(g.integer(14));
         r.id.value = g.integer(0);
+        r.id.ownerPid = g.integer(10);
+        r.id.ownerStart = g.integer(11);
         bool sound = true;
         if (packed) {
             sound = unpackHits(g.blob(15), g.bytes(15), r.hits, r.cells);

@@ -74,6 +74,45 @@ QString figuresText(const records::GameRecord& game)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString partingText(const replay::Replay& whole, int keptScore)
+{
+    const QString tail = QStringLiteral("记录可能坏了，请把 luokapo --replay 的输出附在问题报告里。");
+    const auto& p = whole.parting();
+    if (!p)
+        return QStringLiteral("重放和记下的这一局不一样：规则照记下的抽签和点击走出来的是 %1 分，记下的是 %2 分。")
+                   .arg(whole.game().state.fen)
+                   .arg(keptScore)
+            + tail;
+    using W = replay::Replay::Parting::What;
+    const QString where = QStringLiteral("重放和记下的这一局在第 %1 拍不一样：").arg(p->tick);
+    const auto kind = [](int ball) { return ball ? QStringLiteral("蓝球") : QStringLiteral("圆环"); };
+    QString what;
+    switch (p->what) {
+    case W::Opening:
+        what = QStringLiteral("记下的经过里开局不止一次。");
+        break;
+    case W::Cell:
+        what = QStringLiteral("记下的亮的是第 %1 格，规则亮的是第 %2 格。").arg(p->kept + 1).arg(p->made + 1);
+        break;
+    case W::Kind:
+        what = QStringLiteral("记下的是%1，规则出的是%2。").arg(kind(p->kept), kind(p->made));
+        break;
+    case W::Pace:
+        what = QStringLiteral("记下的节奏是 %1 毫秒，规则定的是 %2 毫秒。").arg(p->kept).arg(p->made);
+        break;
+    case W::Score:
+        what = QStringLiteral("记下的分数是 %1，规则算出的是 %2。").arg(p->kept).arg(p->made);
+        break;
+    case W::Highest:
+        what = QStringLiteral("记下的最高分是 %1，规则算出的是 %2。").arg(p->kept).arg(p->made);
+        break;
+    case W::Strike:
+        what = QStringLiteral("记下的这一下打到的是%1，规则算的是%2。").arg(kind(p->kept), kind(p->made));
+        break;
+    }
+    return where + what + tail;
+}
+
 GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder, QWidget* parent)
     : QDialog(parent)
     , game_(game)
@@ -118,7 +157,7 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
         connect(b, &QPushButton::clicked, this, [this, speed] { setSpeed(speed); });
         speeds_.push_back(b);
     }
-    connect(playButton_, &QPushButton::clicked, this, [this] { playing_ ? pause() : play(); });
+    connect(playButton_, &QPushButton::clicked, this, [this] { playing() ? pause() : play(); });
     connect(stepButton_, &QPushButton::clicked, this, &GamePage::stepTick);
     connect(rewindButton_, &QPushButton::clicked, this, &GamePage::rewind);
     auto* controls = new QVBoxLayout;
@@ -209,6 +248,14 @@ void GamePage::present(std::optional<std::vector<Event>> events, bool damaged)
         legend_->show();
         replayPart_->show();
         rewind();
+        // The whole course through the rules at once: where they part from
+        // what was kept is told now, not when the playback gets there.
+        replay::Replay whole(game_.events);
+        whole.finish();
+        if (whole.playable() && (whole.parting() || whole.game().state.fen != game_.score)) {
+            look::say(notice_, partingText(whole, game_.score));
+            notice_->show();
+        }
     }
     Q_EMIT shown();
 }
@@ -216,48 +263,48 @@ void GamePage::present(std::optional<std::vector<Event>> events, bool damaged)
 void GamePage::rewind()
 {
     timer_.stop();
-    replay_.emplace(game_.events);
-    clockMs_ = 0;
-    stopped_ = false;
-    if (!replay_->playable()) {
+    if (!playback_) {
+        playback_.emplace(game_.events);
+        playback_->setSpeed(speed_);
+    } else {
+        playback_->rewind();
+    }
+    if (!playback_->replay().playable()) {
         look::say(notice_, QStringLiteral("这一局的经过不完整，不能重放。"));
         notice_->show();
         replayPart_->setEnabled(false);
         return;
     }
-    if (playing_)
-        schedule();
+    schedule();
     showReplay();
 }
 
 void GamePage::play()
 {
-    if (!replay_ || !replay_->playable())
+    if (!playback_ || !playback_->replay().playable())
         return;
-    if (replay_->atEnd())
-        rewind();
-    playing_ = true;
+    playback_->play();
     schedule();
     showReplay();
 }
 
 void GamePage::pause()
 {
-    playing_ = false;
-    timer_.stop();
+    if (!playback_)
+        return;
+    playback_->pause();
+    schedule();
     showReplay();
 }
 
 void GamePage::stepTick()
 {
-    if (!replay_ || replay_->atEnd())
+    if (!playback_ || playback_->replay().atEnd())
         return;
-    pause();
-    replay_->stepTick();
-    const std::size_t at = replay_->position();
-    clockMs_ = replay_->events()[at - 1].atMs;
+    playback_->stepTick();
+    schedule();
     showReplay();
-    if (replay_->atEnd())
+    if (playback_->replay().atEnd())
         Q_EMIT replayEnded();
 }
 
@@ -266,37 +313,35 @@ void GamePage::setSpeed(double speed)
     speed_ = speed;
     for (std::size_t i = 0; i < speeds_.size(); ++i)
         speeds_[i]->setChecked((i == 0 && speed == 0.5) || (i == 1 && speed == 1.0) || (i == 2 && speed == 2.0));
-    if (playing_)
-        schedule();
+    if (!playback_)
+        return;
+    playback_->setSpeed(speed);
+    schedule();
+}
+
+std::optional<int> GamePage::scheduledMs() const
+{
+    if (!timer_.isActive())
+        return std::nullopt;
+    return timer_.interval();
 }
 
 void GamePage::schedule()
 {
-    const Event* next = replay_ ? replay_->upcoming() : nullptr;
-    if (!playing_ || !next) {
+    // One timer to the next event; nothing runs between two.
+    if (const auto wait = playback_ ? playback_->wait() : std::nullopt)
+        timer_.start(*wait);
+    else
         timer_.stop();
-        return;
-    }
-    // Nothing runs between two events: one timer to the next. A stretch
-    // when the clock stood still is passed over at once.
-    const int wait = stopped_ ? 0 : std::max(0, next->atMs - clockMs_);
-    timer_.start(static_cast<int>(std::lround(wait / speed_)));
 }
 
 void GamePage::advance()
 {
-    if (!replay_ || !replay_->step())
+    if (!playback_)
         return;
-    const Event& done = replay_->events()[replay_->position() - 1];
-    clockMs_ = done.atMs;
-    if (done.kind == Event::Kind::Stop)
-        stopped_ = true;
-    else if (done.kind == Event::Kind::Go)
-        stopped_ = false;
+    const bool ended = playback_->advance();
     showReplay();
-    if (replay_->atEnd()) {
-        playing_ = false;
-        showReplay();
+    if (ended) {
         Q_EMIT replayEnded();
         return;
     }
@@ -305,36 +350,30 @@ void GamePage::advance()
 
 void GamePage::showReplay()
 {
-    if (!replay_)
+    if (!playback_)
         return;
-    board_->show(replay_->game().board, replay_->pressed());
-    timeline_->setPlayhead(replay_->position() > 1 ? std::optional<int>(clockMs_) : std::nullopt);
+    const replay::Replay& played = playback_->replay();
+    const bool running = playback_->playing();
+    const int clock = playback_->clockMs();
+    board_->show(played.game().board, played.pressed());
+    timeline_->setPlayhead(played.position() > 1 ? std::optional<int>(clock) : std::nullopt);
     // Its name changes only as the button turns: a screen reader hears
     // each change.
-    playButton_->setText(playing_ ? QStringLiteral("暂停") : QStringLiteral("播放"));
-    if (const QString name = playing_ ? QStringLiteral("暂停重放") : QStringLiteral("播放重放");
+    playButton_->setText(running ? QStringLiteral("暂停") : QStringLiteral("播放"));
+    if (const QString name = running ? QStringLiteral("暂停重放") : QStringLiteral("播放重放");
         playButton_->accessibleName() != name)
         playButton_->setAccessibleName(name);
-    stepButton_->setEnabled(!replay_->atEnd());
-    const int ticks = replay_->game().state.shijian;
-    QString where = QStringLiteral("第 %1 拍，这一局的第 %2 秒").arg(ticks).arg(clockMs_ / 1000.0, 0, 'f', 1);
-    if (replay_->atEnd())
-        where = QStringLiteral("重放完了：%1 分，和记下的一样。").arg(replay_->game().state.fen);
-    const bool parted = replay_->mismatch().has_value()
-        || (replay_->atEnd() && replay_->game().state.fen != game_.score);
-    if (parted) {
-        look::say(notice_, QStringLiteral("重放和记下的这一局不一样：规则照记下的抽签和点击走出来的是 %1 分，记下的是 %2 分。"
-                                        "记录可能坏了，请把 luokapo --replay 的输出附在问题报告里。")
-                             .arg(replay_->game().state.fen)
-                             .arg(game_.score));
-        notice_->show();
-        if (replay_->atEnd())
-            where = QStringLiteral("重放完了：%1 分，和记下的 %2 分不一样。").arg(replay_->game().state.fen).arg(game_.score);
-    }
+    stepButton_->setEnabled(!played.atEnd());
+    const int ticks = played.game().state.shijian;
+    QString where = QStringLiteral("第 %1 拍，这一局的第 %2 秒").arg(ticks).arg(clock / 1000.0, 0, 'f', 1);
+    if (played.atEnd())
+        where = QStringLiteral("重放完了：%1 分，和记下的一样。").arg(played.game().state.fen);
+    if (played.atEnd() && (played.mismatch() || played.game().state.fen != game_.score))
+        where = QStringLiteral("重放完了：%1 分，和记下的 %2 分不一样。").arg(played.game().state.fen).arg(game_.score);
     // The eye sees every event; a screen reader hears the position once a
     // tick, and the end.
     where_->setText(where);
-    if ((ticks != spokenTick_ || replay_->atEnd() || replay_->position() <= 1) && where_->accessibleDescription() != where) {
+    if ((ticks != spokenTick_ || played.atEnd() || played.position() <= 1) && where_->accessibleDescription() != where) {
         spokenTick_ = ticks;
         where_->setAccessibleDescription(where);
     }

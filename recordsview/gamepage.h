@@ -18,6 +18,7 @@
 
 #include "records/recorder.h"
 #include "records/stats.h"
+#include "replay/playback.h"
 #include "replay/replay.h"
 
 class QLabel;
@@ -49,8 +50,11 @@ public:
     void stepTick();
     void rewind();
     void setSpeed(double speed);
-    bool playing() const { return playing_; }
-    const replay::Replay* replaying() const { return replay_ ? &*replay_ : nullptr; }
+    bool playing() const { return playback_ && playback_->playing(); }
+    const replay::Replay* replaying() const { return playback_ ? &playback_->replay() : nullptr; }
+    // The wait the page has set for the replay's next event; none when
+    // nothing is to come (paused, or at the end).
+    std::optional<int> scheduledMs() const;
 
 Q_SIGNALS:
     void shown();
@@ -64,12 +68,9 @@ private:
 
     records::GameRecord game_;
     bool loaded_ = false;
-    std::optional<replay::Replay> replay_;
-    QTimer timer_;
+    std::optional<replay::Playback> playback_;
+    QTimer timer_;         // to the replay's next event
     double speed_ = 1.0;
-    bool playing_ = false;
-    bool stopped_ = false; // the replayed clock stands still
-    int clockMs_ = 0;      // where the replay stands on the game's clock
     int spokenTick_ = -1;  // the tick a screen reader was last told
 
     QLabel* notice_;
@@ -88,5 +89,9 @@ private:
 
 // The page's figures in words, one line each.
 QString figuresText(const records::GameRecord& game);
+
+// Where a replay of the whole course parted from what was kept, in words:
+// the tick, and what the record and the rules each made there.
+QString partingText(const replay::Replay& whole, int keptScore);
 
 } // namespace luokapo::recordsview

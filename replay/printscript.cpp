@@ -3,6 +3,7 @@
 
 #include "printscript.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -32,7 +33,29 @@ int printScript(const std::string& path, long long line)
     records::GameRecord game = games[static_cast<std::size_t>(line - 1)];
     if (auto events = store.events(game.id.value))
         game.events = std::move(*events);
-    const std::optional<std::string> script = driverScript(game);
+    // The games its program played before it, each with its course: played
+    // first, they leave the program as the game found it.
+    std::vector<records::GameRecord> run;
+    bool whole = game.id.ownerPid != 0;
+    for (std::size_t i = 0; whole && i + 1 < static_cast<std::size_t>(line); ++i) {
+        records::GameRecord& g = games[i];
+        if (g.id.ownerPid != game.id.ownerPid || g.id.ownerStart != game.id.ownerStart)
+            continue;
+        if (auto events = store.events(g.id.value); events && !events->empty())
+            g.events = std::move(*events);
+        else
+            whole = false;
+        run.push_back(std::move(g));
+    }
+    std::sort(run.begin(), run.end(), [](const auto& a, const auto& b) { return a.id.value < b.id.value; });
+    run.push_back(game);
+    std::optional<std::string> script = whole ? runScript(run) : std::nullopt;
+    if (!script && !game.events.empty()) {
+        script = driverScript(game);
+        if (script && run.size() > 1)
+            script->insert(0, "# not exact: a game played before it in its program was kept without its course, so it "
+                              "begins from a fresh program, with its score and lit cell made up\n");
+    }
     if (!script) {
         std::fprintf(stderr,
                      "luokapo: game %lld was recorded by an earlier version, which kept no events; it cannot be "

@@ -3,6 +3,7 @@
 
 #include "replay.h"
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -40,7 +41,12 @@ private:
 Replay::Replay(std::vector<Event> events)
     : events_(std::move(events))
 {
-    playable_ = !events_.empty() && events_.front().kind == Kind::Begin;
+    const auto onBoard = [](const Event& e) {
+        return (e.kind != Kind::Begin && e.kind != Kind::Tick && e.kind != Kind::Press)
+            || (e.cell >= 0 && e.cell < game::kCellCount);
+    };
+    playable_ = !events_.empty() && events_.front().kind == Kind::Begin
+        && std::all_of(events_.begin(), events_.end(), onBoard);
     if (!playable_)
         return;
     const Event& first = events_.front();
@@ -51,10 +57,10 @@ Replay::Replay(std::vector<Event> events)
     next_ = 1;
 }
 
-void Replay::disagree()
+void Replay::disagree(Parting::What what, int kept, int made)
 {
     if (!mismatch_)
-        mismatch_ = next_;
+        mismatch_ = Parting{next_, game_.state.shijian, what, kept, made};
 }
 
 bool Replay::step()
@@ -65,7 +71,7 @@ bool Replay::step()
     game::State& s = game_.state;
     switch (e.kind) {
     case Kind::Begin:
-        disagree(); // a course opens once
+        disagree(Parting::What::Opening, 0, 0); // a course opens once
         break;
     case Kind::Tick: {
         if (ballLit_)
@@ -73,9 +79,17 @@ bool Replay::step()
         Draws draws(e.draw1, e.draw2);
         const game::Outcome out = game::tick(game_, draws);
         ballLit_ = out.happened.lit && out.happened.lit->ball;
-        if (s.oo != e.cell || (s.qq == game::kTrue) != e.ball || game_.board.interval != e.interval
-            || s.tfen != e.highest || s.fen != e.score)
-            disagree();
+        using W = Parting::What;
+        if (s.oo != e.cell)
+            disagree(W::Cell, e.cell, s.oo);
+        else if ((s.qq == game::kTrue) != e.ball)
+            disagree(W::Kind, e.ball, s.qq == game::kTrue);
+        else if (game_.board.interval != e.interval)
+            disagree(W::Pace, e.interval, game_.board.interval);
+        else if (s.fen != e.score)
+            disagree(W::Score, e.score, s.fen);
+        else if (s.tfen != e.highest)
+            disagree(W::Highest, e.highest, s.tfen);
         break;
     }
     case Kind::Press: {
@@ -88,8 +102,10 @@ bool Replay::step()
         } else {
             ++record_.rings;
         }
-        if (hit != e.ball || out.happened.cell != e.cell || s.fen != e.score)
-            disagree();
+        if (hit != e.ball)
+            disagree(Parting::What::Strike, e.ball, hit);
+        else if (s.fen != e.score)
+            disagree(Parting::What::Score, e.score, s.fen);
         break;
     }
     case Kind::Stop:

@@ -20,7 +20,8 @@ namespace luokapo::replay {
 
 class Replay {
 public:
-    // A course that does not open with its beginning cannot be played.
+    // A course that does not open with its beginning, or that names a cell
+    // off the board, cannot be played: it never reaches the rules.
     explicit Replay(std::vector<records::Event> events);
 
     bool playable() const { return playable_; }
@@ -43,14 +44,27 @@ public:
     std::optional<int> pressed() const;
     // The first event at which the rules made something other than what was
     // kept; none while they agree.
-    std::optional<std::size_t> mismatch() const { return mismatch_; }
+    std::optional<std::size_t> mismatch() const { return mismatch_ ? std::optional(mismatch_->at) : std::nullopt; }
+
+    // Where and how the rules first parted from what was kept: the event,
+    // the tick it came in, what differs, and the two values (the kept one
+    // and the rules' own).
+    struct Parting {
+        enum class What { Opening, Cell, Kind, Pace, Score, Highest, Strike };
+        std::size_t at = 0;
+        int tick = 0;
+        What what = What::Opening;
+        int kept = 0;
+        int made = 0;
+    };
+    const std::optional<Parting>& parting() const { return mismatch_; }
 
     // The record the course made so far: counters, hits (untimed), cells,
     // rings, balls let go, the carried score and the end.
     const records::GameRecord& record() const { return record_; }
 
 private:
-    void disagree();
+    void disagree(Parting::What what, int kept, int made);
 
     std::vector<records::Event> events_;
     bool playable_ = false;
@@ -58,7 +72,7 @@ private:
     game::Game game_;
     records::GameRecord record_;
     bool ballLit_ = false;
-    std::optional<std::size_t> mismatch_;
+    std::optional<Parting> mismatch_;
 };
 
 // Whether two records tell the same game: score, highest, ticks, level,

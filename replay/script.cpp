@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game/game.h"
+#include "replay/replay.h"
 
 namespace luokapo::replay {
 
@@ -112,6 +113,12 @@ std::optional<std::string> driverScript(const records::GameRecord& game)
             break;
         }
 
+    playCourse(out, events, true);
+    return out.str();
+}
+
+void playCourse(std::ostream& out, const std::vector<Event>& events, bool last)
+{
     for (std::size_t i = 1; i < events.size(); ++i) {
         const Event& e = events[i];
         switch (e.kind) {
@@ -129,7 +136,13 @@ std::optional<std::string> driverScript(const records::GameRecord& game)
             break;
         case Kind::End:
             // Time up and game over end by the rules' own boxes, which show
-            // the state; any other end shows it first.
+            // the state; any other end shows it first. A game that another
+            // follows in the script leaves the start or restart to it.
+            if (!last) {
+                if (e.what == "back")
+                    out << "click game.back\n";
+                break;
+            }
             if (e.what == "back")
                 out << "state\nclick game.back\n";
             else if (e.what == "start")
@@ -144,8 +157,68 @@ std::optional<std::string> driverScript(const records::GameRecord& game)
             break;
         }
     }
-    if (events.back().kind != Kind::End)
+    if (last && events.back().kind != Kind::End)
         out << "state\n";
+}
+
+std::optional<std::string> runScript(const std::vector<records::GameRecord>& run)
+{
+    if (run.empty())
+        return std::nullopt;
+    for (const records::GameRecord& g : run)
+        if (g.events.empty() || g.events.front().kind != Kind::Begin)
+            return std::nullopt;
+    const records::GameRecord& game = run.back();
+    std::ostringstream out;
+    out << "# luokapo game played " << records::isoUtc(game.began) << ": score " << game.score;
+    if (game.carried != 0)
+        out << " (" << game.carried << " carried in)";
+    out << ", " << game.hits.size() << " hits, " << game.rings << " rings\n";
+    out << "# play it again: luokapo-drive --record < this file\n";
+    if (run.size() > 1)
+        out << "# as its program played it: the " << run.size() - 1 << " game" << (run.size() > 2 ? "s" : "")
+            << " before it in that run first, each from its own course, so that it begins as it began\n";
+    out << "release title.start\n";
+    bool atTitle = false;
+    // The game as the rules left it between two games: at first as the game
+    // window makes it; then as the game before ended, carried on by the
+    // rules through its end (back to the title, or the reset after game
+    // over).
+    game::Game between;
+    game::chongzhi(between);
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        const std::vector<Event>& events = run[i].events;
+        const Event& begin = events.front();
+        const bool last = i + 1 == run.size();
+        if (last && run.size() > 1)
+            out << "# the game itself\n";
+        if (atTitle)
+            out << "release title.start\n";
+        // A game that began with a tick, its clock set going by the pause
+        // button between two games (a press no game kept).
+        if (begin.what == "tick" && !between.board.timerEnabled)
+            out << "click game.pause\n";
+        // Every start and restart through the menu, whose items are never
+        // locked: the buttons are locked or free as games no record keeps
+        // (begun and left before a tick) left them, and the rules keep the
+        // score and the pace alike either way.
+        if (begin.what == "start")
+            out << "menu game.kaishi\n";
+        else if (begin.what == "restart")
+            out << "menu game.chonglai\n";
+        // The clock, the board and the counters are as the games before
+        // left them: nothing is made up.
+        playCourse(out, events, last);
+        const std::string how = events.back().kind == Kind::End ? events.back().what : std::string();
+        atTitle = how == "back" || how == "game-over";
+        Replay played(events);
+        played.finish();
+        between = played.game();
+        if (how == "back")
+            game::back(between);
+        else if (how == "game-over")
+            game::follow(between, game::Followup::GameOver);
+    }
     return out.str();
 }
 

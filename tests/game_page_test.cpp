@@ -355,12 +355,20 @@ TEST(GamePage, PlaysAtItsPaceAndStopsWhenPaused)
         EXPECT_EQ(page.replaying()->game().state.fen, g.score);
         EXPECT_EQ(page.replaying()->game().state.shijian, 3);
     }
-    // Paused, it stays where it is.
+    // What is scheduled: the first event at its own time over the speed;
+    // paused, nothing, and nothing moves.
     GamePage page(g, nullptr);
-    page.play();
-    page.pause();
+    const int first = g.events[1].atMs;
+    for (const double speed : {2.0, 1.0, 0.5}) {
+        page.setSpeed(speed);
+        page.play();
+        EXPECT_EQ(page.scheduledMs(), std::lround(first / speed)) << speed;
+        page.pause();
+        EXPECT_EQ(page.scheduledMs(), std::nullopt);
+        page.rewind();
+    }
     const std::size_t at = page.replaying()->position();
-    QTest::qWait(1500);
+    QCoreApplication::processEvents();
     EXPECT_EQ(page.replaying()->position(), at);
     EXPECT_FALSE(page.playing());
 }
@@ -413,15 +421,21 @@ TEST(GamePage, AnOldGameAndAReplayThatPartsFromTheRecordSaySo)
         EXPECT_FALSE(page.replaying());
         EXPECT_TRUE(shownText(&page).contains(QStringLiteral("蓝球：打中 1 个，漏掉 1 个；打到圆环 0 个")));
     }
+    // Told as the page opens, before any playing, with the tick and what
+    // each side made there.
     GameRecord parted = shortGame();
     parted.events[1].draw1 = 0.1; // the first tick's ball a ring: the hit becomes a ring struck
     GamePage page(parted, nullptr);
     page.show();
+    QApplication::processEvents();
+    EXPECT_EQ(page.replaying()->position(), 1u);
+    const QString words = shownText(&page);
+    EXPECT_TRUE(words.contains(QStringLiteral("重放和记下的这一局在第 1 拍不一样：记下的是蓝球，规则出的是圆环。")))
+        << words.toStdString();
     while (!page.replaying()->atEnd())
         page.stepTick();
     EXPECT_TRUE(page.replaying()->mismatch());
-    const QString words = shownText(&page);
-    EXPECT_TRUE(words.contains(QStringLiteral("重放和记下的这一局不一样"))) << words.toStdString();
+    EXPECT_TRUE(shownText(&page).contains(QStringLiteral("和记下的"))) << shownText(&page).toStdString();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "game/game.h"
 #include "replay/madeup.h"
+#include "replay/playback.h"
 #include "replay/replay.h"
 #include "replay/script.h"
 
@@ -120,15 +121,20 @@ TEST(Replay, WhereTheRulesDisagreeWithWhatWasKeptIsFound)
         r.finish();
         EXPECT_FALSE(r.mismatch());
     }
+    using W = Replay::Parting::What;
     const struct {
         const char* name;
         std::size_t event;
         void (*change)(Event&);
+        int tick;
+        W what;
+        int kept, made;
     } changes[] = {
-        {"a draw", 1, [](Event& e) { e.draw2 = at(5); }},
-        {"a kind", 1, [](Event& e) { e.draw1 = 0.3; }},
-        {"the pace", 3, [](Event& e) { e.interval = 1994; }},
-        {"a score after a strike", 2, [](Event& e) { e.score = 200; }},
+        {"a draw", 1, [](Event& e) { e.draw2 = at(5); }, 1, W::Cell, 1, 5},
+        {"a kind", 1, [](Event& e) { e.draw1 = 0.3; }, 1, W::Kind, 1, 0},
+        {"the pace", 3, [](Event& e) { e.interval = 1994; }, 2, W::Pace, 1994, 1991},
+        {"a score after a strike", 2, [](Event& e) { e.score = 200; }, 1, W::Score, 200, 100},
+        {"a ring for a hit", 2, [](Event& e) { e.ball = false; }, 1, W::Strike, 0, 1},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.name);
@@ -137,9 +143,23 @@ TEST(Replay, WhereTheRulesDisagreeWithWhatWasKeptIsFound)
         Replay r(changed);
         r.finish();
         EXPECT_EQ(r.mismatch(), c.event);
+        ASSERT_TRUE(r.parting());
+        EXPECT_EQ(r.parting()->tick, c.tick);
+        EXPECT_EQ(r.parting()->what, c.what);
+        EXPECT_EQ(r.parting()->kept, c.kept);
+        EXPECT_EQ(r.parting()->made, c.made);
     }
     EXPECT_FALSE(Replay({}).playable()) << "a game kept without its course";
     EXPECT_FALSE(Replay({tick(0.9, 1, true, 1997, 0, 0)}).playable()) << "a course that does not begin";
+    // A cell off the board never reaches the rules.
+    for (const int cell : {-1, 9, 40000}) {
+        std::vector<Event> off = course;
+        off[2].cell = cell;
+        EXPECT_FALSE(Replay(off).playable()) << cell;
+        off = course;
+        off[1].cell = cell;
+        EXPECT_FALSE(Replay(off).playable()) << cell;
+    }
 }
 
 TEST(Replay, StepsEventByEventAndTickByTick)
@@ -161,6 +181,65 @@ TEST(Replay, StepsEventByEventAndTickByTick)
     r.stepTick(); // no tick left: to the end
     EXPECT_TRUE(r.atEnd());
     EXPECT_FALSE(r.step());
+}
+
+// The replay's clock, without a screen: each wait is the time to the next
+// event over the speed; a stretch when the game's clock stood still passes
+// at once; paused or at the end, nothing is to come.
+TEST(Replay, ThePlaybackWaitsTheGamesOwnTimeOverItsSpeed)
+{
+    const auto timed = [](Event e, int ms) {
+        e.atMs = ms;
+        return e;
+    };
+    const std::vector<Event> course = {begin(0),
+                                       timed(tick(0.9, 1, true, 1997, 0, 0), 2000),
+                                       timed(press(1, true, 100, 0), 2300),
+                                       timed(Event::of(Kind::Stop, "button"), 2500),
+                                       timed(Event::of(Kind::Go, "button"), 9500),
+                                       timed(tick(0.9, 7, true, 1991, 100, 100), 11500),
+                                       timed(Event::of(Kind::End, "exit"), 11600)};
+    struct Case {
+        double speed;
+        std::vector<int> waits; // before each event after the beginning
+    };
+    const Case cases[] = {{1.0, {2000, 300, 200, 0, 2000, 100}},
+                          {2.0, {1000, 150, 100, 0, 1000, 50}},
+                          {0.5, {4000, 600, 400, 0, 4000, 200}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        luokapo::replay::Playback p(course);
+        p.setSpeed(c.speed);
+        EXPECT_EQ(p.wait(), std::nullopt) << "nothing comes before play";
+        p.play();
+        std::vector<int> waits;
+        bool ended = false;
+        while (const auto w = p.wait()) {
+            waits.push_back(*w);
+            ended = p.advance();
+        }
+        EXPECT_EQ(waits, c.waits);
+        EXPECT_TRUE(ended);
+        EXPECT_FALSE(p.playing());
+        EXPECT_EQ(p.replay().game().state.fen, 100);
+        EXPECT_EQ(p.clockMs(), 11600);
+    }
+    // Paused, nothing is to come; a tick at a time stops after each tick,
+    // having passed the stop; play at the end begins again.
+    luokapo::replay::Playback p(course);
+    p.play();
+    p.pause();
+    EXPECT_EQ(p.wait(), std::nullopt);
+    p.stepTick();
+    EXPECT_EQ(p.clockMs(), 2000);
+    EXPECT_FALSE(p.playing());
+    p.stepTick();
+    EXPECT_EQ(p.clockMs(), 11500);
+    p.stepTick();
+    EXPECT_TRUE(p.replay().atEnd());
+    p.play();
+    EXPECT_EQ(p.replay().position(), 1u);
+    EXPECT_EQ(p.wait(), 2000);
 }
 
 TEST(Replay, DrawsAreWrittenAsPlainDecimalsThatReadBackExactly)

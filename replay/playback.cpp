@@ -1,0 +1,89 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "playback.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace luokapo::replay {
+
+using records::Event;
+
+Playback::Playback(std::vector<Event> events)
+    : events_(events)
+    , replay_(std::move(events))
+{
+}
+
+std::optional<int> Playback::wait() const
+{
+    const Event* next = replay_.upcoming();
+    if (!playing_ || !next)
+        return std::nullopt;
+    // Nothing runs between two events: one wait to the next. A stretch when
+    // the clock stood still is passed over at once.
+    const int ms = stopped_ ? 0 : std::max(0, next->atMs - clockMs_);
+    return static_cast<int>(std::lround(ms / speed_));
+}
+
+bool Playback::advance()
+{
+    if (!replay_.step())
+        return true;
+    const Event& done = replay_.events()[replay_.position() - 1];
+    clockMs_ = done.atMs;
+    if (done.kind == Event::Kind::Stop)
+        stopped_ = true;
+    else if (done.kind == Event::Kind::Go)
+        stopped_ = false;
+    if (replay_.atEnd())
+        playing_ = false;
+    return replay_.atEnd();
+}
+
+void Playback::play()
+{
+    if (!replay_.playable())
+        return;
+    if (replay_.atEnd())
+        rewind();
+    playing_ = true;
+}
+
+void Playback::pause()
+{
+    playing_ = false;
+}
+
+void Playback::stepTick()
+{
+    if (replay_.atEnd())
+        return;
+    pause();
+    replay_.stepTick();
+    clockMs_ = replay_.events()[replay_.position() - 1].atMs;
+    // Whether the clock stands still now: as the last stop or go played says.
+    for (std::size_t i = replay_.position(); i-- > 0;) {
+        const Event::Kind k = replay_.events()[i].kind;
+        if (k == Event::Kind::Stop || k == Event::Kind::Go) {
+            stopped_ = k == Event::Kind::Stop;
+            break;
+        }
+    }
+}
+
+void Playback::rewind()
+{
+    replay_ = Replay(events_);
+    clockMs_ = 0;
+    stopped_ = false;
+}
+
+void Playback::setSpeed(double speed)
+{
+    speed_ = speed;
+}
+
+} // namespace luokapo::replay
