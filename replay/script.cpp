@@ -60,6 +60,16 @@ std::string warmUp(int score, std::optional<std::pair<int, bool>> lit)
     return out.str();
 }
 
+// The script's first lines: which game, and how to play it.
+void heading(std::ostream& out, const records::GameRecord& game)
+{
+    out << "# luokapo game played " << records::isoUtc(game.began) << ": score " << game.score;
+    if (game.carried != 0)
+        out << " (" << game.carried << " carried in)";
+    out << ", " << game.hits.size() << " hits, " << game.rings << " rings\n";
+    out << "# play it again: luokapo-drive --record < this file\n";
+}
+
 } // namespace
 
 std::string drawText(double value)
@@ -82,11 +92,7 @@ std::optional<std::string> driverScript(const records::GameRecord& game)
     const Event& begin = events.front();
 
     std::ostringstream out;
-    out << "# luokapo game played " << records::isoUtc(game.began) << ": score " << game.score;
-    if (game.carried != 0)
-        out << " (" << game.carried << " carried in)";
-    out << ", " << game.hits.size() << " hits, " << game.rings << " rings\n";
-    out << "# play it again: luokapo-drive --record < this file\n";
+    heading(out, game);
     out << "release title.start\n";
 
     // A strike before the first tick hits the cell the game before left lit.
@@ -170,11 +176,7 @@ std::optional<std::string> runScript(const std::vector<records::GameRecord>& run
             return std::nullopt;
     const records::GameRecord& game = run.back();
     std::ostringstream out;
-    out << "# luokapo game played " << records::isoUtc(game.began) << ": score " << game.score;
-    if (game.carried != 0)
-        out << " (" << game.carried << " carried in)";
-    out << ", " << game.hits.size() << " hits, " << game.rings << " rings\n";
-    out << "# play it again: luokapo-drive --record < this file\n";
+    heading(out, game);
     if (run.size() > 1)
         out << "# as its program played it: the " << run.size() - 1 << " game" << (run.size() > 2 ? "s" : "")
             << " before it in that run first, each from its own course, so that it begins as it began\n";

@@ -6,44 +6,19 @@
 # picture button and cell; the title's start action opens the game window;
 # a ball's press action scores. Prints what it saw; exits 1 on the first
 # thing that is not as it should be.
-import sys
 import time
 
 import pyatspi
 from gi.repository import GLib
 
+from atspi_common import app, fail, wait_for
+
 seen_lines = []
-
-
-def fail(why):
-    print("FAIL: " + why, file=sys.stderr)
-    sys.exit(1)
 
 
 def say(line):
     seen_lines.append(line)
     print(line)
-
-
-def wait_for(what, check, seconds=10.0):
-    """Pumps the event loop until check() returns something true."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        got = check()
-        if got:
-            return got
-        ctx = GLib.MainContext.default()
-        while ctx.pending():
-            ctx.iteration(False)
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
-
-
-def app():
-    for a in pyatspi.Registry.getDesktop(0):
-        if a is not None and a.name == "luokapo":
-            return a
-    return None
 
 
 def frame(name):

@@ -17,45 +17,17 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from atspi_common import app, fail, pump, wait_for
+
 GAMES = int(sys.argv[1])
-
-
-def fail(why):
-    print("FAIL: " + why, file=sys.stderr)
-    sys.exit(1)
 
 
 def say(line):
     print(line)
 
 
-def pump():
-    ctx = GLib.MainContext.default()
-    while ctx.pending():
-        ctx.iteration(False)
-
-
-def wait_for(what, check, seconds=10.0):
-    """Pumps the event loop until check() returns something true."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        got = check()
-        if got:
-            return got
-        pump()
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
-
-
 def key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "60"] + list(keys), check=True)
-
-
-def app():
-    for a in pyatspi.Registry.getDesktop(0):
-        if a is not None and a.name == "luokapo":
-            return a
-    return None
 
 
 def frame(pattern):

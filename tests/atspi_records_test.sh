@@ -9,16 +9,7 @@
 set -euo pipefail
 game=$1 drive=$2 history=$3
 here=$(dirname "$0")
-source "$here/xvfb_lib.sh"
-
-bus_pid=""
-launcher_pid=""
-a11y_cleanup() {
-    [[ -n $launcher_pid ]] && kill "$launcher_pid" 2>/dev/null || true
-    [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null || true
-    cleanup
-}
-trap a11y_cleanup EXIT
+source "$here/atspi_lib.sh"
 
 # One program's run of eight games: left, begun again, a few lost, the last
 # to its 60th tick.
@@ -26,13 +17,7 @@ QT_QPA_PLATFORM=offscreen /usr/bin/python3 "$history" record "$drive" "$XDG_DATA
 games=$(QT_QPA_PLATFORM=offscreen "$game" --records | wc -l)
 ((games == 8)) || fail "the history holds $games games, not 8"
 
-read -r DBUS_SESSION_BUS_ADDRESS bus_pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | paste -sd ' ')
-export DBUS_SESSION_BUS_ADDRESS
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-launcher_pid=$!
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export XDG_RUNTIME_DIR=$xdg/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_buses
 
 start_game "$game"
 timeout 150 /usr/bin/python3 "$here/atspi_records_probe.py" "$games" || fail "the accessibility client saw a fault (above)"
