@@ -141,6 +141,13 @@ void Store::openFile(const std::string& path)
                 const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
                 if (rc != SQLITE_OK) {
                     closeDb();
+                    if (!present(path) && ++movedByAnother < 4) {
+                        // Set aside by another copy of the game between
+                        // the look and the open: what comes at the name
+                        // next is opened as any file is.
+                        attempt = -1;
+                        continue;
+                    }
                     auto notWritable = whyNotWritable(path);
                     return fail(notWritable ? *notWritable : problemOf(nullptr, rc));
                 }

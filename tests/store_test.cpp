@@ -683,6 +683,63 @@ TEST_F(StoreFile, TwoWritersAtOnceKeepEveryGame)
         EXPECT_EQ(games[i].hits.size(), 3u);
 }
 
+// Another copy of the game on the same folder: just as this one opens the
+// damaged file to write, the other sets it aside and has not yet put a fresh
+// one in its place. SQLite's own file system, but for that.
+class AnotherCopySetsAside {
+public:
+    AnotherCopySetsAside(fs::path file, fs::path aside)
+        : file_(std::move(file))
+        , aside_(std::move(aside))
+        , real_(sqlite3_vfs_find(nullptr))
+        , vfs_(*real_)
+    {
+        vfs_.zName = "another-copy";
+        vfs_.pAppData = this;
+        vfs_.xOpen = &open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~AnotherCopySetsAside() { sqlite3_vfs_unregister(&vfs_); }
+    AnotherCopySetsAside(const AnotherCopySetsAside&) = delete;
+    AnotherCopySetsAside& operator=(const AnotherCopySetsAside&) = delete;
+
+private:
+    static int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* out)
+    {
+        auto* self = static_cast<AnotherCopySetsAside*>(vfs->pAppData);
+        const bool toWrite = (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE);
+        if (toWrite && name && !self->done_ && self->file_ == name) {
+            self->done_ = true;
+            fs::rename(self->file_, self->aside_);
+        }
+        return self->real_->xOpen(self->real_, name, f, flags, out);
+    }
+
+    fs::path file_;
+    fs::path aside_;
+    sqlite3_vfs* real_;
+    sqlite3_vfs vfs_;
+    bool done_ = false;
+};
+
+TEST_F(StoreFile, AFileSetAsideByAnotherCopyAsItIsOpenedIsNoReasonToRecordNothing)
+{
+    writeBytes(file, std::string(9000, 'x'));
+    const fs::path aside = folder / "records.sqlite.damaged-20261215T120000Z";
+    Store s;
+    {
+        const AnotherCopySetsAside other(file, aside);
+        s.open(file);
+    }
+    EXPECT_EQ(s.status().state, StoreStatus::State::Ok);
+    EXPECT_FALSE(s.status().problem && s.status().problem->kind == Problem::Kind::SetAside)
+        << "the other copy set it aside, not this one";
+    EXPECT_EQ(asides(), std::vector<fs::path>{aside});
+    EXPECT_EQ(bytesOf(aside), std::string(9000, 'x'));
+    EXPECT_TRUE(s.save(1, sample(300)));
+    EXPECT_EQ(s.games().size(), 1u);
+}
+
 // The recorder keeps the games it read and those it wrote since: a read
 // counts them all, the games of this run once finished (once, even written
 // again after their end); a game another program wrote meanwhile is there
