@@ -85,7 +85,9 @@ public:
             return {};
         if (t == QAccessible::Name) {
             const QTableWidgetItem* item = header() ? table_->horizontalHeaderItem(column_) : table_->item(row_, column_);
-            const QString words = item ? item->text() : QString();
+            // The whole words where the list shows them shortened.
+            const QString whole = item ? item->data(Qt::AccessibleTextRole).toString() : QString();
+            const QString words = !whole.isEmpty() ? whole : item ? item->text() : QString();
             return words.isEmpty() ? QStringLiteral("无") : words;
         }
         if (t == QAccessible::Description && !header())
@@ -280,7 +282,8 @@ public:
     QString columnDescription(int column) const override
     {
         const QTableWidgetItem* h = view()->horizontalHeaderItem(column);
-        return h ? h->text() : QString();
+        const QString whole = h ? h->data(Qt::AccessibleTextRole).toString() : QString();
+        return !whole.isEmpty() ? whole : h ? h->text() : QString();
     }
     QString rowDescription(int) const override { return {}; }
     int selectedColumnCount() const override { return 0; }

@@ -19,8 +19,6 @@ namespace {
 
 constexpr int kBestRows = 10;
 constexpr int kRecentRows = 20;
-// The last column: a row opens its game.
-const QString kOpen = QStringLiteral("看经过与重放 ▸");
 
 QString scoreText(const records::GameRecord& g)
 {
@@ -31,7 +29,49 @@ QString scoreText(const records::GameRecord& g)
     return QStringLiteral("%1（带入 %2）").arg(g.score).arg(g.carried);
 }
 
+// How a game ended, in a word or two: the list's column is narrow. The whole
+// words are the cell's tip and what a screen reader says.
+QString shortEndText(std::optional<records::End> end)
+{
+    using records::End;
+    switch (end.value_or(End::Interrupted)) {
+    case End::Restart:
+        return QStringLiteral("重来");
+    case End::Start:
+        return QStringLiteral("再按开始");
+    default:
+        return endText(end);
+    }
+}
+
+QString shortBestText(const records::NewBest& best)
+{
+    if (best.score && best.median)
+        return QStringLiteral("分数、中位数");
+    if (best.score)
+        return QStringLiteral("分数");
+    if (best.median)
+        return QStringLiteral("中位数");
+    return {};
+}
+
+// When a game began, as short as it reads: the day and the time within this
+// year, the whole date for a game of a year before.
+QString shortDateText(std::int64_t began)
+{
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(began).toLocalTime();
+    if (at.date().year() == QDate::currentDate().year())
+        return at.toString(QStringLiteral("MM-dd HH:mm"));
+    return at.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 } // namespace
+
+// A cell's words as shown, and whole where shown shortened.
+struct GameTable::Words {
+    QString shown;
+    QString whole = {};
+};
 
 QString dateText(std::int64_t began)
 {
@@ -76,15 +116,25 @@ GameTable::GameTable(Kind kind, QWidget* parent)
     , kind_(kind)
 {
     installAccess(); // before the list is first told of
-    const QStringList best = {QStringLiteral("名次"), QStringLiteral("分数"), QStringLiteral("最高分"),
-                              QStringLiteral("日期"), QStringLiteral("命中"), QStringLiteral("反应中位数"),
-                              QStringLiteral("纪录"), QStringLiteral("这一局")};
-    const QStringList recent = {QStringLiteral("日期"),     QStringLiteral("结局"),     QStringLiteral("分数"),
-                                QStringLiteral("命中"),     QStringLiteral("打到的圈"), QStringLiteral("漏掉的球"),
-                                QStringLiteral("反应中位数"), QStringLiteral("纪录"), QStringLiteral("这一局")};
-    const QStringList& headers = kind == Kind::Best ? best : recent;
+    const std::vector<Words> best = {{QStringLiteral("名次")},
+                                     {QStringLiteral("分数")},
+                                     {QStringLiteral("最高分")},
+                                     {QStringLiteral("日期")},
+                                     {QStringLiteral("命中")},
+                                     {QStringLiteral("中位数"), QStringLiteral("反应中位数")},
+                                     {QStringLiteral("纪录"), QStringLiteral("新纪录")}};
+    const std::vector<Words> recent = {{QStringLiteral("日期")},
+                                       {QStringLiteral("结局")},
+                                       {QStringLiteral("分数")},
+                                       {QStringLiteral("命中")},
+                                       {QStringLiteral("打圈"), QStringLiteral("打到的圈")},
+                                       {QStringLiteral("漏球"), QStringLiteral("漏掉的球")},
+                                       {QStringLiteral("中位数"), QStringLiteral("反应中位数")},
+                                       {QStringLiteral("纪录"), QStringLiteral("新纪录")}};
+    const std::vector<Words>& headers = kind == Kind::Best ? best : recent;
     setColumnCount(static_cast<int>(headers.size()));
-    setHorizontalHeaderLabels(headers);
+    for (int c = 0; c < columnCount(); ++c)
+        setHorizontalHeaderItem(c, cellOf(headers[static_cast<std::size_t>(c)], false));
     setAccessibleName(kind == Kind::Best ? QStringLiteral("最好的十局") : QStringLiteral("最近二十局"));
     verticalHeader()->hide();
     setCornerButtonEnabled(false);
@@ -116,36 +166,51 @@ GameTable::GameTable(Kind kind, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+QTableWidgetItem* GameTable::cellOf(const Words& words, bool opens)
+{
+    auto* item = new QTableWidgetItem(words.shown);
+    item->setTextAlignment(Qt::AlignCenter);
+    if (!words.whole.isEmpty())
+        item->setData(Qt::AccessibleTextRole, words.whole);
+    // A row opens its game: the list has no column of its own to say so.
+    QStringList tip;
+    if (!words.whole.isEmpty())
+        tip << words.whole;
+    if (opens)
+        tip << QStringLiteral("点这一行，看这一局的经过与重放。");
+    item->setToolTip(tip.join(QLatin1Char('\n')));
+    return item;
+}
+
 void GameTable::setGames(const records::Digest& games)
 {
-    std::vector<QStringList> rows;
+    std::vector<std::vector<Words>> rows;
     indices_.clear();
+    const auto date = [](const records::GameRecord& g) { return Words{shortDateText(g.began), dateText(g.began)}; };
+    const auto best = [](const records::NewBest& b) {
+        return Words{shortBestText(b), bestText(b)};
+    };
     if (kind_ == Kind::Best) {
         int rank = 0;
         for (const records::Digest::Kept& r : games.bestTen()) {
             indices_.push_back(r.index);
-            rows.push_back({QString::number(++rank), scoreText(r.game), QString::number(r.game.highest),
-                            dateText(r.game.began), QString::number(r.game.hits.size()), look::ms(r.medianMs),
-                            bestText(r.best), kOpen});
+            rows.push_back({{QString::number(++rank)}, {scoreText(r.game)}, {QString::number(r.game.highest)},
+                            date(r.game), {QString::number(r.game.hits.size())}, {look::ms(r.medianMs)},
+                            best(r.best)});
         }
     } else {
         for (const records::Digest::Kept* r : games.recent(kRecentRows)) {
             const records::GameRecord& g = r->game;
             indices_.push_back(r->index);
-            rows.push_back({dateText(g.began), endText(g.end), scoreText(g), QString::number(g.hits.size()),
-                            QString::number(g.rings), QString::number(g.missed), look::ms(r->medianMs),
-                            bestText(r->best), kOpen});
+            rows.push_back({date(g), {shortEndText(g.end), endText(g.end)}, {scoreText(g)},
+                            {QString::number(g.hits.size())}, {QString::number(g.rings)},
+                            {QString::number(g.missed)}, {look::ms(r->medianMs)}, best(r->best)});
         }
     }
     setRowCount(static_cast<int>(rows.size()));
     for (int row = 0; row < rowCount(); ++row)
-        for (int col = 0; col < columnCount(); ++col) {
-            auto* item = new QTableWidgetItem(rows[static_cast<std::size_t>(row)][col]);
-            item->setTextAlignment(Qt::AlignCenter);
-            if (col == columnCount() - 1)
-                item->setForeground(look::kBlue);
-            setItem(row, col, item);
-        }
+        for (int col = 0; col < columnCount(); ++col)
+            setItem(row, col, cellOf(rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)], true));
     updateGeometry();
 }
 

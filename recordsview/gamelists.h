@@ -39,6 +39,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    struct Words;
+    // A cell of the list; `opens`: a game's row, which opens the game.
+    static QTableWidgetItem* cellOf(const Words& words, bool opens);
     int rowsShown() const;
     Kind kind_;
     std::vector<std::size_t> indices_; // each row's game

@@ -152,14 +152,17 @@ def main():
     # The list through the Table interface: every cell named, an empty one "无".
     table = by_name(records, "最近二十局", pyatspi.ROLE_TABLE)
     t = table.queryTable()
-    if t.nRows != min(GAMES, 20) or t.nColumns != 9:
+    if t.nRows != min(GAMES, 20) or t.nColumns != 8:
         fail("最近二十局 is %d x %d" % (t.nRows, t.nColumns))
     headers = [t.getColumnHeader(c).name for c in range(t.nColumns)]
     cells = [[t.getAccessibleAt(r, c) for c in range(t.nColumns)] for r in range(t.nRows)]
     unnamed = [(r, c) for r in range(t.nRows) for c in range(t.nColumns) if not cells[r][c].name]
     if unnamed:
         fail("cells with no name: %r" % unnamed)
-    record_col = headers.index("纪录")
+    # Headers shortened on the screen are read whole.
+    if "新纪录" not in headers or "漏掉的球" not in headers:
+        fail("headers not read whole: %r" % headers)
+    record_col = headers.index("新纪录")
     empties = [cells[r][record_col].name for r in range(t.nRows) if cells[r][record_col].name == "无"]
     if not empties:
         fail("no 纪录 cell says 无: %r" % [cells[r][record_col].name for r in range(t.nRows)])

@@ -93,19 +93,26 @@ records::Snapshot some(bool withGames)
     s.status.setAside = {"/home/player/.local/share/luokapo/records.sqlite.damaged-20261213T203716Z"};
     if (!withGames)
         return s;
+    // Games that ended every way, some with a score carried in, better and
+    // quicker as they go: the longest words each column can hold.
+    using records::End;
+    const End ends[] = {End::GameOver, End::Back, End::Restart, End::Start, End::Exit, End::Interrupted};
     std::vector<records::GameRecord> games;
     for (int i = 0; i < 40; ++i) {
         records::GameRecord g;
         g.began = 1797194236 + 600 * i;
         g.ended = g.began + 120;
-        g.end = i % 3 ? records::End::TimeUp : records::End::GameOver;
-        g.score = 100 * (i % 17);
-        g.highest = g.score;
+        g.end = i % 2 ? End::TimeUp : ends[(i / 2) % 6];
+        g.carried = i % 4 == 1 ? 12300 : 0;
         g.ticks = 60;
-        for (int h = 0; h < 12; ++h) {
-            g.hits.emplace_back(220 + (i * 7 + h * 13) % 160);
+        g.level = 29;
+        g.missed = i % 13;
+        for (int h = 0; h < 12 + i; ++h) {
+            g.hits.emplace_back(380 - 4 * i + (h * 13) % 40);
             g.cells.emplace_back(1 + (i + h) % 9);
         }
+        g.score = g.carried + 100 * static_cast<int>(g.hits.size());
+        g.highest = g.score;
         games.push_back(g);
     }
     s.digest = std::make_shared<const records::Digest>(records::digestOf(games));
@@ -133,7 +140,8 @@ TEST(RecordsFit, FitsTheScreenOnEveryPage)
 
         auto* pages = w.findChild<QTabWidget*>();
         ASSERT_TRUE(pages);
-        for (const QSize size : {w.size(), w.minimumSize(), QSize(free.width() - 20, free.height() - 60)}) {
+        const QSize own = w.size();
+        for (const QSize size : {own, w.minimumSize(), QSize(free.width() - 20, free.height() - 60)}) {
             SCOPED_TRACE("window " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
             w.resize(size);
             for (int page = 0; page < pages->count(); ++page) {
@@ -166,6 +174,12 @@ TEST(RecordsFit, FitsTheScreenOnEveryPage)
                         EXPECT_GE(table->columnWidth(c), words)
                             << nameOf(table) << " column " << table->horizontalHeaderItem(c)->text().toStdString();
                     }
+                    // At the window's own size the lists of games show every
+                    // column whole, with nothing to scroll sideways.
+                    if (size == own && (table->objectName() == "recent" || table->objectName() == "best"))
+                        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0)
+                            << nameOf(table) << " " << table->viewport()->width() << " wide, its columns "
+                            << table->horizontalHeader()->length();
                 }
             }
         }

@@ -167,7 +167,10 @@ TEST(RecordsViews, TheListsMarkNewBests)
     best.setGames(records::digestOf(games));
     ASSERT_EQ(best.rowCount(), 3);
     EXPECT_EQ(best.item(0, 1)->text(), QStringLiteral("800"));
-    EXPECT_EQ(best.item(0, 6)->text(), QStringLiteral("新纪录：分数、反应中位数"));
+    // Short in the list, whole in the cell's tip and for a screen reader.
+    EXPECT_EQ(best.item(0, 6)->text(), QStringLiteral("分数、中位数"));
+    EXPECT_EQ(best.item(0, 6)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("新纪录：分数、反应中位数"));
+    EXPECT_TRUE(best.item(0, 6)->toolTip().startsWith(QStringLiteral("新纪录：分数、反应中位数")));
     EXPECT_EQ(best.item(1, 1)->text(), QStringLiteral("500"));
     EXPECT_EQ(best.item(2, 1)->text(), QStringLiteral("900（带入 600）")) << "ranked by the 300 won";
     EXPECT_EQ(best.item(2, 6)->text(), QString());
@@ -180,7 +183,7 @@ TEST(RecordsViews, TheListsMarkNewBests)
     recent.setGames(records::digestOf(games));
     ASSERT_EQ(recent.rowCount(), 4);
     EXPECT_EQ(recent.item(1, 1)->text(), QStringLiteral("分数扣光"));
-    EXPECT_EQ(recent.item(2, 7)->text(), QStringLiteral("新纪录：分数、反应中位数"));
+    EXPECT_EQ(recent.item(2, 7)->text(), QStringLiteral("分数、中位数"));
     EXPECT_EQ(recent.item(3, 1)->text(), QStringLiteral("时间到"));
     EXPECT_EQ(recent.item(3, 6)->text(), QStringLiteral("300 毫秒"));
 
@@ -190,6 +193,14 @@ TEST(RecordsViews, TheListsMarkNewBests)
     // The two ways to begin again say what became of the score.
     EXPECT_TRUE(endText(End::Restart).contains(QStringLiteral("分数清零")));
     EXPECT_TRUE(endText(End::Start).contains(QStringLiteral("分数带入")));
+    // In the list in short, whole for the ear; every row says it opens.
+    games.push_back(played(End::Start, 100, {350}));
+    recent.setGames(records::digestOf(games));
+    EXPECT_EQ(recent.item(0, 1)->text(), QStringLiteral("再按开始"));
+    EXPECT_EQ(recent.item(0, 1)->data(Qt::AccessibleTextRole).toString(), endText(End::Start));
+    for (int c = 0; c < recent.columnCount(); ++c)
+        EXPECT_TRUE(recent.item(0, c)->toolTip().endsWith(QStringLiteral("点这一行，看这一局的经过与重放。"))) << c;
+    EXPECT_EQ(recent.horizontalHeaderItem(5)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("漏掉的球"));
 
     GameTable none(GameTable::Kind::Recent);
     none.setGames(records::Digest{});
