@@ -71,6 +71,19 @@ Message gameOverMessage()
     return {"Game Over", Icon::Critical, "你太笨了：（"};
 }
 
+Scores scoresAfter(long long carried, long long hits, long long rings)
+{
+    const long long full = carried + kHitPoints * hits - kMissPoints * rings;
+    if (carried + kHitPoints * hits <= kScoreMax)
+        return {full, full};
+    return {full - kHitPoints * hits, full}; // a hit at the ceiling wins less
+}
+
+long long scoreBefore(long long score, long long hits, long long rings)
+{
+    return score - kHitPoints * hits + kMissPoints * rings;
+}
+
 void chongzhi(Game& g)
 {
     State& s = g.state;

@@ -147,6 +147,19 @@ Message gameOverMessage();
 
 enum class StartForm { Button, Menu };
 
+// The rules' sums over a whole game, for checking a kept game's figures:
+// the scores a game that began at `carried` can end at after `hits` balls
+// hit and `rings` rings struck, in whatever order. One score while the hits
+// stay below the ceiling, where each wins its full points.
+struct Scores {
+    long long least = 0;
+    long long most = 0;
+};
+Scores scoresAfter(long long carried, long long hits, long long rings);
+// The score such a game began with, had it ended at `score` with no hit at
+// the ceiling.
+long long scoreBefore(long long score, long long hits, long long rings);
+
 // The operations. Each follows the game's rules step by step.
 void chongzhi(Game& g); // full reset (also the window's Load)
 void kaiju(Game& g);    // start of a game

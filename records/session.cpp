@@ -15,30 +15,11 @@ std::int64_t nowUtc()
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
-Counters counters(const game::Game& g)
-{
-    const game::State& s = g.state;
-    return {s.fen, s.tfen, s.shijian, s.k};
-}
-
 using Instant = Session::Instant;
 
 Instant now()
 {
     return std::chrono::steady_clock::now();
-}
-
-// The game as it stands, as the opening of a game's course.
-Event opening(const game::Game& g, const char* by)
-{
-    const game::State& s = g.state;
-    Event e = Event::of(Event::Kind::Begin, by);
-    e.cell = s.oo;
-    e.ball = s.qq == game::kTrue;
-    e.score = s.fen;
-    e.highest = s.tfen;
-    e.interval = g.board.interval;
-    return e;
 }
 
 } // namespace
@@ -60,13 +41,13 @@ void Session::ending(End how, const game::Game& g)
     if (!tracker_)
         return;
     note(Event::of(Event::Kind::End, endName(how)));
-    tracker_->end(how, counters(g), nowUtc());
+    tracker_->end(how, g, nowUtc());
 }
 
 void Session::began(const game::Game& g, End how)
 {
     if (tracker_)
-        tracker_->begin(nowUtc(), opening(g, endName(how)), now());
+        tracker_->begin(nowUtc(), withCounters(Event::Kind::Begin, g, endName(how)), now());
 }
 
 void Session::beginIfNone(const char* by, Instant at)
@@ -83,14 +64,13 @@ void Session::ticked(const game::Game& g, const game::Happened& happened, const 
     if (!tracker_)
         return;
     beginIfNone("tick", now()); // a tick leaves the score as it was
-    Event tick = opening(g, "");
-    tick.kind = Event::Kind::Tick;
+    Event tick = withCounters(Event::Kind::Tick, g);
     if (draws.size() == 2) {
         tick.draw1 = draws[0];
         tick.draw2 = draws[1];
     }
     note(std::move(tick));
-    tracker_->ticked(counters(g), happened.lit && happened.lit->ball, nowUtc());
+    tracker_->ticked(g, happened, nowUtc());
     if (happened.timeUp) {
         ending(End::TimeUp, g);
         recorder_->flush(kTimeUpWrite);
@@ -103,13 +83,11 @@ void Session::struck(const game::Game& g, const game::Happened& happened, std::o
         return;
     const Instant at = press ? std::min(press->at, now()) : now();
     beginIfNone("strike", at);
-    const bool hit = happened.struck == game::Happened::Struck::Ball;
-    Event pressed = opening(g, press ? (press->stamped ? "event" : "delivered") : "");
-    pressed.kind = Event::Kind::Press;
+    Event pressed = withCounters(Event::Kind::Press, g, press ? (press->stamped ? "event" : "delivered") : "");
     pressed.cell = happened.cell;
-    pressed.ball = hit;
+    pressed.ball = happened.struck == game::Happened::Struck::Ball;
     tracker_->note(std::move(pressed), at);
-    tracker_->struck(hit, happened.cell, counters(g), press, nowUtc());
+    tracker_->struck(g, happened, press, nowUtc());
     if (happened.gameOver)
         ending(End::GameOver, g);
 }
@@ -119,7 +97,7 @@ void Session::stepped(const game::Game& g)
     if (tracker_ && clockRuns_ && !g.board.timerEnabled)
         tracker_->paused();
     clockRuns_ = g.board.timerEnabled;
-    last_ = opening(g, "");
+    last_ = withCounters(Event::Kind::Begin, g);
 }
 
 void Session::pausedOrResumed(const game::Game& g, bool forRecords)

@@ -130,12 +130,8 @@ bool addsUp(const GameRecord& g)
     for (const auto& ms : g.hits)
         if (ms && *ms < 0)
             return false;
-    // Below the ceiling every hit won the full 100; a game that could have
-    // reached it won between nothing and 100 with each.
-    const long long full = g.carried + kHitPoints * hits - kMissPoints * static_cast<long long>(g.rings);
-    if (g.carried + kHitPoints * hits <= kScoreMax)
-        return g.score == full;
-    return g.score <= full && g.score >= full - kHitPoints * hits;
+    const Scores possible = scoresAfter(g.carried, hits, g.rings);
+    return within(g.score, possible.least, possible.most);
 }
 
 std::optional<int> carriedOfEarlyGame(const GameRecord& g)
@@ -143,8 +139,7 @@ std::optional<int> carriedOfEarlyGame(const GameRecord& g)
     using namespace luokapo::game;
     if (g.carried != 0 || std::any_of(g.cells.begin(), g.cells.end(), [](const auto& c) { return c.has_value(); }))
         return std::nullopt;
-    const long long carried = static_cast<long long>(g.score) - kHitPoints * static_cast<long long>(g.hits.size())
-        + kMissPoints * static_cast<long long>(g.rings);
+    const long long carried = scoreBefore(g.score, static_cast<long long>(g.hits.size()), g.rings);
     // What a start keeps is a score the game before reached: at most its
     // highest, and nothing below the lowest a score can be.
     if (carried == 0 || carried < INT16_MIN || carried > g.highest)

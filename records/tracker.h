@@ -12,6 +12,8 @@
 #include <optional>
 #include <utility>
 
+#include "game/game.h"
+#include "records/account.h"
 #include "records/stats.h"
 
 namespace luokapo::records {
@@ -22,14 +24,6 @@ class Sink {
 public:
     virtual ~Sink() = default;
     virtual void save(std::uint64_t game, const GameRecord& record) = 0;
-};
-
-// The numbers of the game state a record keeps.
-struct Counters {
-    int score = 0;
-    int highest = 0;
-    int ticks = 0;
-    int level = 0;
 };
 
 class Tracker {
@@ -51,11 +45,11 @@ public:
     // Something happened `at` in the open game: it joins the game's course,
     // and is written with the next change of the record.
     void note(Event event, Instant at);
-    // The open game ends. A game that saw no tick and no strike leaves no
-    // record.
-    void end(End how, const Counters& c, std::int64_t nowUtc);
-    // A tick lit a ball or a ring.
-    void ticked(const Counters& c, bool ball, std::int64_t nowUtc);
+    // The open game ends, as `g` stands. A game that saw no tick and no
+    // strike leaves no record.
+    void end(End how, const game::Game& g, std::int64_t nowUtc);
+    // A tick has run and lit what `happened` says.
+    void ticked(const game::Game& g, const game::Happened& happened, std::int64_t nowUtc);
     // The lit ball came on the screen `at`, as `how` tells. A hit struck
     // before word of it came still gets its time now.
     void ballShown(Instant at, Onset how);
@@ -68,17 +62,16 @@ public:
         Instant at;
         bool stamped = false;
     };
-    // The lit cell (0–8) was struck: a hit or a ring, by a mouse press or
-    // not. A cell lit before the game's first tick counts too: the strike
-    // changed this game's score.
-    void struck(bool hit, int cell, const Counters& c, std::optional<Press> press, std::int64_t nowUtc);
+    // The lit cell was struck, as `happened` says: a hit or a ring, by a
+    // mouse press or not. A cell lit before the game's first tick counts
+    // too: the strike changed this game's score.
+    void struck(const game::Game& g, const game::Happened& happened, std::optional<Press> press, std::int64_t nowUtc);
 
     bool inGame() const { return open_; }
     // The lit ball still waits for its first showing.
-    bool awaitingShow() const { return ballLit_ && !shownAt_ && !acrossPause_; }
+    bool awaitingShow() const { return account_.ballLit() && !shownAt_ && !acrossPause_; }
 
 private:
-    void take(const Counters& c);
     void save();
 
     Sink& sink_;
@@ -86,11 +79,10 @@ private:
     bool seenTick_ = false;
     bool seenStrike_ = false;
     std::uint64_t game_ = 0;
-    GameRecord record_;
+    Account account_; // the figures, and the record they are kept in
     Instant begun_{}; // the game's clock counts from here
     void timeHit(std::size_t index, Instant shown, const Press& press);
 
-    bool ballLit_ = false; // a ball is lit and not yet hit
     bool acrossPause_ = false;
     std::optional<Instant> shownAt_;
     std::optional<Onset> onset_; // the least exact onset of the game so far

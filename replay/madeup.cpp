@@ -4,20 +4,21 @@
 #include "madeup.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 
 #include "game/game.h"
+#include "records/account.h"
+#include "records/tracker.h"
 
 namespace luokapo::replay {
 
-using records::Event;
-
 namespace {
 
-class Kept final : public game::RandomSource {
+class Drawn final : public game::RandomSource {
 public:
-    explicit Kept(std::mt19937& gen)
+    explicit Drawn(std::mt19937& gen)
         : gen_(gen)
     {
     }
@@ -33,6 +34,14 @@ private:
     std::mt19937& gen_;
 };
 
+// Where the tracker hands the record as it stands: the tracker's own,
+// read once the game is over.
+class Kept final : public records::Sink {
+public:
+    void save(std::uint64_t, const records::GameRecord& record) override { last = &record; }
+    const records::GameRecord* last = nullptr;
+};
+
 } // namespace
 
 records::GameRecord madeUpGame(unsigned seed, int carried)
@@ -46,83 +55,58 @@ records::GameRecord madeUpGame(unsigned seed, int carried)
     g.state.tfen = static_cast<game::Int16>(carried);
     game::start(g, game::StartForm::Button);
 
-    records::GameRecord r;
-    r.began = 1797300000 + seed;
-    r.carried = carried;
-    r.onset = records::Onset::Presented;
-    const auto counters = [&](Event e) {
-        e.cell = g.state.oo;
-        e.ball = g.state.qq == game::kTrue;
-        e.score = g.state.fen;
-        e.highest = g.state.tfen;
-        e.interval = g.board.interval;
-        return e;
-    };
-    Event begin = counters(Event::of(Event::Kind::Begin, "start"));
-    r.events.push_back(begin);
+    // Kept as the game keeps one it plays: through the tracker, on a clock
+    // of its own, each step as the rules tell it.
+    using records::Event;
+    using Instant = records::Tracker::Instant;
+    Kept kept;
+    records::Tracker tracker(kept);
+    const std::int64_t began = 1797300000 + seed;
+    const Instant zero{};
+    const auto on = [&](int ms) { return zero + std::chrono::milliseconds(ms); };
+    tracker.begin(began, records::withCounters(Event::Kind::Begin, g, "start"), zero);
     int at = 0;
-    bool ballLit = false;
+    const auto utc = [&] { return began + at / 1000; };
     for (int tick = 1; tick <= game::kGameLength; ++tick) {
         at += g.board.interval;
         if (tick == 25) { // a pause of eight seconds
-            r.events.push_back(Event::of(Event::Kind::Stop, "button"));
-            r.events.back().atMs = at - 900;
+            game::pauseResume(g);
+            tracker.note(Event::of(Event::Kind::Stop, "button"), on(at - 900));
+            tracker.paused();
             at += 8000;
-            r.events.push_back(Event::of(Event::Kind::Go, "button"));
-            r.events.back().atMs = at - 900;
+            game::pauseResume(g);
+            tracker.note(Event::of(Event::Kind::Go, "button"), on(at - 900));
         }
-        if (ballLit)
-            ++r.missed;
-        Kept draws(gen);
+        Drawn draws(gen);
         const game::Outcome out = game::tick(g, draws);
-        Event t = counters(Event::of(Event::Kind::Tick));
-        t.atMs = at;
+        Event t = records::withCounters(Event::Kind::Tick, g);
         t.draw1 = draws.taken[0];
         t.draw2 = draws.taken[1];
-        r.events.push_back(t);
-        ballLit = out.happened.lit->ball;
+        tracker.note(t, on(at));
+        tracker.ticked(g, out.happened, utc());
         if (out.happened.timeUp)
             break;
+        const bool ball = out.happened.lit->ball;
         const int onset = at + 12;
-        if (ballLit) {
-            Event shown = Event::of(Event::Kind::Shown, "presented");
-            shown.atMs = onset;
-            r.events.push_back(shown);
-        }
-        const bool strike = ballLit ? chance(gen) < 0.85 : chance(gen) < 0.06 && g.state.fen > 300;
+        if (ball)
+            tracker.ballShown(on(onset), records::Onset::Presented);
+        const bool strike = ball ? chance(gen) < 0.85 : chance(gen) < 0.06 && g.state.fen > 300;
         if (!strike)
             continue;
-        const int ms = ballLit && chance(gen) < 0.05 ? 60 + static_cast<int>(chance(gen) * 30)
-                                                      : std::clamp(static_cast<int>(reaction(gen)), 150, 900);
+        const int ms = ball && chance(gen) < 0.05 ? 60 + static_cast<int>(chance(gen) * 30)
+                                                  : std::clamp(static_cast<int>(reaction(gen)), 150, 900);
         if (ms >= g.board.interval - 20)
             continue; // too slow: the ball is let go
-        const bool hit = ballLit;
-        game::strike(g, g.state.oo);
-        Event press = counters(Event::of(Event::Kind::Press, "event"));
-        press.ball = hit;
-        press.atMs = onset + ms;
-        r.events.push_back(press);
-        if (hit) {
-            r.hits.emplace_back(ms);
-            r.cells.emplace_back(g.state.oo + 1);
-            ballLit = false;
-        } else {
-            ++r.rings;
-        }
+        const game::Outcome struck = game::strike(g, g.state.oo);
+        Event press = records::withCounters(Event::Kind::Press, g, "event");
+        press.cell = struck.happened.cell;
+        press.ball = struck.happened.struck == game::Happened::Struck::Ball;
+        tracker.note(press, on(onset + ms));
+        tracker.struck(g, struck.happened, records::Tracker::Press{on(onset + ms), true}, utc());
     }
-    if (ballLit)
-        ++r.missed;
-    Event end = Event::of(Event::Kind::End, "time-up");
-    end.atMs = at;
-    r.events.push_back(end);
-    r.end = records::End::TimeUp;
-    r.score = g.state.fen;
-    r.highest = g.state.tfen;
-    r.ticks = g.state.shijian;
-    r.level = g.state.k;
-    r.ended = r.began + at / 1000;
-    r.pressStamped = true;
-    return r;
+    tracker.note(Event::of(Event::Kind::End, "time-up"), on(at));
+    tracker.end(records::End::TimeUp, g, utc());
+    return *kept.last;
 }
 
 } // namespace luokapo::replay

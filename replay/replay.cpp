@@ -51,9 +51,8 @@ Replay::Replay(std::vector<Event> events)
         return;
     const Event& first = events_.front();
     game_ = records::openingOf(first);
-    record_.carried = first.score;
-    record_.score = first.score;
-    record_.highest = first.highest;
+    account_ = records::Account(first.score);
+    account_.record().highest = first.highest;
     next_ = 1;
 }
 
@@ -74,11 +73,8 @@ bool Replay::step()
         disagree(Parting::What::Opening, 0, 0); // a course opens once
         break;
     case Kind::Tick: {
-        if (ballLit_)
-            ++record_.missed;
         Draws draws(e.draw1, e.draw2);
-        const game::Outcome out = game::tick(game_, draws);
-        ballLit_ = out.happened.lit && out.happened.lit->ball;
+        account_.ticked(game_, game::tick(game_, draws).happened);
         using W = Parting::What;
         if (s.oo != e.cell)
             disagree(W::Cell, e.cell, s.oo);
@@ -93,15 +89,7 @@ bool Replay::step()
         break;
     }
     case Kind::Press: {
-        const game::Outcome out = game::strike(game_, e.cell);
-        const bool hit = out.happened.struck == game::Happened::Struck::Ball;
-        if (hit) {
-            record_.hits.emplace_back();
-            record_.cells.emplace_back(out.happened.cell + 1);
-            ballLit_ = false;
-        } else {
-            ++record_.rings;
-        }
+        const bool hit = account_.struck(game_, game::strike(game_, e.cell).happened).has_value();
         if (hit != e.ball)
             disagree(Parting::What::Strike, e.ball, hit);
         else if (s.fen != e.score)
@@ -113,18 +101,11 @@ bool Replay::step()
         game::pauseResume(game_);
         break;
     case Kind::End:
-        record_.end = records::endFromName(e.what);
-        if (ballLit_)
-            ++record_.missed; // left when the game ended
-        ballLit_ = false;
+        account_.ended(game_, records::endFromName(e.what));
         break;
     case Kind::Shown:
         break;
     }
-    record_.score = s.fen;
-    record_.highest = s.tfen;
-    record_.ticks = s.shijian;
-    record_.level = s.k;
     ++next_;
     return true;
 }

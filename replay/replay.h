@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "records/account.h"
 #include "records/events.h"
 #include "records/stats.h"
 
@@ -61,7 +62,7 @@ public:
 
     // The record the course made so far: counters, hits (untimed), cells,
     // rings, balls let go, the carried score and the end.
-    const records::GameRecord& record() const { return record_; }
+    const records::GameRecord& record() const { return account_.record(); }
 
 private:
     void disagree(Parting::What what, int kept, int made);
@@ -70,8 +71,7 @@ private:
     bool playable_ = false;
     std::size_t next_ = 0;
     game::Game game_;
-    records::GameRecord record_;
-    bool ballLit_ = false;
+    records::Account account_;
     std::optional<Parting> mismatch_;
 };
 

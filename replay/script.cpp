@@ -22,38 +22,66 @@ std::string lightDraws(int cell, bool ball)
     return "draw " + std::string(ball ? "0.9" : "0.1") + " " + drawText((cell + 0.5) / game::kCellCount) + "\n";
 }
 
-// A warm-up game that wins `score` and leaves `lit` lit: hits (and, past
-// the score's ceiling, rings) a tick each, a start after every 50 ticks so
+// The two draws of a tick, as the driver hands them to the rules.
+class Fixed final : public game::RandomSource {
+public:
+    Fixed(float first, float second)
+        : values_{first, second}
+    {
+    }
+    float next() override { return values_[taken_++ % 2]; }
+
+private:
+    float values_[2];
+    int taken_ = 0;
+};
+
+// A warm-up game that wins `score` and leaves `lit` lit: a tick and its
+// strike at a time, each played by the rules as it is written, so that
+// what the rules make of it decides the next; a start every 50 ticks, so
 // that time is never up.
 std::string warmUp(int score, std::optional<std::pair<int, bool>> lit)
 {
+    constexpr int kRestartAt = 50;
     std::ostringstream out;
     out << "# first the score this game began with, and the cell it found lit\n";
-    int ticks = 0, cell = 0, fen = 0;
-    const auto strike = [&](bool ball) {
-        if (ticks == 50) {
-            out << "menu game.kaishi\n";
-            ticks = 0;
-        }
-        out << lightDraws(cell, ball) << "tick\nclick game.cell" << cell << "\n";
-        cell = (cell + 1) % game::kCellCount;
-        ++ticks;
+    game::Game g;
+    game::chongzhi(g);
+    game::start(g, game::StartForm::Button);
+    int cell = 0;
+    // `on` after the next tick lights the ball or a ring and it is struck.
+    const auto after = [&cell](game::Game on, bool ball) {
+        if (on.state.shijian == kRestartAt)
+            game::start(on, game::StartForm::Menu);
+        Fixed draws(ball ? 0.9f : 0.1f, static_cast<float>((cell + 0.5) / game::kCellCount));
+        game::tick(on, draws);
+        game::strike(on, on.state.oo);
+        return on;
     };
-    if (score % game::kHitPoints == 0) {
-        for (; fen < score; fen += game::kHitPoints)
-            strike(true);
-    } else {
-        // Only at the ceiling does a hit win less than 100: up to it, then
-        // rings and hits down to the score.
-        for (; fen < game::kScoreMax; fen = std::min(fen + game::kHitPoints, game::kScoreMax))
-            strike(true);
-        for (; fen > score; fen -= game::kMissPoints)
-            strike(false);
-        for (; fen < score; fen += game::kHitPoints)
-            strike(true);
+    const auto take = [&](bool ball) {
+        if (g.state.shijian == kRestartAt)
+            out << "menu game.kaishi\n";
+        out << lightDraws(cell, ball) << "tick\nclick game.cell" << cell << "\n";
+        g = after(g, ball);
+        cell = (cell + 1) % game::kCellCount;
+    };
+    const auto fen = [](const game::Game& on) { return static_cast<int>(on.state.fen); };
+    const auto hitWins = [&] { return fen(after(g, true)) > fen(g); };
+    // Hits while they bring the score up to it and not past it.
+    while (fen(g) < score && hitWins() && fen(after(g, true)) <= score)
+        take(true);
+    if (fen(g) != score) {
+        // Not to be won by hits alone: up to where a hit wins no more (at
+        // the score's ceiling a hit wins less), rings down to it, hits up.
+        while (hitWins())
+            take(true);
+        while (fen(g) > score && fen(after(g, false)) > 0)
+            take(false);
+        while (fen(g) < score && hitWins())
+            take(true);
     }
     if (lit) {
-        if (ticks == 50)
+        if (g.state.shijian == kRestartAt)
             out << "menu game.kaishi\n";
         out << lightDraws(lit->first, lit->second) << "tick\n";
     }

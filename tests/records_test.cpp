@@ -291,6 +291,26 @@ protected:
     Tracker::Instant at(int ms) const { return t0 + std::chrono::milliseconds(ms); }
     Tracker::Press press(int ms, bool stamped = true) const { return {at(ms), stamped}; }
     const GameRecord& last() const { return saved.saves.back().second; }
+    // The game as the rules left it after a step: its counters.
+    static game::Game counters(int score = 0, int highest = 0, int ticks = 0, int level = 0)
+    {
+        game::Game g;
+        g.state.fen = static_cast<game::Int16>(score);
+        g.state.tfen = static_cast<game::Int16>(highest);
+        g.state.shijian = static_cast<game::Int16>(ticks);
+        g.state.k = static_cast<game::Int16>(level);
+        return g;
+    }
+    // What the rules told of a tick that lit a ball or a ring, and of a
+    // strike on a cell (0–8) that hit a ball or struck a ring.
+    static game::Happened lit(bool ball) { return {.lit = game::Happened::Lit{4, ball}}; }
+    static game::Happened strikeOf(bool hit, int cell)
+    {
+        game::Happened h;
+        h.struck = hit ? game::Happened::Struck::Ball : game::Happened::Struck::Ring;
+        h.cell = cell;
+        return h;
+    }
 
     Saved saved;
     Tracker tracker{saved};
@@ -303,11 +323,11 @@ TEST_F(Tracking, TheCourseRunsOnTheGamesOwnClock)
     opening.score = 300;
     tracker.begin(100, opening, at(1000));
     tracker.note(Event::of(Event::Kind::Tick), at(3000));
-    tracker.ticked({300, 300, 1, 0}, true, 102);
+    tracker.ticked(counters(300, 300, 1, 0), lit(true), 102);
     tracker.ballShown(at(3016), Onset::Presented);
     tracker.ballShown(at(3033), Onset::Presented); // shown again: only the first counts
     tracker.note(Event::of(Event::Kind::Press, "event"), at(3300));
-    tracker.struck(true, 4, {400, 300, 1, 0}, press(3300), 103);
+    tracker.struck(counters(400, 300, 1, 0), strikeOf(true, 4), press(3300), 103);
     EXPECT_EQ(last().carried, 300);
     std::vector<std::pair<Event::Kind, int>> seen;
     for (const Event& e : last().events)
@@ -317,7 +337,7 @@ TEST_F(Tracking, TheCourseRunsOnTheGamesOwnClock)
                         {Event::Kind::Press, 2300}}));
     EXPECT_EQ(last().events[2].what, "presented");
     EXPECT_EQ(last().hits, (std::vector<std::optional<int>>{284}));
-    tracker.end(End::Exit, {400, 300, 1, 0}, 104);
+    tracker.end(End::Exit, counters(400, 300, 1, 0), 104);
     tracker.note(Event::of(Event::Kind::Tick), at(9000));
     EXPECT_EQ(last().events.size(), 4u) << "nothing joins a game that has ended";
 }
@@ -325,8 +345,8 @@ TEST_F(Tracking, TheCourseRunsOnTheGamesOwnClock)
 TEST_F(Tracking, AGameWithoutATickOrAStrikeLeavesNoRecord)
 {
     tracker.begin(100);
-    tracker.end(End::Back, {}, 101);
-    tracker.struck(true, 4, {}, press(0), 102); // no game open: the controller opens one first
+    tracker.end(End::Back, counters(), 101);
+    tracker.struck(counters(), strikeOf(true, 4), press(0), 102); // no game open: the controller opens one first
     EXPECT_TRUE(saved.saves.empty());
     EXPECT_FALSE(tracker.inGame());
 }
@@ -338,8 +358,8 @@ TEST_F(Tracking, AStrikeBeforeTheFirstTickIsTheNewGames)
 {
     tracker.begin(100, 600); // a start with 600 carried in
     tracker.ballShown(at(0), Onset::Server);
-    tracker.struck(true, 2, {700, 600, 0, 0}, press(100), 101);
-    tracker.end(End::Restart, {700, 600, 0, 0}, 102);
+    tracker.struck(counters(700, 600, 0, 0), strikeOf(true, 2), press(100), 101);
+    tracker.end(End::Restart, counters(700, 600, 0, 0), 102);
     ASSERT_EQ(saved.saves.size(), 2u);
     const GameRecord& a = last();
     EXPECT_EQ(a.carried, 600);
@@ -350,8 +370,8 @@ TEST_F(Tracking, AStrikeBeforeTheFirstTickIsTheNewGames)
     EXPECT_EQ(a.end, End::Restart);
 
     tracker.begin(103); // a restart: nothing carried
-    tracker.struck(false, 7, {-300, 0, 0, 0}, std::nullopt, 104);
-    tracker.end(End::GameOver, {0, 0, 0, 0}, 104);
+    tracker.struck(counters(-300, 0, 0, 0), strikeOf(false, 7), std::nullopt, 104);
+    tracker.end(End::GameOver, counters(0, 0, 0, 0), 104);
     EXPECT_EQ(last().rings, 1);
     EXPECT_EQ(last().carried, 0);
     EXPECT_EQ(last().end, End::GameOver);
@@ -361,14 +381,14 @@ TEST_F(Tracking, AStrikeBeforeTheFirstTickIsTheNewGames)
 TEST_F(Tracking, HitsRingsAndUnhitBallsAreCounted)
 {
     tracker.begin(100);
-    tracker.ticked({0, 0, 1, 0}, true, 101); // a ball, shown at 0, pressed at 312
+    tracker.ticked(counters(0, 0, 1, 0), lit(true), 101); // a ball, shown at 0, pressed at 312
     tracker.ballShown(at(0), Onset::Server);
-    tracker.struck(true, 4, {100, 0, 1, 0}, press(312), 101);
-    tracker.ticked({100, 100, 2, 1}, true, 102); // a ball left unhit: replaced
+    tracker.struck(counters(100, 0, 1, 0), strikeOf(true, 4), press(312), 101);
+    tracker.ticked(counters(100, 100, 2, 1), lit(true), 102); // a ball left unhit: replaced
     tracker.ballShown(at(2000), Onset::Server);
-    tracker.ticked({100, 100, 3, 1}, false, 103); // a ring, struck
-    tracker.struck(false, 4, {-200, 100, 3, 1}, std::nullopt, 103);
-    tracker.end(End::GameOver, {-200, 100, 3, 1}, 104);
+    tracker.ticked(counters(100, 100, 3, 1), lit(false), 103); // a ring, struck
+    tracker.struck(counters(-200, 100, 3, 1), strikeOf(false, 4), std::nullopt, 103);
+    tracker.end(End::GameOver, counters(-200, 100, 3, 1), 104);
 
     const GameRecord& r = last();
     EXPECT_EQ(r.began, 100);
@@ -408,7 +428,7 @@ TEST_F(Tracking, ReactionTimes)
         Saved s;
         Tracker t(s);
         t.begin(1);
-        t.ticked({}, true, 1);
+        t.ticked(counters(), lit(true), 1);
         if (c.shown)
             t.ballShown(at(0), Onset::Server);
         if (c.pause)
@@ -416,7 +436,7 @@ TEST_F(Tracking, ReactionTimes)
         std::optional<Tracker::Press> p;
         if (c.pressMs)
             p = press(*c.pressMs);
-        t.struck(true, 4, {100, 0, 1, 0}, p, 1);
+        t.struck(counters(100, 0, 1, 0), strikeOf(true, 4), p, 1);
         ASSERT_EQ(s.saves.back().second.hits.size(), 1u) << c.what;
         EXPECT_EQ(s.saves.back().second.hits[0], c.expected) << c.what;
     }
@@ -425,12 +445,12 @@ TEST_F(Tracking, ReactionTimes)
 TEST_F(Tracking, ABallShownOnlyOnceCountsFromItsFirstShowing)
 {
     tracker.begin(1);
-    tracker.ticked({}, true, 1);
+    tracker.ticked(counters(), lit(true), 1);
     EXPECT_TRUE(tracker.awaitingShow());
     tracker.ballShown(at(10), Onset::Server);
     EXPECT_FALSE(tracker.awaitingShow());
     tracker.ballShown(at(500), Onset::Server); // a later repaint does not move it
-    tracker.struck(true, 4, {}, press(210), 1);
+    tracker.struck(counters(), strikeOf(true, 4), press(210), 1);
     EXPECT_EQ(last().hits[0], 200);
 }
 
@@ -440,18 +460,18 @@ TEST_F(Tracking, ABallShownOnlyOnceCountsFromItsFirstShowing)
 TEST_F(Tracking, AnOnsetToldAfterTheStrikeStillTimesTheHit)
 {
     tracker.begin(1);
-    tracker.ticked({}, true, 1);
-    tracker.struck(true, 4, {100, 100, 1, 0}, press(180), 1);
+    tracker.ticked(counters(), lit(true), 1);
+    tracker.struck(counters(100, 100, 1, 0), strikeOf(true, 4), press(180), 1);
     EXPECT_EQ(last().hits[0], std::nullopt);
     tracker.ballShown(at(30), Onset::Presented);
     EXPECT_EQ(last().hits[0], 150);
 
-    tracker.ticked({100, 100, 2, 0}, true, 2);
-    tracker.struck(true, 4, {200, 200, 2, 0}, press(2100), 2);
+    tracker.ticked(counters(100, 100, 2, 0), lit(true), 2);
+    tracker.struck(counters(200, 200, 2, 0), strikeOf(true, 4), press(2100), 2);
     tracker.ballShown(at(2150), Onset::Presented); // on the screen only after the press
-    tracker.ticked({200, 200, 3, 0}, true, 3);
-    tracker.struck(true, 4, {300, 300, 3, 0}, press(4100), 3);
-    tracker.ticked({300, 300, 4, 0}, false, 4); // the next tick came first
+    tracker.ticked(counters(200, 200, 3, 0), lit(true), 3);
+    tracker.struck(counters(300, 300, 3, 0), strikeOf(true, 4), press(4100), 3);
+    tracker.ticked(counters(300, 300, 4, 0), lit(false), 4); // the next tick came first
     tracker.ballShown(at(4000), Onset::Presented);
     EXPECT_EQ(last().hits, (std::vector<std::optional<int>>{150, std::nullopt, std::nullopt}));
 }
@@ -461,21 +481,21 @@ TEST_F(Tracking, AnOnsetToldAfterTheStrikeStillTimesTheHit)
 TEST_F(Tracking, HowTheTimesWereTaken)
 {
     tracker.begin(1);
-    tracker.ticked({}, true, 1);
-    tracker.end(End::Back, {}, 2);
+    tracker.ticked(counters(), lit(true), 1);
+    tracker.end(End::Back, counters(), 2);
     EXPECT_EQ(last().onset, Onset::Delivered); // no ball ever shown
     EXPECT_EQ(last().pressStamped, std::nullopt);
 
     tracker.begin(3);
-    tracker.ticked({}, true, 3);
+    tracker.ticked(counters(), lit(true), 3);
     tracker.ballShown(at(0), Onset::Server);
-    tracker.struck(true, 4, {100, 100, 1, 0}, press(200), 3);
+    tracker.struck(counters(100, 100, 1, 0), strikeOf(true, 4), press(200), 3);
     EXPECT_EQ(last().onset, Onset::Server);
     EXPECT_EQ(last().pressStamped, true);
-    tracker.ticked({100, 100, 2, 0}, true, 4);
+    tracker.ticked(counters(100, 100, 2, 0), lit(true), 4);
     tracker.ballShown(at(2000), Onset::Composited);
-    tracker.struck(true, 4, {200, 200, 2, 0}, press(2300, false), 4);
-    tracker.ticked({200, 200, 3, 0}, true, 5);
+    tracker.struck(counters(200, 200, 2, 0), strikeOf(true, 4), press(2300, false), 4);
+    tracker.ticked(counters(200, 200, 3, 0), lit(true), 5);
     tracker.ballShown(at(4000), Onset::Server);
     EXPECT_EQ(last().onset, Onset::Composited);
     EXPECT_EQ(last().pressStamped, false);
@@ -484,11 +504,11 @@ TEST_F(Tracking, HowTheTimesWereTaken)
 TEST_F(Tracking, ANewGameEndsTheOpenOne)
 {
     tracker.begin(1);
-    tracker.ticked({}, true, 2);
-    tracker.end(End::Restart, {0, 0, 1, 0}, 3);
+    tracker.ticked(counters(), lit(true), 2);
+    tracker.end(End::Restart, counters(0, 0, 1, 0), 3);
     tracker.begin(3);
-    tracker.ticked({}, false, 4);
-    tracker.end(End::TimeUp, {0, 0, 60, 29}, 5);
+    tracker.ticked(counters(), lit(false), 4);
+    tracker.end(End::TimeUp, counters(0, 0, 60, 29), 5);
     ASSERT_GE(saved.saves.size(), 2u);
     const auto first = saved.saves.front().first;
     const auto& [second, r] = saved.saves.back();

@@ -422,5 +422,39 @@ TEST_F(Rules, BackLeavesTheLitCellLiveUnderABlankFace)
     EXPECT_EQ(g.board.cells[4].face, image::Ring);
 }
 
+// The sums a kept game is checked by are those of the game played: hits
+// and rings in any order, from any score carried in, the ceiling too.
+TEST_F(Rules, TheSumsOverAGameAreThoseOfTheGamePlayed)
+{
+    struct Case {
+        int carried;
+        const char* strikes; // b: a ball hit, r: a ring struck
+    };
+    const Case cases[] = {
+        {0, "bbbbb"}, {600, "brbbrb"}, {1200, "rrbbb"}, {32500, "bbbbb"}, {32700, "bbrbb"}, {32767, "rbbbbbb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strikes);
+        chongzhi(g);
+        g.state.fen = static_cast<Int16>(c.carried);
+        start(g, StartForm::Button);
+        long long hits = 0, rings = 0;
+        for (const char* s = c.strikes; *s; ++s) {
+            rng.push({*s == 'b' ? 0.9f : 0.1f, 0.5f});
+            tick(g, rng);
+            strike(g, g.state.oo);
+            (*s == 'b' ? hits : rings) += 1;
+        }
+        const Scores possible = scoresAfter(c.carried, hits, rings);
+        EXPECT_LE(possible.least, g.state.fen);
+        EXPECT_GE(possible.most, g.state.fen);
+        if (c.carried + 100 * hits <= kScoreMax) {
+            EXPECT_EQ(possible.least, possible.most) << "below the ceiling one score";
+            EXPECT_EQ(scoreBefore(g.state.fen, hits, rings), c.carried);
+        }
+    }
+}
+
 } // namespace
 } // namespace luokapo::game
+
