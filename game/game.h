@@ -23,6 +23,13 @@ using Int16 = std::int16_t;
 inline constexpr Int16 kTrue = -1;
 inline constexpr Int16 kFalse = 0;
 
+// The rules as this game plays them. A change to what they make from the
+// same draws and strikes is a new version; a kept game's course says which
+// it was played by, and is played again only by that one.
+inline constexpr int kRulesVersion = 1;
+// Whether this game can play a course of `version`.
+constexpr bool hasRules(int version) { return version == kRulesVersion; }
+
 inline constexpr int kCellCount = 9;
 inline constexpr int kFirstInterval = 2000;   // ms, when the game window is made
 inline constexpr int kIntervalFloor = 200;    // ms, a faster pace is put back here

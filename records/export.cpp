@@ -177,6 +177,8 @@ void appendJsonLine(std::string& out, const GameRecord& game, bool withCourse)
         }
         if (game.courseDamaged)
             j.key("course_damaged").truth(true);
+        if (game.rules != luokapo::game::kRulesVersion)
+            j.key("course_rules").number(game.rules); // played by rules this game does not have: not read
     }
     j.key("end").text(game.end ? endName(*game.end) : "interrupted");
     j.key("ended").text(isoUtc(game.ended));

@@ -15,7 +15,8 @@ namespace {
 
 using Kind = Event::Kind;
 
-constexpr std::uint8_t kFormat = 1;
+constexpr std::uint8_t kFirstFormat = 1; // played by the first rules
+constexpr std::uint8_t kFormat = 2;      // played by the rules it names
 
 // Every word an event's `what` takes, by its number in a head byte; a
 // strike's and a stop's words come first, below 16.
@@ -355,11 +356,14 @@ std::optional<std::uint32_t> onGrid(double d)
 
 } // namespace
 
-Bytes pack(const std::vector<Event>& events)
+Bytes pack(const std::vector<Event>& events, int version)
 {
     Bytes out;
     out.reserve(16 + events.size() * 5);
-    out.push_back(kFormat);
+    // The first rules' courses as they have always been kept, byte for byte.
+    out.push_back(version == 1 ? kFirstFormat : kFormat);
+    if (version != 1)
+        putVarint(out, static_cast<std::uint64_t>(std::max(version, 0)));
     putVarint(out, events.size());
     Rules rules;
     Clock clock;
@@ -445,17 +449,53 @@ Bytes pack(const std::vector<Event>& events)
     return out;
 }
 
-std::optional<std::vector<Event>> unpack(const std::uint8_t* data, std::size_t size)
+namespace {
+
+// The value ends with the check of everything before it.
+bool whole(const std::uint8_t* data, std::size_t size)
 {
     if (!data || size < 6)
-        return std::nullopt;
+        return false;
     std::uint32_t crc = 0;
     for (int i = 0; i < 4; ++i)
         crc |= static_cast<std::uint32_t>(data[size - 4 + static_cast<std::size_t>(i)]) << (8 * i);
-    if (crc != crc32(data, size - 4))
+    return crc == crc32(data, size - 4);
+}
+
+// The format and the rules' version, the reader left at the number of
+// events.
+std::optional<int> headOf(Reader& in)
+{
+    const std::uint8_t format = in.byte();
+    if (format == kFirstFormat)
+        return 1; // the first rules
+    if (format != kFormat)
+        return std::nullopt;
+    const std::uint64_t rules = in.varint();
+    if (!in.ok() || rules > 0x7fffffff)
+        return std::nullopt;
+    return static_cast<int>(rules);
+}
+
+} // namespace
+
+std::optional<int> rulesOf(const std::uint8_t* data, std::size_t size)
+{
+    if (!whole(data, size))
         return std::nullopt;
     Reader in(data, size - 4);
-    if (in.byte() != kFormat)
+    return headOf(in);
+}
+
+std::optional<std::vector<Event>> unpack(const std::uint8_t* data, std::size_t size)
+{
+    if (!whole(data, size))
+        return std::nullopt;
+    Reader in(data, size - 4);
+    const std::optional<int> played = headOf(in);
+    // The counters are given back by the rules the course was played by:
+    // no other version's course is read as if it were this one's.
+    if (!played || !game::hasRules(*played))
         return std::nullopt;
     const std::uint64_t count = in.varint();
     if (!in.ok() || count > size) // every event takes at least two bytes

@@ -8,7 +8,9 @@
 // over the draws and strikes to give back the counters each event carried.
 //
 // The layout, all integers little-endian:
-//   byte     format (1)
+//   byte     format: 1 for a course played by the first rules, 2 for any
+//            other (the format of a course and its rules' version alike)
+//   varint   format 2 only: the version of the rules it was played by
 //   varint   number of events
 //   events   each a head byte, kind in its low three bits, then its fields;
 //            times as the difference from the event before (zigzag varint)
@@ -36,12 +38,18 @@ using Bytes = std::vector<std::uint8_t>;
 // (a press keeps no pace, a stop no counters), the others zero.
 Event kept(Event event);
 
-Bytes pack(const std::vector<Event>& events);
+// `rules`: the version of the rules the course was played by.
+Bytes pack(const std::vector<Event>& events, int rules = game::kRulesVersion);
 
 // The events `pack` was given (as `kept` has them); none when the value does
-// not decode.
+// not decode, or was played by rules this game does not have (`rulesOf`
+// tells the two apart).
 std::optional<std::vector<Event>> unpack(const std::uint8_t* data, std::size_t size);
 inline std::optional<std::vector<Event>> unpack(const Bytes& b) { return unpack(b.data(), b.size()); }
+// The version of the rules a packed course was played by; none when the
+// value is not a whole course.
+std::optional<int> rulesOf(const std::uint8_t* data, std::size_t size);
+inline std::optional<int> rulesOf(const Bytes& b) { return rulesOf(b.data(), b.size()); }
 
 // A game's hits packed into one value: for each hit its reaction time and
 // its cell, as one varint ((ms + 1) · 10 + cell; 0 for no time, 0 for no

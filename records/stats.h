@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "records/events.h"
 
 namespace luokapo::records {
@@ -60,6 +61,10 @@ struct GameRecord {
     std::vector<Event> events;
     // A course was kept but does not decode.
     bool courseDamaged = false;
+    // The version of the rules the game was played by (its course says so;
+    // a game kept before courses were was played by the first). A course
+    // of rules this game does not have is not read.
+    int rules = game::kRulesVersion;
     // The file's own number for the game; 0 for a game not read from a file.
     // Where a record was read from is not part of what the game was: two
     // records of one game compare equal wherever they came from.

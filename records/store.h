@@ -94,7 +94,9 @@ public:
     // oldest first: empty for a game kept before events were, none when the
     // file cannot be read or the course kept does not decode (`damaged`
     // then says so).
-    std::optional<std::vector<Event>> events(std::int64_t id, bool* damaged = nullptr) const;
+    // `rules`: the version of the rules the course was played by; a course
+    // of rules this game does not have is none, and not damaged.
+    std::optional<std::vector<Event>> events(std::int64_t id, bool* damaged = nullptr, int* rules = nullptr) const;
 
     // The file's number for game `token` of this process, once written (else 0).
     std::int64_t idOf(std::uint64_t token) const;
@@ -125,7 +127,7 @@ private:
     void closeAbandoned();
     void closeDb();
     // Keeps the course of game `id` as it now stands: SQLite's result.
-    int writeCourse(std::int64_t id, const std::vector<Event>& events);
+    int writeCourse(std::int64_t id, const std::vector<Event>& events, int rules);
 
     sqlite3* db_ = nullptr;
     std::string path_;

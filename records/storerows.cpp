@@ -120,7 +120,7 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
         rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
         const std::int64_t id = row.id ? row.id : sqlite3_last_insert_rowid(db_);
         if (rc == SQLITE_OK && r.events.size() != row.eventsWritten)
-            rc = writeCourse(id, r.events);
+            rc = writeCourse(id, r.events, r.rules);
         if (rc == SQLITE_OK)
             rc = exec(db_, "COMMIT");
         if (rc == SQLITE_OK) {
@@ -151,10 +151,10 @@ bool Store::sync()
     return writable() && exec(db_, "PRAGMA wal_checkpoint(PASSIVE)") == SQLITE_OK;
 }
 
-int Store::writeCourse(std::int64_t id, const std::vector<Event>& events)
+int Store::writeCourse(std::int64_t id, const std::vector<Event>& events, int rules)
 {
     Statement c(db_, "INSERT OR REPLACE INTO courses (game_id, course) VALUES (?, ?)");
-    const Bytes packed = pack(events);
+    const Bytes packed = pack(events, rules);
     c.bind(1, id);
     c.bindBlob(2, packed.data(), packed.size());
     const int rc = c.ok() ? c.step() : c.prepareError();
@@ -298,10 +298,12 @@ bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCour
             if (packed) {
                 if (!g.isNull(16)) {
                     auto events = unpack(g.blob(16), g.bytes(16));
-                    if (!events)
-                        r.courseDamaged = true;
-                    else
+                    if (events)
                         r.events = std::move(*events);
+                    else if (const auto rules = rulesOf(g.blob(16), g.bytes(16)); rules && !game::hasRules(*rules))
+                        r.rules = *rules;
+                    else
+                        r.courseDamaged = true;
                 }
             } else if (auto events = this->events(r.id.value)) {
                 r.events = std::move(*events);
@@ -315,10 +317,12 @@ bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCour
     return rc == SQLITE_DONE;
 }
 
-std::optional<std::vector<Event>> Store::events(std::int64_t id, bool* damaged) const
+std::optional<std::vector<Event>> Store::events(std::int64_t id, bool* damaged, int* rules) const
 {
     if (damaged)
         *damaged = false;
+    if (rules)
+        *rules = game::kRulesVersion;
     if (!db_)
         return std::nullopt;
     Statement c(db_, "SELECT course FROM courses WHERE game_id = ?");
@@ -330,8 +334,11 @@ std::optional<std::vector<Event>> Store::events(std::int64_t id, bool* damaged) 
         if (rc != SQLITE_ROW)
             return std::nullopt;
         auto events = unpack(c.blob(0), c.bytes(0));
+        const std::optional<int> played = rulesOf(c.blob(0), c.bytes(0));
+        if (rules && played)
+            *rules = *played;
         if (!events && damaged)
-            *damaged = true;
+            *damaged = !played || game::hasRules(*played);
         return events;
     }
     // A file of an earlier version, only read: its events row by row.

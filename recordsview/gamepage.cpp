@@ -205,7 +205,7 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     fitScreen();
 
     if (!game.events.empty() || !recorder || game.id.value == 0) {
-        present(game.events);
+        present(game.events, false, game.rules);
         return;
     }
     look::say(where_, QStringLiteral("正在读取这一局…"));
@@ -213,11 +213,12 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     const std::int64_t id = game.id.value;
     recorder->query([self, id](const records::Store& store) {
         bool damaged = false;
-        auto events = store.events(id, &damaged);
+        int rules = game::kRulesVersion;
+        auto events = store.events(id, &damaged, &rules);
         QMetaObject::invokeMethod(
-            qApp, [self, e = std::move(events), damaged] {
+            qApp, [self, e = std::move(events), damaged, rules] {
                 if (self)
-                    self->present(e, damaged);
+                    self->present(e, damaged, rules);
             },
             Qt::QueuedConnection);
     });
@@ -228,10 +229,14 @@ void GamePage::fitScreen()
     look::fitToScreen(this, kPreferred);
 }
 
-void GamePage::present(std::optional<std::vector<Event>> events, bool damaged)
+void GamePage::present(std::optional<std::vector<Event>> events, bool damaged, int rules)
 {
     loaded_ = true;
-    if (!events && damaged) {
+    if (!game::hasRules(rules)) {
+        look::say(notice_, QStringLiteral("这一局是按第 %1 版规则玩的，这一版游戏没有那一版规则：上面的数字是这一局的总数，看不了经过，也不能重放。")
+                               .arg(rules));
+        notice_->show();
+    } else if (!events && damaged) {
         look::say(notice_, QStringLiteral("这一局的经过读不出来：记下的经过坏了。上面的数字是这一局的总数。"));
         notice_->show();
     } else if (!events) {

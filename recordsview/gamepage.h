@@ -40,7 +40,9 @@ public:
     // The game's course has been read (none: it could not be).
     // The course read for the page; none when it could not be read, or was
     // kept and does not decode (`damaged`).
-    void present(std::optional<std::vector<records::Event>> events, bool damaged = false);
+    // `rules`: the version of the rules they were played by.
+    void present(std::optional<std::vector<records::Event>> events, bool damaged = false,
+                 int rules = game::kRulesVersion);
     bool loaded() const { return loaded_; }
     void fitScreen();
 

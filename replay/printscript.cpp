@@ -31,8 +31,15 @@ int printScript(const std::string& path, long long line)
         return 1;
     }
     records::GameRecord game = games[static_cast<std::size_t>(line - 1)];
-    if (auto events = store.events(game.id.value))
+    if (auto events = store.events(game.id.value, nullptr, &game.rules))
         game.events = std::move(*events);
+    if (!game::hasRules(game.rules)) {
+        std::fprintf(stderr,
+                     "luokapo: game %lld was played by version %d of the rules, which this version of the game does "
+                     "not have; it cannot be replayed\n",
+                     line, game.rules);
+        return 1;
+    }
     // The games its program played before it, each with its course: played
     // first, they leave the program as the game found it.
     std::vector<records::GameRecord> run;
@@ -53,8 +60,9 @@ int printScript(const std::string& path, long long line)
     if (!script && !game.events.empty()) {
         script = driverScript(game);
         if (script && run.size() > 1)
-            script->insert(0, "# not exact: a game played before it in its program was kept without its course, so it "
-                              "begins from a fresh program, with its score and lit cell made up\n");
+            script->insert(0, "# not exact: a game played before it in its program was kept without its course (or "
+                              "by other rules), so it begins from a fresh program, with its score and lit cell made "
+                              "up\n");
     }
     if (!script) {
         std::fprintf(stderr,

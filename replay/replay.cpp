@@ -38,14 +38,14 @@ private:
 
 } // namespace
 
-Replay::Replay(std::vector<Event> events)
+Replay::Replay(std::vector<Event> events, int rules)
     : events_(std::move(events))
 {
     const auto onBoard = [](const Event& e) {
         return (e.kind != Kind::Begin && e.kind != Kind::Tick && e.kind != Kind::Press)
             || (e.cell >= 0 && e.cell < game::kCellCount);
     };
-    playable_ = !events_.empty() && events_.front().kind == Kind::Begin
+    playable_ = game::hasRules(rules) && !events_.empty() && events_.front().kind == Kind::Begin
         && std::all_of(events_.begin(), events_.end(), onBoard);
     if (!playable_)
         return;

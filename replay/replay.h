@@ -21,9 +21,10 @@ namespace luokapo::replay {
 
 class Replay {
 public:
-    // A course that does not open with its beginning, or that names a cell
-    // off the board, cannot be played: it never reaches the rules.
-    explicit Replay(std::vector<records::Event> events);
+    // A course that does not open with its beginning, that names a cell
+    // off the board, or was played by rules (`rules`, their version) this
+    // game does not have, cannot be played: it never reaches the rules.
+    explicit Replay(std::vector<records::Event> events, int rules = game::kRulesVersion);
 
     bool playable() const { return playable_; }
     bool atEnd() const { return !playable_ || next_ >= events_.size(); }

@@ -27,6 +27,7 @@
 
 #include "records/course.h"
 #include "records/recorder.h"
+#include "records/packedcourse.h"
 #include "records/store.h"
 #include "recordsview/gamepage.h"
 #include "recordsview/gametimeline.h"
@@ -186,6 +187,35 @@ TEST_F(GamePages, ACourseThatDoesNotDecodeIsSaidSo)
     }
     const QString words = shownText(page);
     EXPECT_TRUE(words.contains(QStringLiteral("这一局的经过读不出来：记下的经过坏了。"))) << words.toStdString();
+    EXPECT_FALSE(page->findChild<GameTimeline*>()->isVisibleTo(page));
+    EXPECT_FALSE(page->replaying());
+}
+
+// A game played by rules this version of the game does not have: its page
+// says so plainly and shows its figures, and nothing is played by these.
+TEST_F(GamePages, ACourseOfOtherRulesIsSaidSoAndNotPlayed)
+{
+    recorder->query([](const records::Store&) {}); // the window's reads are done
+    ASSERT_TRUE(recorder->flush(std::chrono::seconds(5)));
+    const records::Bytes other = records::pack(kept[0].events, game::kRulesVersion + 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "records.sqlite").c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_stmt* put = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE courses SET course = ? WHERE game_id = 1", -1, &put, nullptr), SQLITE_OK);
+    sqlite3_bind_blob(put, 1, other.data(), static_cast<int>(other.size()), SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(put), SQLITE_DONE);
+    sqlite3_finalize(put);
+    sqlite3_close(db);
+    window->openGame(0); // the oldest
+    GamePage* page = pageOf(window.get());
+    ASSERT_TRUE(page);
+    const QString words = shownText(page);
+    EXPECT_TRUE(words.contains(QStringLiteral("这一局是按第 %1 版规则玩的，这一版游戏没有那一版规则")
+                                   .arg(game::kRulesVersion + 1)))
+        << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("分数：%1").arg(kept[0].score))) << "its figures";
+    EXPECT_FALSE(words.contains(QStringLiteral("坏了"))) << "not told as damage";
     EXPECT_FALSE(page->findChild<GameTimeline*>()->isVisibleTo(page));
     EXPECT_FALSE(page->replaying());
 }

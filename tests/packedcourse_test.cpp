@@ -105,6 +105,43 @@ TEST(PackedCourse, ACutOrBentValueDoesNotDecode)
     EXPECT_FALSE(unpack(nullptr, 0));
 }
 
+// Signed as the packer signs: the bytes and their CRC-32.
+Bytes signedValue(Bytes bytes)
+{
+    const std::uint32_t c = checksum(bytes.data(), bytes.size());
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(c >> (8 * i)));
+    return bytes;
+}
+
+// Each course says which rules it was played by; one of rules this game
+// does not have is never read as one of its own. The first rules' courses
+// are kept as they always were; one that names them is read alike.
+TEST(PackedCourse, ACourseKeepsTheVersionOfItsRules)
+{
+    const std::vector<Event> events = replay::madeUpGame(9).events;
+    const Bytes ours = pack(events);
+    EXPECT_EQ(rulesOf(ours), game::kRulesVersion);
+    ASSERT_TRUE(unpack(ours));
+
+    const Bytes other = pack(events, game::kRulesVersion + 1);
+    EXPECT_EQ(rulesOf(other), game::kRulesVersion + 1);
+    EXPECT_FALSE(unpack(other)) << "another version's course read by these rules";
+
+    ASSERT_EQ(game::kRulesVersion, 1);
+    EXPECT_EQ(ours[0], 1) << "the first rules' courses as they always were";
+    Bytes named(ours.begin(), ours.end() - 4);
+    named[0] = 2;
+    named.insert(named.begin() + 1, 1);
+    const Bytes first = signedValue(named);
+    EXPECT_EQ(rulesOf(first), 1);
+    const auto back = unpack(first);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, keptCourse(events));
+
+    EXPECT_FALSE(rulesOf(Bytes(ours.begin(), ours.end() - 1))) << "not a whole value";
+}
+
 // Bytes with a checksum that holds: whatever they say, reading stays inside
 // them (the sanitizer build watches) and gives a course or none.
 TEST(PackedCourse, ForgedValuesAreReadWithinTheirBounds)

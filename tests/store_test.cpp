@@ -726,11 +726,9 @@ TEST_F(StoreFile, AFileSetAsideByAnotherCopyAsItIsOpenedIsNoReasonToRecordNothin
 {
     writeBytes(file, std::string(9000, 'x'));
     const fs::path aside = folder / "records.sqlite.damaged-20261215T120000Z";
+    const AnotherCopySetsAside other(file, aside); // outlives the store, whose file it serves
     Store s;
-    {
-        const AnotherCopySetsAside other(file, aside);
-        s.open(file);
-    }
+    s.open(file);
     EXPECT_EQ(s.status().state, StoreStatus::State::Ok);
     EXPECT_FALSE(s.status().problem && s.status().problem->kind == Problem::Kind::SetAside)
         << "the other copy set it aside, not this one";
