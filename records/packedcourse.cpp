@@ -45,7 +45,7 @@ std::optional<std::uint8_t> wordOf(const std::string& what)
     return std::nullopt;
 }
 
-std::uint32_t crc32(const std::uint8_t* p, std::size_t n)
+std::uint32_t crc32(const std::uint8_t* p, std::size_t n, std::uint32_t crc = 0)
 {
     static const auto table = [] {
         std::array<std::uint32_t, 256> t{};
@@ -57,7 +57,7 @@ std::uint32_t crc32(const std::uint8_t* p, std::size_t n)
         }
         return t;
     }();
-    std::uint32_t c = 0xFFFFFFFFu;
+    std::uint32_t c = crc ^ 0xFFFFFFFFu;
     for (std::size_t i = 0; i < n; ++i)
         c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
@@ -294,9 +294,9 @@ Event kept(Event e)
     return e;
 }
 
-std::uint32_t checksum(const std::uint8_t* data, std::size_t size)
+std::uint32_t checksum(const std::uint8_t* data, std::size_t size, std::uint32_t crc)
 {
-    return crc32(data, size);
+    return crc32(data, size, crc);
 }
 
 game::Game openingOf(const Event& first)

@@ -61,8 +61,9 @@ Bytes packHits(const std::vector<std::optional<int>>& times, const std::vector<s
 bool unpackHits(const std::uint8_t* data, std::size_t size, std::vector<std::optional<int>>& times,
                 std::vector<std::optional<int>>& cells);
 
-// CRC-32 (the one of zlib and PNG), as a course ends with.
-std::uint32_t checksum(const std::uint8_t* data, std::size_t size);
+// CRC-32 (the one of zlib and PNG), as a course ends with; continued from
+// `crc`, that of the bytes before (0: none).
+std::uint32_t checksum(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
 
 // A game set up as a course's beginning has it: its counters, the lit cell,
 // the pace, the clock running.

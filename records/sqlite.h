@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace luokapo::records::sqlite {
 
@@ -48,6 +49,13 @@ public:
     {
         const auto* t = sqlite3_column_text(stmt_, col);
         return t ? reinterpret_cast<const char*>(t) : "";
+    }
+    // The column's text, every byte of it, valid until the next step.
+    std::string_view textView(int col) const
+    {
+        const auto* t = sqlite3_column_text(stmt_, col);
+        return t ? std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)))
+                 : std::string_view();
     }
 
 private:

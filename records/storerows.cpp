@@ -29,34 +29,40 @@ namespace {
 // as the "interrupted" that closing it writes).
 struct Figures {
     std::int64_t began, ended;
-    std::string end;
+    std::string_view end;
     std::int64_t score, highest, ticks, level, rings, missed, carried;
-    std::string onset, press;
+    std::string_view onset, press;
     const std::uint8_t* hits;
     std::size_t hitBytes;
 };
 
+// Summed as it is read, with nothing copied: every game's row is summed
+// as the digest is made at start.
 std::int64_t sumOf(const Figures& f)
 {
-    std::string bytes;
-    const auto number = [&bytes](std::int64_t v) {
+    std::uint32_t crc = 0;
+    const auto add = [&crc](const void* p, std::size_t n) { crc = checksum(static_cast<const std::uint8_t*>(p), n, crc); };
+    const auto number = [&add](std::int64_t v) {
+        std::uint8_t b[8];
         for (int i = 0; i < 8; ++i)
-            bytes.push_back(static_cast<char>((static_cast<std::uint64_t>(v) >> (8 * i)) & 0xff));
+            b[i] = static_cast<std::uint8_t>((static_cast<std::uint64_t>(v) >> (8 * i)) & 0xff);
+        add(b, sizeof b);
     };
-    const auto words = [&bytes](const std::string& w) {
-        bytes += w;
-        bytes.push_back('\0');
+    const auto words = [&add](std::string_view w) {
+        const std::uint8_t end = 0;
+        add(w.data(), w.size());
+        add(&end, 1);
     };
     number(f.began);
     number(f.ended);
-    words(f.end.empty() ? std::string(endName(End::Interrupted)) : f.end);
+    words(f.end.empty() ? std::string_view(endName(End::Interrupted)) : f.end);
     for (const std::int64_t v : {f.score, f.highest, f.ticks, f.level, f.rings, f.missed, f.carried})
         number(v);
     words(f.onset);
     words(f.press);
     if (f.hitBytes > 0)
-        bytes.append(reinterpret_cast<const char*>(f.hits), f.hitBytes);
-    return checksum(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        add(f.hits, f.hitBytes);
+    return crc;
 }
 
 } // namespace
@@ -282,9 +288,9 @@ bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCour
         // A game kept with its check value is read only as it was written.
         if (sound && packed && !g.isNull(17)) {
             const std::int64_t kept = g.integer(17);
-            sound = kept == sumOf({g.integer(1), g.integer(2), g.isNull(3) ? "" : g.text(3), g.integer(4), g.integer(5),
-                                   g.integer(6), g.integer(7), g.integer(8), g.integer(9), g.integer(14), g.text(12),
-                                   g.isNull(13) ? "" : g.text(13), g.blob(15), static_cast<std::size_t>(g.bytes(15))});
+            sound = kept == sumOf({g.integer(1), g.integer(2), g.textView(3), g.integer(4), g.integer(5),
+                                   g.integer(6), g.integer(7), g.integer(8), g.integer(9), g.integer(14),
+                                   g.textView(12), g.textView(13), g.blob(15), g.bytes(15)});
         }
         if (!sound)
             continue;

@@ -593,6 +593,30 @@ TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
     }
 }
 
+// Rows an earlier build wrote with their check values read as sound, every
+// figure as written; a figure changed since, however plausible, does not.
+TEST_F(StoreFile, CheckValuesAnEarlierBuildWroteHold)
+{
+    sql(file, bytesOf(fs::path(LUOKAPO_TEST_DATA) / "records-v6.sql"));
+    const auto read = [this] {
+        Store s;
+        s.openToRead(file);
+        return s.games();
+    };
+    const std::vector<GameRecord> games = read();
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].end, End::Back);
+    EXPECT_EQ(games[0].score, 100);
+    EXPECT_EQ(games[0].cells, (std::vector<std::optional<int>>{5}));
+    EXPECT_EQ(games[1].end, End::GameOver);
+    EXPECT_EQ(games[1].score, -200);
+    EXPECT_EQ(games[1].rings, 1);
+    sql(file, "UPDATE games SET began = began + 1 WHERE id = 1");
+    const std::vector<GameRecord> after = read();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].end, End::GameOver);
+}
+
 // A game begun with the score of the one before (再按开始): versions 1 and 2
 // kept no carried score, version 3 kept it. Every such game is listed and
 // counted, read as it lies and once taken on, with the score it began with.
