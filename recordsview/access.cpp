@@ -55,13 +55,36 @@ private:
     mutable std::map<std::pair<int, int>, QAccessible::Id> ids_;
 };
 
+// What a part of a widget that has no children of its own (a list's cell,
+// a tab) tells of where it stands: its widget's window, the widget as its
+// parent.
+template <typename Owner>
+class PartAccess : public QAccessibleInterface {
+public:
+    explicit PartAccess(Owner* owner)
+        : owner_(owner)
+    {
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(owner_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    QPointer<Owner> owner_;
+};
+
 // One cell of a game list, or (row -1) its column's header.
-class CellAccess final : public QAccessibleInterface,
+class CellAccess final : public PartAccess<GameTable>,
                          public QAccessibleTableCellInterface,
                          public QAccessibleActionInterface {
 public:
     CellAccess(GameTable* table, int row, int column)
-        : table_(table)
+        : PartAccess(table)
         , row_(row)
         , column_(column)
     {
@@ -69,22 +92,15 @@ public:
 
     bool isValid() const override
     {
-        return table_ && column_ < table_->columnCount() && row_ < table_->rowCount();
+        return owner_ && column_ < owner_->columnCount() && row_ < owner_->rowCount();
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return table_ ? table_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(table_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
     QString text(QAccessible::Text t) const override
     {
         if (!isValid())
             return {};
         if (t == QAccessible::Name) {
-            const QTableWidgetItem* item = header() ? table_->horizontalHeaderItem(column_) : table_->item(row_, column_);
+            const QTableWidgetItem* item = header() ? owner_->horizontalHeaderItem(column_) : owner_->item(row_, column_);
             // The whole words where the list shows them shortened.
             const QString whole = item ? item->data(Qt::AccessibleTextRole).toString() : QString();
             const QString words = !whole.isEmpty() ? whole : item ? item->text() : QString();
@@ -94,19 +110,18 @@ public:
             return QStringLiteral("这一行是一局；按下打开这一局的经过与重放");
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override
     {
         if (!isValid())
             return {};
         if (header()) {
-            const QHeaderView* h = table_->horizontalHeader();
+            const QHeaderView* h = owner_->horizontalHeader();
             const QRect r(h->sectionViewportPosition(column_), 0, h->sectionSize(column_), h->height());
             return QRect(h->viewport()->mapToGlobal(r.topLeft()), r.size());
         }
-        const QRect r = table_->visualRect(table_->model()->index(row_, column_));
-        return QRect(table_->viewport()->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = owner_->visualRect(owner_->model()->index(row_, column_));
+        return QRect(owner_->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
 
     QAccessible::Role role() const override { return header() ? QAccessible::ColumnHeader : QAccessible::Cell; }
@@ -116,9 +131,9 @@ public:
         QAccessible::State s;
         if (!isValid())
             return s;
-        if (!table_->isVisible())
+        if (!owner_->isVisible())
             s.invisible = true;
-        const QRect inView = QRect(table_->viewport()->mapToGlobal(QPoint(0, 0)), table_->viewport()->size());
+        const QRect inView = QRect(owner_->viewport()->mapToGlobal(QPoint(0, 0)), owner_->viewport()->size());
         if (!header() && !inView.intersects(rect()))
             s.offscreen = true;
         if (header())
@@ -126,7 +141,7 @@ public:
         s.focusable = true;
         s.selectable = true;
         s.selected = isSelected();
-        s.focused = table_->hasFocus() && table_->currentIndex() == table_->model()->index(row_, column_);
+        s.focused = owner_->hasFocus() && owner_->currentIndex() == owner_->model()->index(row_, column_);
         return s;
     }
 
@@ -142,7 +157,7 @@ public:
     // As a cell of the table.
     bool isSelected() const override
     {
-        return isValid() && !header() && table_->selectionModel()->isSelected(table_->model()->index(row_, column_));
+        return isValid() && !header() && owner_->selectionModel()->isSelected(owner_->model()->index(row_, column_));
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override
     {
@@ -188,18 +203,17 @@ public:
             return;
         const int row = row_;
         if (name == pressAction())
-            afterReturning(table_, [t = table_, row] {
+            afterReturning(owner_, [t = owner_, row] {
                 if (t)
                     t->chooseRow(row);
             });
         else if (name == toggleAction())
-            table_->selectRow(row);
+            owner_->selectRow(row);
     }
 
 private:
     bool header() const { return row_ < 0; }
 
-    QPointer<GameTable> table_;
     int row_;
     int column_;
 };
@@ -329,39 +343,31 @@ private:
 };
 
 // One tab of the records window's pages.
-class TabAccess final : public QAccessibleInterface, public QAccessibleActionInterface {
+class TabAccess final : public PartAccess<QTabBar>, public QAccessibleActionInterface {
 public:
     TabAccess(QTabBar* bar, int index)
-        : bar_(bar)
+        : PartAccess(bar)
         , index_(index)
     {
     }
 
-    bool isValid() const override { return bar_ && index_ < bar_->count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(bar_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    bool isValid() const override { return owner_ && index_ < owner_->count(); }
     QString text(QAccessible::Text t) const override
     {
         if (!isValid())
             return {};
         if (t == QAccessible::Name)
-            return bar_->tabText(index_);
+            return owner_->tabText(index_);
         if (t == QAccessible::Description)
-            return bar_->tabToolTip(index_);
+            return owner_->tabToolTip(index_);
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
         if (!isValid())
             return {};
-        const QRect r = bar_->tabRect(index_);
-        return QRect(bar_->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = owner_->tabRect(index_);
+        return QRect(owner_->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::Role role() const override { return QAccessible::PageTab; }
     QAccessible::State state() const override
@@ -369,13 +375,13 @@ public:
         QAccessible::State s;
         if (!isValid())
             return s;
-        if (!bar_->isVisible())
+        if (!owner_->isVisible())
             s.invisible = true;
         s.focusable = true;
         s.selectable = true;
-        const bool current = bar_->currentIndex() == index_;
+        const bool current = owner_->currentIndex() == index_;
         s.selected = current;
-        s.focused = current && bar_->hasFocus();
+        s.focused = current && owner_->hasFocus();
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override
@@ -393,14 +399,13 @@ public:
     {
         if (name != pressAction() || !isValid())
             return;
-        afterReturning(bar_, [bar = bar_, index = index_] {
+        afterReturning(owner_, [bar = owner_, index = index_] {
             if (bar)
                 bar->setCurrentIndex(index);
         });
     }
 
 private:
-    QPointer<QTabBar> bar_;
     int index_;
 };
 
