@@ -762,6 +762,41 @@ TEST_F(StoreFile, AFileSetAsideByAnotherCopyAsItIsOpenedIsNoReasonToRecordNothin
     EXPECT_EQ(s.games().size(), 1u);
 }
 
+// A log with no file beside it (its file moved away by a copy of the game
+// that stopped before it moved the log, or deleted by hand): SQLite would
+// play it into the fresh file made at that name, and show another file's
+// games as this one's. It is kept aside, byte for byte, and the fresh file
+// holds only what is played in it.
+TEST_F(StoreFile, ALogLeftWithoutItsFileIsNeverPlayedIntoAFreshOne)
+{
+    const fs::path other = folder / "other";
+    fs::create_directories(other);
+    std::string log;
+    {
+        Store s;
+        s.open(other / "records.sqlite");
+        ASSERT_TRUE(s.save(1, sample(700)));
+        ASSERT_TRUE(s.save(2, sample(400)));
+        log = bytesOf(other / "records.sqlite-wal"); // the games still only in the log
+    }
+    ASSERT_GT(log.size(), 32u) << "the games were not in the log";
+    writeBytes(file.string() + "-wal", log);
+
+    Store s;
+    s.open(file);
+    ASSERT_EQ(s.status().state, StoreStatus::State::Ok);
+    EXPECT_TRUE(s.games().empty()) << "the other file's games were played into the fresh one";
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().starts_with("records.sqlite.damaged-"))
+            kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].string().ends_with("-wal"));
+    EXPECT_EQ(bytesOf(kept[0]), log);
+    EXPECT_TRUE(s.save(3, sample(300)));
+    EXPECT_EQ(s.games().size(), 1u);
+}
+
 // The recorder keeps the games it read and those it wrote since: a read
 // counts them all, the games of this run once finished (once, even written
 // again after their end); a game another program wrote meanwhile is there
