@@ -73,6 +73,22 @@ print("replayed: score %d (%d carried), %d hits, %d rings, cells %s, %s"
 PY
 one_line_and_1 "past the last game" env XDG_DATA_HOME="$work/played" "$game" --replay 3
 
+# The game before it in its program kept without its course: the script
+# cannot play the run, says so in its first line, and still ends on the
+# game's own figures from a warm-up of its own.
+mkdir -p "$work/lacking/luokapo"
+cp "$work/played/luokapo/records.sqlite" "$work/lacking/luokapo/"
+python3 -c 'import sqlite3, sys; d = sqlite3.connect(sys.argv[1]); d.execute("DELETE FROM courses WHERE game_id = (SELECT min(id) FROM games)"); d.commit()' \
+    "$work/lacking/luokapo/records.sqlite" || fail "could not take the first game's course away"
+XDG_DATA_HOME=$work/lacking "$game" --replay 2 >"$work/script" 2>"$work/err" || fail "--replay 2 without the first course: $(cat "$work/err")"
+head -n 1 "$work/script" | grep -q '^# not exact: ' || fail "the script does not say first that it is not exact: $(head -n 3 "$work/script")"
+XDG_DATA_HOME=$work/lacking-again "$drive" --record <"$work/script" >/dev/null || fail "the driver failed on the script that is not exact"
+again=$(records "$work/lacking-again" | tail -n 1)
+for key in '"score":[0-9-]*' '"carried":[0-9]*' '"cells":\[[0-9,]*\]' '"end":"[a-z-]*"'; do
+    [[ $(grep -o "$key" <<<"$again") == "$(grep -o "$key" <<<"$kept")" ]] || fail "not exact, yet not the same game: $again against $kept"
+done
+echo "a game whose run lacks a course: said so in the script's first line, same score, carried score, cells and end"
+
 # A file of the version before events were kept.
 mkdir -p "$work/old/luokapo"
 python3 -c 'import sqlite3, sys; sqlite3.connect(sys.argv[1]).executescript(open(sys.argv[2]).read())' \
