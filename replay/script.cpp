@@ -195,15 +195,17 @@ void playCourse(std::ostream& out, const std::vector<Event>& events, bool last)
         out << "state\n";
 }
 
-std::optional<std::string> runScript(const std::vector<records::GameRecord>& run)
+bool runScript(std::ostream& out, const std::vector<records::GameRecord>& run, const CourseOf& courseOf)
 {
+    const auto playable = [](const std::optional<std::vector<Event>>& events) {
+        return events && !events->empty() && events->front().kind == Kind::Begin;
+    };
     if (run.empty())
-        return std::nullopt;
+        return false;
     for (const records::GameRecord& g : run)
-        if (g.events.empty() || g.events.front().kind != Kind::Begin)
-            return std::nullopt;
+        if (!playable(courseOf(g)))
+            return false;
     const records::GameRecord& game = run.back();
-    std::ostringstream out;
     heading(out, game);
     if (run.size() > 1)
         out << "# as its program played it: the " << run.size() - 1 << " game" << (run.size() > 2 ? "s" : "")
@@ -217,7 +219,10 @@ std::optional<std::string> runScript(const std::vector<records::GameRecord>& run
     game::Game between;
     game::chongzhi(between);
     for (std::size_t i = 0; i < run.size(); ++i) {
-        const std::vector<Event>& events = run[i].events;
+        const std::optional<std::vector<Event>> course = courseOf(run[i]);
+        if (!playable(course))
+            return false; // the file changed under the script: what it wrote so far stands unfinished
+        const std::vector<Event>& events = *course;
         const Event& begin = events.front();
         const bool last = i + 1 == run.size();
         if (last && run.size() > 1)
@@ -249,7 +254,7 @@ std::optional<std::string> runScript(const std::vector<records::GameRecord>& run
         else if (how == "game-over")
             game::follow(between, game::Followup::GameOver);
     }
-    return out.str();
+    return true;
 }
 
 } // namespace luokapo::replay
