@@ -61,6 +61,15 @@ for h in none 10000-games 100000-games; do
         row "  luokapo --records $course (s, MiB)" "$t" "$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1024 }')" "-" \
             "$([[ -z $course ]] && echo '< 1 s' || echo '-')" "$([[ -z $course ]] && ok "$t" 1 || echo -)"
     done
+    # The first game, and the last with every game its program played
+    # before it (in these histories, an eighth of them).
+    if [[ $h != none ]]; then
+        games=${h%-games}
+        for n in 1 "$games"; do
+            read -r t m < <(XDG_DATA_HOME=$work/$h /usr/bin/time -f '%e %M' "$build/luokapo" --replay "$n" 2>&1 >/dev/null | tail -n 1)
+            row "  luokapo --replay $n (s, MiB)" "$t" "$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1024 }')" "-" "-" "-"
+        done
+    fi
 done
 
 IFS='|' read -r _ ms before after < <("$build/bench/luokapo-bench-history" move \
