@@ -153,7 +153,9 @@ std::optional<Problem> whyNotWritable(const std::string& path)
     struct statvfs fs{};
     if (statvfs(folder.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
         return Problem::ofErrno(EROFS);
-    if (present(path) && access(path.c_str(), W_OK) != 0)
+    // One look at the file: one that is not there (or has just been set
+    // aside by another copy of the game) is no reason not to write.
+    if (access(path.c_str(), W_OK) != 0 && errno != ENOENT)
         return Problem{Problem::Kind::FileNotWritable, 0, path};
     if (access(folder.c_str(), W_OK) != 0)
         return Problem{Problem::Kind::FolderNotWritable, 0, folder};

@@ -141,10 +141,13 @@ void Store::openFile(const std::string& path)
                 const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
                 if (rc != SQLITE_OK) {
                     closeDb();
-                    if (!present(path) && ++movedByAnother < 4) {
-                        // Set aside by another copy of the game between
-                        // the look and the open: what comes at the name
-                        // next is opened as any file is.
+                    // Set aside by another copy of the game between the
+                    // look and the open (and perhaps a fresh file in its
+                    // place already): what lies at the name now is opened
+                    // as any file is.
+                    struct stat now{};
+                    const bool moved = lstat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino;
+                    if (moved && ++movedByAnother < 4) {
                         attempt = -1;
                         continue;
                     }

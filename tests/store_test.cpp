@@ -708,13 +708,15 @@ TEST_F(StoreFile, TwoWritersAtOnceKeepEveryGame)
 }
 
 // Another copy of the game on the same folder: just as this one opens the
-// damaged file to write, the other sets it aside and has not yet put a fresh
-// one in its place. SQLite's own file system, but for that.
+// damaged file to write, the other sets it aside, and has not yet put a
+// fresh one in its place or (`fresh` given) does so just after this one's
+// open has failed. SQLite's own file system, but for that.
 class AnotherCopySetsAside {
 public:
-    AnotherCopySetsAside(fs::path file, fs::path aside)
+    AnotherCopySetsAside(fs::path file, fs::path aside, fs::path fresh = {})
         : file_(std::move(file))
         , aside_(std::move(aside))
+        , fresh_(std::move(fresh))
         , real_(sqlite3_vfs_find(nullptr))
         , vfs_(*real_)
     {
@@ -732,15 +734,19 @@ private:
     {
         auto* self = static_cast<AnotherCopySetsAside*>(vfs->pAppData);
         const bool toWrite = (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE);
-        if (toWrite && name && !self->done_ && self->file_ == name) {
-            self->done_ = true;
-            fs::rename(self->file_, self->aside_);
-        }
-        return self->real_->xOpen(self->real_, name, f, flags, out);
+        if (!toWrite || !name || self->done_ || self->file_ != name)
+            return self->real_->xOpen(self->real_, name, f, flags, out);
+        self->done_ = true;
+        fs::rename(self->file_, self->aside_);
+        const int rc = self->real_->xOpen(self->real_, name, f, flags, out);
+        if (!self->fresh_.empty())
+            fs::create_hard_link(self->fresh_, self->file_);
+        return rc;
     }
 
     fs::path file_;
     fs::path aside_;
+    fs::path fresh_;
     sqlite3_vfs* real_;
     sqlite3_vfs vfs_;
     bool done_ = false;
@@ -748,18 +754,33 @@ private:
 
 TEST_F(StoreFile, AFileSetAsideByAnotherCopyAsItIsOpenedIsNoReasonToRecordNothing)
 {
-    writeBytes(file, std::string(9000, 'x'));
-    const fs::path aside = folder / "records.sqlite.damaged-20261215T120000Z";
-    const AnotherCopySetsAside other(file, aside); // outlives the store, whose file it serves
-    Store s;
-    s.open(file);
-    EXPECT_EQ(s.status().state, StoreStatus::State::Ok);
-    EXPECT_FALSE(s.status().problem && s.status().problem->kind == Problem::Kind::SetAside)
-        << "the other copy set it aside, not this one";
-    EXPECT_EQ(asides(), std::vector<fs::path>{aside});
-    EXPECT_EQ(bytesOf(aside), std::string(9000, 'x'));
-    EXPECT_TRUE(s.save(1, sample(300)));
-    EXPECT_EQ(s.games().size(), 1u);
+    // The other copy's fresh file, made whole beside the name as the game
+    // makes it.
+    const fs::path othersFresh = folder / "records.sqlite.new-1";
+    for (const bool freshInPlace : {false, true}) {
+        SCOPED_TRACE(freshInPlace ? "the other's fresh file in place just after" : "nothing at the name yet");
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        if (freshInPlace) {
+            Store other;
+            other.open(othersFresh);
+            ASSERT_TRUE(other.save(1, sample(700)));
+            other.close();
+        }
+        writeBytes(file, std::string(9000, 'x'));
+        const fs::path aside = folder / "records.sqlite.damaged-20261215T120000Z";
+        // It outlives the store, whose file it serves.
+        const AnotherCopySetsAside other(file, aside, freshInPlace ? othersFresh : fs::path());
+        Store s;
+        s.open(file);
+        EXPECT_EQ(s.status().state, StoreStatus::State::Ok) << diagnostic(s.status());
+        EXPECT_FALSE(s.status().problem && s.status().problem->kind == Problem::Kind::SetAside)
+            << "the other copy set it aside, not this one";
+        EXPECT_EQ(asides(), std::vector<fs::path>{aside});
+        EXPECT_EQ(bytesOf(aside), std::string(9000, 'x'));
+        EXPECT_TRUE(s.save(2, sample(300)));
+        EXPECT_EQ(s.games().size(), freshInPlace ? 2u : 1u) << "the other's game is in the same file";
+    }
 }
 
 // A log with no file beside it (its file moved away by a copy of the game
