@@ -19,27 +19,30 @@ int printScript(const std::string& path, long long line)
 {
     std::error_code ec;
     records::Store store;
-    const bool opened = !path.empty() && std::filesystem::exists(path, ec);
-    if (opened) {
+    const bool there = !path.empty() && std::filesystem::exists(path, ec);
+    if (there) {
         store.openToRead(path);
         if (store.status().problem) {
             std::fprintf(stderr, "luokapo: cannot read the records file %s\n", path.c_str());
             return 1;
         }
     }
-    // The games are read a row at a time, however long the history: game
-    // `line` first, then the games its program played before it.
+    // The games are read a row at a time, however long the history, up to
+    // game `line`; of those before it, only which program played them is
+    // kept.
     std::optional<records::GameRecord> found;
-    long long counted = 0;
-    if (opened)
+    std::vector<records::GameRecord::FileId> earlier;
+    if (there)
         store.eachGame([&](records::GameRecord& g) {
-            if (++counted != line)
-                return true;
-            found = std::move(g);
-            return false;
+            if (static_cast<long long>(earlier.size()) + 1 == line) {
+                found = std::move(g);
+                return false;
+            }
+            earlier.push_back(g.id);
+            return true;
         });
-    if (line < 1 || !found) {
-        std::fprintf(stderr, "luokapo: there is no game %lld in the records (%lld recorded)\n", line, counted);
+    if (!found) {
+        std::fprintf(stderr, "luokapo: there is no game %lld in the records (%zu recorded)\n", line, earlier.size());
         return 1;
     }
     records::GameRecord game = std::move(*found);
@@ -52,31 +55,19 @@ int printScript(const std::string& path, long long line)
                      line, game.rules);
         return 1;
     }
-    // The games its program played before it, their figures only: played
-    // first, each from its course as its turn comes, they leave the program
-    // as the game found it.
-    std::vector<records::GameRecord> run;
+    // The games its program played before it: played first, each from its
+    // course as its turn comes, they leave the program as the game found it.
+    std::vector<std::int64_t> before;
     if (game.id.ownerPid != 0) {
-        long long at = 0;
-        store.eachGame([&](records::GameRecord& g) {
-            if (++at >= line)
-                return false;
-            if (g.id.ownerPid == game.id.ownerPid && g.id.ownerStart == game.id.ownerStart)
-                run.push_back(std::move(g));
-            return true;
-        });
-        std::sort(run.begin(), run.end(), [](const auto& a, const auto& b) { return a.id.value < b.id.value; });
-    }
-    const bool alone = run.empty();
-    run.push_back(game);
-    const CourseOf courseOf = [&store, &game](const records::GameRecord& g) -> std::optional<std::vector<records::Event>> {
-        if (g.id.value == game.id.value)
-            return game.events;
-        return store.events(g.id.value);
-    };
-    if (game.id.ownerPid != 0 && runScript(std::cout, run, courseOf)) {
-        std::cout.flush();
-        return std::cout ? 0 : 1;
+        for (const records::GameRecord::FileId& id : earlier)
+            if (id.ownerPid == game.id.ownerPid && id.ownerStart == game.id.ownerStart)
+                before.push_back(id.value);
+        std::sort(before.begin(), before.end());
+        const CourseOf courseOf = [&store](std::int64_t id) { return store.events(id); };
+        if (runScript(std::cout, game, before, courseOf)) {
+            std::cout.flush();
+            return std::cout ? 0 : 1;
+        }
     }
     std::optional<std::string> script = driverScript(game);
     if (!script) {
@@ -86,7 +77,7 @@ int printScript(const std::string& path, long long line)
                      line);
         return 1;
     }
-    if (!alone)
+    if (!before.empty())
         script->insert(0, "# not exact: a game played before it in its program was kept without its course (or "
                           "by other rules), so it begins from a fresh program, with its score and lit cell made "
                           "up\n");

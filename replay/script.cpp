@@ -195,20 +195,23 @@ void playCourse(std::ostream& out, const std::vector<Event>& events, bool last)
         out << "state\n";
 }
 
-bool runScript(std::ostream& out, const std::vector<records::GameRecord>& run, const CourseOf& courseOf)
+bool runScript(std::ostream& out, const records::GameRecord& game, const std::vector<std::int64_t>& before,
+               const CourseOf& courseOf)
 {
     const auto playable = [](const std::optional<std::vector<Event>>& events) {
         return events && !events->empty() && events->front().kind == Kind::Begin;
     };
-    if (run.empty())
-        return false;
-    for (const records::GameRecord& g : run)
-        if (!playable(courseOf(g)))
+    // Each game of the run in turn: those before it from the file, then the game.
+    const auto courseAt = [&](std::size_t i) {
+        return i < before.size() ? courseOf(before[i]) : std::optional<std::vector<Event>>(game.events);
+    };
+    const std::size_t games = before.size() + 1;
+    for (std::size_t i = 0; i < games; ++i)
+        if (!playable(courseAt(i)))
             return false;
-    const records::GameRecord& game = run.back();
     heading(out, game);
-    if (run.size() > 1)
-        out << "# as its program played it: the " << run.size() - 1 << " game" << (run.size() > 2 ? "s" : "")
+    if (!before.empty())
+        out << "# as its program played it: the " << before.size() << " game" << (before.size() > 1 ? "s" : "")
             << " before it in that run first, each from its own course, so that it begins as it began\n";
     out << "release title.start\n";
     bool atTitle = false;
@@ -218,14 +221,14 @@ bool runScript(std::ostream& out, const std::vector<records::GameRecord>& run, c
     // over).
     game::Game between;
     game::chongzhi(between);
-    for (std::size_t i = 0; i < run.size(); ++i) {
-        const std::optional<std::vector<Event>> course = courseOf(run[i]);
+    for (std::size_t i = 0; i < games; ++i) {
+        const std::optional<std::vector<Event>> course = courseAt(i);
         if (!playable(course))
             return false; // the file changed under the script: what it wrote so far stands unfinished
         const std::vector<Event>& events = *course;
         const Event& begin = events.front();
-        const bool last = i + 1 == run.size();
-        if (last && run.size() > 1)
+        const bool last = i + 1 == games;
+        if (last && games > 1)
             out << "# the game itself\n";
         if (atTitle)
             out << "release title.start\n";

@@ -10,6 +10,7 @@
 // which keeps both.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -24,17 +25,20 @@ namespace luokapo::replay {
 // fresh program, made to find the score and lit cell the game began with.
 std::optional<std::string> driverScript(const records::GameRecord& game);
 
-// The course of a game, read when it is needed: none when it has none.
-using CourseOf = std::function<std::optional<std::vector<records::Event>>(const records::GameRecord&)>;
+// The course of the game numbered `id` in the file, read when it is
+// needed: none when it has none.
+using CourseOf = std::function<std::optional<std::vector<records::Event>>(std::int64_t id)>;
 
-// Writes to `out` the script of the last game of `run`, the games one program
-// played, oldest first, through that one (their figures; each one's course
-// read through `courseOf` as its turn comes, so that a long run is never
-// held whole): it plays them all from the program's start, so that the last
-// begins with the very counters, pace and lit cell it began with. False,
-// with nothing written, when a game of the run has no course (and, should a
-// course no longer read by its turn, false with the script unfinished).
-bool runScript(std::ostream& out, const std::vector<records::GameRecord>& run, const CourseOf& courseOf);
+// Writes to `out` the script of `game` (its course in its events) as its
+// program played it: first the games that program played before it
+// (`before`: their numbers in the file, oldest first; each one's course read
+// through `courseOf` as its turn comes, so that a long run is never held
+// whole), from the program's start, so that `game` begins with the very
+// counters, pace and lit cell it began with. False, with nothing written,
+// when a game of the run has no course (and, should a course no longer read
+// by its turn, false with the script unfinished).
+bool runScript(std::ostream& out, const records::GameRecord& game, const std::vector<std::int64_t>& before,
+               const CourseOf& courseOf);
 
 // A course's events after its beginning as driver commands; `last`: the
 // script ends with it (its end is shown), else another game follows.
