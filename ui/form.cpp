@@ -46,7 +46,6 @@ Form::Form(const QString& caption, QSize client, QPoint clientAt, Surface::Pictu
     , clientAt_(px(clientAt.x()), px(clientAt.y()))
 {
     setWindowTitle(caption);
-    setWindowIcon(assets::windowIcon());
     setCentralWidget(surface_);
 }
 
