@@ -46,6 +46,7 @@ Form::Form(const QString& caption, QSize client, QPoint clientAt, Surface::Pictu
     , clientAt_(px(clientAt.x()), px(clientAt.y()))
 {
     setWindowTitle(caption);
+    setWindowIcon(assets::windowIcon());
     setCentralWidget(surface_);
 }
 

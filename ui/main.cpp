@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <tuple>
 
-#include "assets/images.h"
 #include "platform/endsignals.h"
 #include "platform/random.h"
 #include "platform/services.h"
@@ -153,12 +152,10 @@ int main(int argc, char** argv)
     // Once the title window is up and painted, so as not to hold up the
     // first sight of the game: whether the window system's stamps are this
     // machine's clock (a few round trips to the X server; nothing before
-    // the title is timed), the records file opens, and the windows take
-    // their icon (eight pictures to decode), both windows alike.
+    // the title is timed), and the records file opens.
     QTimer::singleShot(300, &app, [&recorder] {
         luokapo::timing::checkWindowSystemClock();
         recorder.start();
-        QApplication::setWindowIcon(luokapo::assets::windowIcon());
     });
     return QApplication::exec();
 }
