@@ -5,8 +5,10 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QImage>
 #include <QtGlobal>
 
+#include "assets/iconpixels.h"
 #include "game/images.h"
 
 namespace luokapo::assets {
@@ -14,7 +16,6 @@ namespace luokapo::assets {
 namespace {
 
 const QString kPrefix = QStringLiteral(":/luokapo/images/");
-constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 72, 96, 128};
 constexpr QPoint kHotSpot(12, 1);
 
 bool highDensity(qreal ratio)
@@ -124,8 +125,11 @@ QIcon windowIcon()
 {
     static const QIcon icon = [] {
         QIcon i;
-        for (int size : kIconSizes)
-            i.addFile(kPrefix + QStringLiteral("icon-%1.png").arg(size), QSize(size, size));
+        for (std::size_t n = 0; n < kIconPixelCount; ++n) {
+            const IconPixels& p = kIconPixels[n];
+            i.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(p.argb), p.size, p.size,
+                                                  QImage::Format_ARGB32_Premultiplied)));
+        }
         return i;
     }();
     return icon;
@@ -144,8 +148,8 @@ QStringList resourcePaths()
         names << QString::number(n);
     for (const QString& name : names)
         paths << path(name, false) << path(name, true);
-    for (int size : kIconSizes)
-        paths << kPrefix + QStringLiteral("icon-%1.png").arg(size);
+    for (std::size_t n = 0; n < kIconPixelCount; ++n)
+        paths << kPrefix + QStringLiteral("icon-%1.png").arg(kIconPixels[n].size);
     return paths;
 }
 

@@ -89,6 +89,10 @@ TEST(Images, WindowPictures)
         EXPECT_TRUE(img.hasAlphaChannel()) << s;
         EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0) << "the corners are clear";
         EXPECT_GT(qRed(img.pixel(s / 2, s / 2)), 2 * qBlue(img.pixel(s / 2, s / 2))) << "a red ball";
+        const QImage drawn(QStringLiteral(":/luokapo/images/icon-%1.png").arg(s));
+        EXPECT_EQ(img.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << "the icon's pixels are its picture's, size " << s;
     }
     EXPECT_EQ(sizes.size(), 8);
 
