@@ -16,6 +16,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 pairs=${PAIRS:-7}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Run alone too: every XDG folder is the benchmark's own, never the player's
+# (each history below is its own XDG_DATA_HOME).
+export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache \
+    XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 QT_QPA_PLATFORM=offscreen python3 "$here/history.py" record "$build/luokapo-drive" "$work/source" 8 2>/dev/null

@@ -9,9 +9,12 @@ set -euo pipefail
 build=${1:-build}
 pairs=${PAIRS:-21}
 rows=$(mktemp)
-# The game keeps records under XDG_DATA_HOME: the benchmark's own folder.
+# The game keeps records under XDG_DATA_HOME: every XDG folder is the
+# benchmark's own, never the player's.
 xdg=$(mktemp -d)
-export XDG_DATA_HOME=$xdg/data XDG_CONFIG_HOME=$xdg/config XDG_CACHE_HOME=$xdg/cache
+export XDG_DATA_HOME=$xdg/data XDG_CONFIG_HOME=$xdg/config XDG_CACHE_HOME=$xdg/cache \
+    XDG_STATE_HOME=$xdg/state XDG_RUNTIME_DIR=$xdg/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 trap 'rm -rf "$rows" "$xdg"; [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null; true' EXIT
 
 display=""
