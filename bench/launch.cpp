@@ -18,6 +18,7 @@
 
 #include "stats.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -148,6 +149,22 @@ pid_t spawn(const std::string& program, const std::string& data = {})
     return pid;
 }
 
+// A program's file as the page cache holds it after a boot, not as the
+// linker has just written it. Freshly written, the file sits in the cache in
+// large folios, and a fault maps a whole folio: the game, whose pictures are
+// compiled in, then shows up to 1 MiB more resident for picture bytes it
+// never reads (a 2x background beside the title's pictures), which a bare
+// window has not. The warm-up run reads it back as any later start finds it.
+void asAfterABoot(const std::string& program)
+{
+    ::sync();
+    const int fd = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
 void stop(pid_t pid)
 {
     kill(pid, SIGTERM);
@@ -194,6 +211,7 @@ void xdotool(const std::string& args)
 // Start-up with a history against none: rows per history.
 int histories(int pairs, const std::string& game, const std::vector<std::string>& folders)
 {
+    asAfterABoot(game);
     Watcher watcher;
     const std::size_t n = folders.size();
     std::vector<std::vector<double>> start(n), cpu(n), rss(n), startRatio(n);
@@ -259,6 +277,8 @@ int main(int argc, char** argv)
     const std::string game = argv[2], bare = argv[3];
     Watcher watcher;
 
+    asAfterABoot(game);
+    asAfterABoot(bare);
     measure(watcher, game); // warm-up: caches, fonts
     measure(watcher, bare);
     std::vector<double> start[2], rss[2], pss[2], startRatio, rssRatio, pssRatio;
