@@ -13,7 +13,10 @@
 set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
-pairs=${PAIRS:-7}
+# Fifteen rounds: the title times of one history and another differ by a few
+# ms from start to start, and the median ratio of seven rounds moved by
+# ±0.05 from run to run on the same files.
+pairs=${PAIRS:-15}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Run alone too: every XDG folder is the benchmark's own, never the player's
