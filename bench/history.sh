@@ -13,10 +13,11 @@
 set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
-# Fifteen rounds: the title times of one history and another differ by a few
-# ms from start to start, and the median ratio of seven rounds moved by
-# ±0.05 from run to run on the same files.
-pairs=${PAIRS:-15}
+# Twenty-five rounds: a start now and then takes 10 ms longer than the
+# ones beside it, whatever its history, and the median ratio of seven
+# rounds moved by ±0.05 from run to run on the same files (of fifteen,
+# ×1.00–1.11 in one run of the whole bench).
+pairs=${PAIRS:-25}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Run alone too: every XDG folder is the benchmark's own, never the player's
