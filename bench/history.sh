@@ -58,12 +58,12 @@ for h in none 10000-games 100000-games; do
     ok() { awk -v v="$1" -v t="$2" 'BEGIN { print (v < t) ? "yes" : "NO" }'; }
     row "records window, $label (ms)" "$open" "-" "-" "< 100 ms" "$(ok "$open" 100)"
     row "  its slowest page (ms)" "$page" "-" "-" "< 50 ms" "$(ok "$page" 50)"
-    # With no game there is no game's page to open.
-    if [[ $gamepage == -* ]]; then
-        row "  a game's page (ms)" "-" "-" "-" "< 50 ms" "-"
-    else
-        row "  a game's page (ms)" "$gamepage" "-" "-" "< 50 ms" "$(ok "$gamepage" 50)"
-    fi
+    case $gamepage in
+        -) met=- ;; # with no game there is no game's page to open
+        failed) met=NO ;;
+        *) met=$(ok "$gamepage" 50) ;;
+    esac
+    row "  a game's page (ms)" "$gamepage" "-" "-" "< 50 ms" "$met"
     row "  memory, file open / window open (MiB)" "$rss" "$rsswin" "-" "-" "-"
     for course in "" "--course"; do
         times=() mem=()

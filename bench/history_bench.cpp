@@ -8,7 +8,8 @@
 //     everything read, each page's paint, a game's page opened on the last
 //     game, and the resident memory once the file is open and with the
 //     window open. Prints "window|open ms|page ms (worst)|game page ms|
-//     rss open MiB|rss window MiB".
+//     rss open MiB|rss window MiB", the game page "-" with no game and
+//     "failed" where it never showed.
 //   luokapo-bench-history move FILE V4
 //     writes V4: the games of FILE (any version) as version 4 kept them,
 //     every event a row; then times taking copies of it on to the present
@@ -79,23 +80,26 @@ int window(const std::string& file)
         worstPage = std::max(worstPage, static_cast<double>(clock.nsecsElapsed()) / 1e6);
     }
     const double withWindow = rssMiB();
-    double gamePageMs = -1;
+    std::string gamePage = "-";
     if (luokapo::records::Store probe; true) {
         probe.openToRead(file);
         const std::size_t n = probe.games().size();
         if (n > 0) {
+            gamePage = "failed";
             clock.restart();
             w.openGame(n - 1);
             if (auto* p = w.findChild<luokapo::recordsview::GamePage*>()) {
                 QSignalSpy read(p, &luokapo::recordsview::GamePage::shown);
                 if (p->loaded() || read.wait(60000)) {
                     p->grab();
-                    gamePageMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+                    char ms[32];
+                    std::snprintf(ms, sizeof ms, "%.1f", static_cast<double>(clock.nsecsElapsed()) / 1e6);
+                    gamePage = ms;
                 }
             }
         }
     }
-    std::printf("window|%.1f|%.1f|%.1f|%.1f|%.1f\n", openMs, worstPage, gamePageMs, open, withWindow);
+    std::printf("window|%.1f|%.1f|%s|%.1f|%.1f\n", openMs, worstPage, gamePage.c_str(), open, withWindow);
     return 0;
 }
 

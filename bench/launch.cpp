@@ -151,10 +151,11 @@ pid_t spawn(const std::string& program, const std::string& data = {})
 
 // A program's file as the page cache holds it after a boot, not as the
 // linker has just written it. Freshly written, the file sits in the cache in
-// large folios, and a fault maps a whole folio: the game, whose pictures are
-// compiled in, then shows up to 1 MiB more resident for picture bytes it
-// never reads (a 2x background beside the title's pictures), which a bare
-// window has not. The warm-up run reads it back as any later start finds it.
+// large folios, and a fault then maps more than the page it asks for: the
+// game, whose pictures are compiled in, shows up to 1 MiB more resident for
+// picture bytes it never reads (a 2x background beside the title's
+// pictures), which a bare window has not. The warm-up run reads the file
+// back as any later start finds it.
 void asAfterABoot(const std::string& program)
 {
     ::sync();
