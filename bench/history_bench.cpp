@@ -30,12 +30,13 @@
 #include <string>
 #include <thread>
 
-#include "records/recorder.h"
-#include "records/schema.h"
-#include "records/store.h"
+#include "record/names.h"
+#include "recording/recorder.h"
 #include "recordsview/gamepage.h"
 #include "recordsview/recordswindow.h"
 #include "stats.h"
+#include "store/schema.h"
+#include "store/store.h"
 
 namespace {
 
@@ -137,11 +138,11 @@ int move(const std::string& file, const std::string& v4)
             sqlite3_bind_int64(g, 1, id);
             sqlite3_bind_int64(g, 2, r.began);
             sqlite3_bind_int64(g, 3, r.ended);
-            sqlite3_bind_text(g, 4, endName(r.end.value_or(End::Interrupted)), -1, SQLITE_STATIC);
+            sqlite3_bind_text(g, 4, nameOf(r.end.value_or(End::Interrupted)), -1, SQLITE_STATIC);
             const int values[] = {r.score, r.highest, r.ticks, r.level, r.rings, r.missed};
             for (int i = 0; i < 6; ++i)
                 sqlite3_bind_int(g, 5 + i, values[i]);
-            sqlite3_bind_text(g, 11, onsetName(r.onset), -1, SQLITE_STATIC);
+            sqlite3_bind_text(g, 11, nameOf(r.onset), -1, SQLITE_STATIC);
             sqlite3_bind_int(g, 12, r.carried);
             sqlite3_step(g);
             sqlite3_reset(g);
@@ -167,9 +168,9 @@ int move(const std::string& file, const std::string& v4)
                 sqlite3_bind_int64(e, 1, id);
                 sqlite3_bind_int64(e, 2, static_cast<std::int64_t>(i));
                 sqlite3_bind_int(e, 3, v.atMs);
-                sqlite3_bind_text(e, 4, kindName(v.kind), -1, SQLITE_STATIC);
-                if (!v.what.empty())
-                    sqlite3_bind_text(e, 5, v.what.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(e, 4, nameOf(v.kind), -1, SQLITE_STATIC);
+                if (const std::string_view word = wordOf(v); !word.empty())
+                    sqlite3_bind_text(e, 5, word.data(), static_cast<int>(word.size()), SQLITE_STATIC);
                 if (counters) {
                     sqlite3_bind_int(e, 6, v.cell + 1);
                     sqlite3_bind_int(e, 7, v.ball ? 1 : 0);

@@ -15,8 +15,8 @@
 
 #include <memory>
 
-#include "records/recorder.h"
-#include "records/store.h"
+#include "recording/recorder.h"
+#include "store/store.h"
 #include "ui/controller.h"
 
 namespace {

@@ -25,13 +25,13 @@
 #include <filesystem>
 #include <random>
 
-#include "records/recorder.h"
-#include "records/store.h"
-#include "stats.h"
+#include "recording/madeup.h"
+#include "recording/recorder.h"
 #include "recordsview/gamepage.h"
 #include "recordsview/recordswindow.h"
-#include "replay/madeup.h"
 #include "replay/replay.h"
+#include "stats.h"
+#include "store/store.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ std::vector<double> writeGames(const std::string& file, int games, bool course)
     store.open(file);
     std::vector<double> times;
     for (int g = 0; g < games; ++g) {
-        const luokapo::records::GameRecord whole = luokapo::replay::madeUpGame(static_cast<unsigned>(g + 1));
+        const luokapo::records::GameRecord whole = luokapo::records::madeUpGame(static_cast<unsigned>(g + 1));
         // The record as it stood after each event.
         luokapo::replay::Replay replay(whole.events);
         luokapo::records::GameRecord r = whole;
@@ -207,13 +207,13 @@ int main(int argc, char** argv)
     const double bytesWithout = static_cast<double>(fs::file_size(folder + "/nocourse.sqlite")) / kCourseGames;
     std::size_t events = 0;
     for (int g = 0; g < kCourseGames; ++g)
-        events += luokapo::replay::madeUpGame(static_cast<unsigned>(g + 1)).events.size();
+        events += luokapo::records::madeUpGame(static_cast<unsigned>(g + 1)).events.size();
 
     // A game's page, opened from the long history's last game, kept with its course.
     {
         luokapo::records::Store store;
         store.open(file);
-        luokapo::records::GameRecord last = luokapo::replay::madeUpGame(99);
+        luokapo::records::GameRecord last = luokapo::records::madeUpGame(99);
         last.began = 1767225600 + kGames * 180;
         store.save(static_cast<std::uint64_t>(kGames + 1), last);
     }

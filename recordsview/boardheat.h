@@ -11,7 +11,7 @@
 #include <array>
 #include <vector>
 
-#include "records/digest.h"
+#include "stats/digest.h"
 
 namespace luokapo::recordsview {
 

@@ -15,12 +15,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "records/course.h"
-#include "records/store.h"
 #include "recordsview/gamelists.h"
 #include "recordsview/gametimeline.h"
 #include "recordsview/recordslook.h"
 #include "recordsview/replayboard.h"
+#include "stats/course.h"
+#include "store/store.h"
 
 namespace luokapo::recordsview {
 
@@ -113,7 +113,15 @@ QString partingText(const replay::Replay& whole, int keptScore)
     return where + what + tail;
 }
 
-GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder, QWidget* parent)
+ReadCourse ReadCourse::of(const records::Store& store, std::int64_t id)
+{
+    ReadCourse read;
+    read.events = store.events(id, &read.damaged, &read.rules);
+    return read;
+}
+
+GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder, QWidget* parent,
+                   std::optional<ReadCourse> course)
     : QDialog(parent)
     , game_(game)
     , notice_(look::wrappedLabel(nullptr, QStringLiteral("这一局的消息")))
@@ -204,6 +212,10 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     setMinimumSize(320, 240);
     fitScreen();
 
+    if (course) {
+        present(std::move(course->events), course->damaged, course->rules);
+        return;
+    }
     if (!game.events.empty() || !recorder || game.id.value == 0) {
         present(game.events, false, game.rules);
         return;
@@ -212,13 +224,10 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     QPointer<GamePage> self(this);
     const std::int64_t id = game.id.value;
     recorder->query([self, id](const records::Store& store) {
-        bool damaged = false;
-        int rules = game::kRulesVersion;
-        auto events = store.events(id, &damaged, &rules);
         QMetaObject::invokeMethod(
-            qApp, [self, e = std::move(events), damaged, rules] {
+            qApp, [self, read = ReadCourse::of(store, id)] {
                 if (self)
-                    self->present(e, damaged, rules);
+                    self->present(read.events, read.damaged, read.rules);
             },
             Qt::QueuedConnection);
     });

@@ -16,8 +16,8 @@
 #include <optional>
 #include <vector>
 
-#include "records/recorder.h"
-#include "records/stats.h"
+#include "record/gamerecord.h"
+#include "recording/recorder.h"
 #include "replay/playback.h"
 #include "replay/replay.h"
 
@@ -30,12 +30,25 @@ namespace luokapo::recordsview {
 class GameTimeline;
 class ReplayBoard;
 
+// A game's course as the file gives it, read on the writer's thread: none
+// when it could not be read, or was kept and does not decode (`damaged`);
+// `rules`, the version of the rules it was played by.
+struct ReadCourse {
+    std::optional<std::vector<records::Event>> events;
+    bool damaged = false;
+    int rules = game::kRulesVersion;
+
+    static ReadCourse of(const records::Store& store, std::int64_t id);
+};
+
 class GamePage : public QDialog {
     Q_OBJECT
 public:
-    // The game's course is read through `recorder` unless `game` holds it;
-    // with neither, the page has only the game's figures.
-    GamePage(const records::GameRecord& game, records::Recorder* recorder, QWidget* parent = nullptr);
+    // The game's course is `course` when it was read with the game, else
+    // read through `recorder` unless `game` holds it; with none of them,
+    // the page has only the game's figures.
+    GamePage(const records::GameRecord& game, records::Recorder* recorder, QWidget* parent = nullptr,
+             std::optional<ReadCourse> course = std::nullopt);
 
     // The game's course has been read (none: it could not be).
     // The course read for the page; none when it could not be read, or was

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-#include "records/course.h"
+#include "stats/course.h"
 
 namespace luokapo::recordsview {
 

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "records/stats.h"
 #include "recordsview/recordslook.h"
+#include "stats/stats.h"
 
 namespace luokapo::recordsview {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "records/digest.h"
+#include "stats/digest.h"
 
 namespace luokapo::recordsview {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "records/problem.h"
+#include "store/problem.h"
 
 namespace luokapo::recordsview {
 

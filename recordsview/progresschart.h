@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "records/digest.h"
 #include "recordsview/recordslook.h"
+#include "stats/digest.h"
 
 namespace luokapo::recordsview {
 

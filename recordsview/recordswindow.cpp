@@ -21,7 +21,6 @@
 
 #include <algorithm>
 
-#include "records/stats.h"
 #include "recordsview/access.h"
 #include "recordsview/boardheat.h"
 #include "recordsview/gamelists.h"
@@ -30,6 +29,7 @@
 #include "recordsview/problemwords.h"
 #include "recordsview/progresschart.h"
 #include "recordsview/recordslook.h"
+#include "stats/stats.h"
 
 namespace luokapo::recordsview {
 
@@ -325,7 +325,8 @@ void RecordsWindow::openGame(std::size_t index)
         return; // one page at a time
     if (const records::Digest::Kept* kept = digest_->kept(index))
         return openPage(kept->game);
-    // A game the lists do not hold is read from the file, that one alone.
+    // A game the lists do not hold is read from the file, that one alone,
+    // with its course.
     const std::int64_t id = digest_->idOf(index);
     if (!recorder_ || id == 0)
         return;
@@ -333,23 +334,26 @@ void RecordsWindow::openGame(std::size_t index)
     QPointer<RecordsWindow> self(this);
     recorder_->query([self, id](const records::Store& store) {
         auto game = store.game(id);
+        std::optional<ReadCourse> course;
+        if (game)
+            course = ReadCourse::of(store, id);
         QMetaObject::invokeMethod(
-            qApp, [self, g = std::move(game)] {
+            qApp, [self, g = std::move(game), c = std::move(course)] {
                 if (!self)
                     return;
                 self->opening_ = false;
                 if (g)
-                    self->openPage(*g);
+                    self->openPage(*g, c);
             },
             Qt::QueuedConnection);
     });
 }
 
-void RecordsWindow::openPage(const records::GameRecord& game)
+void RecordsWindow::openPage(const records::GameRecord& game, std::optional<ReadCourse> course)
 {
     if (findChild<GamePage*>())
         return;
-    auto* page = new GamePage(game, recorder_, this);
+    auto* page = new GamePage(game, recorder_, this, std::move(course));
     page->setAttribute(Qt::WA_DeleteOnClose);
     page->open();
 }

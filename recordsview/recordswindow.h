@@ -13,7 +13,10 @@
 
 #include <QDialog>
 
-#include "records/recorder.h"
+#include <optional>
+
+#include "recording/recorder.h"
+#include "recordsview/gamepage.h"
 
 class QLabel;
 class QPushButton;
@@ -58,7 +61,7 @@ private:
     // The notices as tall as their words at the window's width, up to a
     // third of it; past that they scroll.
     void fitNotices();
-    void openPage(const records::GameRecord& game);
+    void openPage(const records::GameRecord& game, std::optional<ReadCourse> course = std::nullopt);
 
     QLabel* status_;
     QLabel* empty_;

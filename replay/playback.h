@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "records/events.h"
+#include "record/events.h"
 #include "replay/replay.h"
 
 namespace luokapo::replay {

@@ -4,39 +4,12 @@
 #include "replay.h"
 
 #include <algorithm>
-#include <deque>
 #include <utility>
-
-#include "records/packedcourse.h"
 
 namespace luokapo::replay {
 
 using records::Event;
 using Kind = Event::Kind;
-
-namespace {
-
-// The two values a tick drew, handed out again.
-class Draws final : public game::RandomSource {
-public:
-    Draws(double a, double b)
-        : values_{static_cast<float>(a), static_cast<float>(b)}
-    {
-    }
-    float next() override
-    {
-        if (values_.empty())
-            return 0.0f; // the rules never ask a tick for a third
-        const float v = values_.front();
-        values_.pop_front();
-        return v;
-    }
-
-private:
-    std::deque<float> values_;
-};
-
-} // namespace
 
 Replay::Replay(std::vector<Event> events, int rules)
     : events_(std::move(events))
@@ -50,7 +23,7 @@ Replay::Replay(std::vector<Event> events, int rules)
     if (!playable_)
         return;
     const Event& first = events_.front();
-    game_ = records::openingOf(first);
+    player_ = records::CoursePlayer(first);
     account_ = records::Account(first.score);
     account_.record().highest = first.highest;
     next_ = 1;
@@ -59,7 +32,7 @@ Replay::Replay(std::vector<Event> events, int rules)
 void Replay::disagree(Parting::What what, int kept, int made)
 {
     if (!mismatch_)
-        mismatch_ = Parting{next_, game_.state.shijian, what, kept, made};
+        mismatch_ = Parting{next_, game().state.shijian, what, kept, made};
 }
 
 bool Replay::step()
@@ -67,42 +40,41 @@ bool Replay::step()
     if (atEnd())
         return false;
     const Event& e = events_[next_];
-    game::State& s = game_.state;
+    // A course opens once: a second beginning is told, never played.
+    const game::Happened happened = e.kind == Kind::Begin ? game::Happened{} : player_.play(e).happened;
+    const game::Game& g = player_.game();
+    const game::State& s = g.state;
+    using W = Parting::What;
     switch (e.kind) {
     case Kind::Begin:
-        disagree(Parting::What::Opening, 0, 0); // a course opens once
+        disagree(W::Opening, 0, 0);
         break;
-    case Kind::Tick: {
-        Draws draws(e.draw1, e.draw2);
-        account_.ticked(game_, game::tick(game_, draws).happened);
-        using W = Parting::What;
+    case Kind::Tick:
+        account_.ticked(g, happened);
         if (s.oo != e.cell)
             disagree(W::Cell, e.cell, s.oo);
         else if ((s.qq == game::kTrue) != e.ball)
             disagree(W::Kind, e.ball, s.qq == game::kTrue);
-        else if (game_.board.interval != e.interval)
-            disagree(W::Pace, e.interval, game_.board.interval);
+        else if (g.board.interval != e.interval)
+            disagree(W::Pace, e.interval, g.board.interval);
         else if (s.fen != e.score)
             disagree(W::Score, e.score, s.fen);
         else if (s.tfen != e.highest)
             disagree(W::Highest, e.highest, s.tfen);
         break;
-    }
     case Kind::Press: {
-        const bool hit = account_.struck(game_, game::strike(game_, e.cell).happened).has_value();
+        const bool hit = account_.struck(g, happened).has_value();
         if (hit != e.ball)
-            disagree(Parting::What::Strike, e.ball, hit);
+            disagree(W::Strike, e.ball, hit);
         else if (s.fen != e.score)
-            disagree(Parting::What::Score, e.score, s.fen);
+            disagree(W::Score, e.score, s.fen);
         break;
     }
+    case Kind::End:
+        account_.ended(g, e.end);
+        break;
     case Kind::Stop:
     case Kind::Go:
-        game::pauseResume(game_);
-        break;
-    case Kind::End:
-        account_.ended(game_, records::endFromName(e.what));
-        break;
     case Kind::Shown:
         break;
     }

@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "game/game.h"
-#include "records/account.h"
-#include "records/events.h"
-#include "records/stats.h"
+#include "record/account.h"
+#include "record/courseplayer.h"
+#include "record/events.h"
+#include "record/gamerecord.h"
 
 namespace luokapo::replay {
 
@@ -41,7 +42,7 @@ public:
     void finish();
 
     // The game as the rules have made it so far.
-    const game::Game& game() const { return game_; }
+    const game::Game& game() const { return player_.game(); }
     // The last event played, if a strike: the cell the player pressed.
     std::optional<int> pressed() const;
     // The first event at which the rules made something other than what was
@@ -71,7 +72,7 @@ private:
     std::vector<records::Event> events_;
     bool playable_ = false;
     std::size_t next_ = 0;
-    game::Game game_;
+    records::CoursePlayer player_;
     records::Account account_;
     std::optional<Parting> mismatch_;
 };

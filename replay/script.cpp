@@ -7,12 +7,14 @@
 #include <sstream>
 
 #include "game/game.h"
+#include "game/scripteddraws.h"
 #include "replay/replay.h"
 
 namespace luokapo::replay {
 
 using records::Event;
 using Kind = Event::Kind;
+using records::End;
 
 namespace {
 
@@ -21,20 +23,6 @@ std::string lightDraws(int cell, bool ball)
 {
     return "draw " + std::string(ball ? "0.9" : "0.1") + " " + drawText((cell + 0.5) / game::kCellCount) + "\n";
 }
-
-// The two draws of a tick, as the driver hands them to the rules.
-class Fixed final : public game::RandomSource {
-public:
-    Fixed(float first, float second)
-        : values_{first, second}
-    {
-    }
-    float next() override { return values_[taken_++ % 2]; }
-
-private:
-    float values_[2];
-    int taken_ = 0;
-};
 
 // A warm-up game that wins `score` and leaves `lit` lit: a tick and its
 // strike at a time, each played by the rules as it is written, so that
@@ -53,7 +41,7 @@ std::string warmUp(int score, std::optional<std::pair<int, bool>> lit)
     const auto after = [&cell](game::Game on, bool ball) {
         if (on.state.shijian == kRestartAt)
             game::start(on, game::StartForm::Menu);
-        Fixed draws(ball ? 0.9f : 0.1f, static_cast<float>((cell + 0.5) / game::kCellCount));
+        game::ScriptedDraws draws{ball ? 0.9f : 0.1f, static_cast<float>((cell + 0.5) / game::kCellCount)};
         game::tick(on, draws);
         game::strike(on, on.state.oo);
         return on;
@@ -137,7 +125,7 @@ std::optional<std::string> driverScript(const records::GameRecord& game)
         if (strikeFirst)
             lit = std::make_pair(begin.cell, begin.ball);
         out << warmUp(begin.score, lit);
-        out << "# the game itself\n" << (begin.what == "restart" ? "click game.restart\n" : "menu game.kaishi\n");
+        out << "# the game itself\n" << (begin.began == Event::Began::Restart ? "click game.restart\n" : "menu game.kaishi\n");
     }
     // A clock that first starts again stood still when the game began.
     for (const Event& e : events)
@@ -163,7 +151,7 @@ void playCourse(std::ostream& out, const std::vector<Event>& events, bool last)
             out << "click game.cell" << e.cell << "\n";
             break;
         case Kind::Stop:
-            out << (e.what == "records" ? "menu game.chengjijilu\n" : "click game.pause\n");
+            out << (e.by == Event::By::Records ? "menu game.chengjijilu\n" : "click game.pause\n");
             break;
         case Kind::Go:
             out << "click game.pause\n";
@@ -173,17 +161,17 @@ void playCourse(std::ostream& out, const std::vector<Event>& events, bool last)
             // the state; any other end shows it first. A game that another
             // follows in the script leaves the start or restart to it.
             if (!last) {
-                if (e.what == "back")
+                if (e.end == End::Back)
                     out << "click game.back\n";
                 break;
             }
-            if (e.what == "back")
+            if (e.end == End::Back)
                 out << "state\nclick game.back\n";
-            else if (e.what == "start")
+            else if (e.end == End::Start)
                 out << "state\nmenu game.kaishi\n";
-            else if (e.what == "restart")
+            else if (e.end == End::Restart)
                 out << "state\nclick game.restart\n";
-            else if (e.what != "time-up" && e.what != "game-over")
+            else if (e.end != End::TimeUp && e.end != End::GameOver)
                 out << "state\n";
             break;
         case Kind::Begin:
@@ -234,27 +222,28 @@ bool runScript(std::ostream& out, const records::GameRecord& game, const std::ve
             out << "release title.start\n";
         // A game that began with a tick, its clock set going by the pause
         // button between two games (a press no game kept).
-        if (begin.what == "tick" && !between.board.timerEnabled)
+        if (begin.began == Event::Began::Tick && !between.board.timerEnabled)
             out << "click game.pause\n";
         // Every start and restart through the menu, whose items are never
         // locked: the buttons are locked or free as games no record keeps
         // (begun and left before a tick) left them, and the rules keep the
         // score and the pace alike either way.
-        if (begin.what == "start")
+        if (begin.began == Event::Began::Start)
             out << "menu game.kaishi\n";
-        else if (begin.what == "restart")
+        else if (begin.began == Event::Began::Restart)
             out << "menu game.chonglai\n";
         // The clock, the board and the counters are as the games before
         // left them: nothing is made up.
         playCourse(out, events, last);
-        const std::string how = events.back().kind == Kind::End ? events.back().what : std::string();
-        atTitle = how == "back" || how == "game-over";
+        // A course cut short (the program gone mid-game) ends as nothing.
+        const End how = events.back().kind == Kind::End ? events.back().end : End::Interrupted;
+        atTitle = how == End::Back || how == End::GameOver;
         Replay played(events);
         played.finish();
         between = played.game();
-        if (how == "back")
+        if (how == End::Back)
             game::back(between);
-        else if (how == "game-over")
+        else if (how == End::GameOver)
             game::follow(between, game::Followup::GameOver);
     }
     return true;

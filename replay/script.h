@@ -17,7 +17,7 @@
 #include <vector>
 #include <string>
 
-#include "records/stats.h"
+#include "record/gamerecord.h"
 
 namespace luokapo::replay {
 

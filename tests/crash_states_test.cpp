@@ -28,10 +28,10 @@
 #include <thread>
 
 #include "logged_vfs.h"
-#include "records/events.h"
-#include "records/recorder.h"
-#include "records/stats.h"
-#include "records/store.h"
+#include "record/events.h"
+#include "record/gamerecord.h"
+#include "recording/recorder.h"
+#include "store/store.h"
 
 namespace luokapo::records {
 namespace {
@@ -225,7 +225,7 @@ TEST_F(CrashStates, TheFilesWholeLifeFromAnEmptyFolder)
     ASSERT_EQ(waitpid(child, nullptr, 0), child);
 
     const auto withCourse = [](GameRecord g) {
-        g.events = {Event::of(Event::Kind::Begin, "start")};
+        g.events = {Event::beginning(Event::Began::Start)};
         for (std::size_t i = 0; i < g.hits.size(); ++i) {
             Event tick = Event::of(Event::Kind::Tick);
             tick.atMs = static_cast<int>(i) * 900 + 700;
@@ -237,7 +237,7 @@ TEST_F(CrashStates, TheFilesWholeLifeFromAnEmptyFolder)
             g.events.push_back(tick);
         }
         if (g.end)
-            g.events.push_back(Event::of(Event::Kind::End, "time-up"));
+            g.events.push_back(Event::ended(End::TimeUp));
         return g;
     };
 

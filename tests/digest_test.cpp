@@ -10,7 +10,7 @@
 #include <cmath>
 #include <random>
 
-#include "records/digest.h"
+#include "stats/digest.h"
 
 namespace luokapo::records {
 namespace {

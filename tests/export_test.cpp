@@ -17,9 +17,10 @@
 
 #include <filesystem>
 
-#include "records/export.h"
-#include "records/store.h"
-#include "replay/madeup.h"
+#include "cli/export.h"
+#include "record/names.h"
+#include "recording/madeup.h"
+#include "store/store.h"
 
 namespace luokapo::records {
 namespace {
@@ -42,7 +43,7 @@ std::vector<GameRecord> someGames()
 {
     std::vector<GameRecord> games;
     for (unsigned seed : {1u, 2u, 9u})
-        games.push_back(replay::madeUpGame(seed, seed == 9 ? 300 : 0));
+        games.push_back(records::madeUpGame(seed, seed == 9 ? 300 : 0));
     GameRecord old; // kept before cells, times or an end were
     old.began = 1797194236;
     old.ended = 1797194299;
@@ -65,7 +66,7 @@ TEST(Export, EachLineIsTheGameAsQtWritesIt)
         EXPECT_EQ(o.keys(), (QStringList{"began", "carried", "cells", "end", "ended", "highest", "hits", "level",
                                          "missed", "onset", "rings", "score", "ticks"}));
         EXPECT_EQ(o["began"].toString().toStdString(), isoUtc(g.began));
-        EXPECT_EQ(o["end"].toString().toStdString(), g.end ? endName(*g.end) : "interrupted");
+        EXPECT_EQ(o["end"].toString().toStdString(), g.end ? nameOf(*g.end) : "interrupted");
         EXPECT_EQ(o["score"].toInt(), g.score);
         EXPECT_EQ(o["carried"].toInt(), g.carried);
         const QJsonArray hits = o["hits"].toArray(), cells = o["cells"].toArray();
@@ -98,7 +99,7 @@ TEST(Export, TheCourseEventByEvent)
             const Event& e = g.events[i];
             const QJsonObject v = course[static_cast<qsizetype>(i)].toObject();
             SCOPED_TRACE(i);
-            EXPECT_EQ(v["event"].toString().toStdString(), kindName(e.kind));
+            EXPECT_EQ(v["event"].toString().toStdString(), nameOf(e.kind));
             EXPECT_EQ(v["at"].toInt(), e.atMs);
             using K = Event::Kind;
             switch (e.kind) {
@@ -117,17 +118,17 @@ TEST(Export, TheCourseEventByEvent)
                 EXPECT_EQ(v["cell"].toInt(), e.cell + 1);
                 EXPECT_EQ(v["hit"].toBool(), e.ball);
                 EXPECT_EQ(v["score"].toInt(), e.score);
-                EXPECT_EQ(v["stamp"].isNull(), e.what.empty());
+                EXPECT_EQ(v["stamp"].isNull(), !e.press);
                 break;
             case K::Shown:
-                EXPECT_EQ(v["stamp"].toString().toStdString(), e.what);
+                EXPECT_EQ(v["stamp"].toString().toStdString(), wordOf(e));
                 break;
             case K::Stop:
             case K::Go:
-                EXPECT_EQ(v["by"].toString().toStdString(), e.what);
+                EXPECT_EQ(v["by"].toString().toStdString(), wordOf(e));
                 break;
             case K::End:
-                EXPECT_EQ(v["how"].toString().toStdString(), e.what);
+                EXPECT_EQ(v["how"].toString().toStdString(), wordOf(e));
                 break;
             }
         }

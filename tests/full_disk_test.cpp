@@ -20,9 +20,9 @@
 #include <future>
 #include <string>
 
-#include "records/recorder.h"
-#include "records/store.h"
+#include "recording/recorder.h"
 #include "recordsview/problemwords.h"
+#include "store/store.h"
 
 namespace luokapo::records {
 namespace {

@@ -25,18 +25,18 @@
 
 #include <filesystem>
 
-#include "records/course.h"
-#include "records/recorder.h"
-#include "records/packedcourse.h"
-#include "records/store.h"
+#include "pixels.h"
+#include "record/packedcourse.h"
+#include "recording/madeup.h"
+#include "recording/recorder.h"
 #include "recordsview/gamepage.h"
 #include "recordsview/gametimeline.h"
 #include "recordsview/progresschart.h"
 #include "recordsview/recordslook.h"
 #include "recordsview/recordswindow.h"
 #include "recordsview/replayboard.h"
-#include "replay/madeup.h"
-#include "pixels.h"
+#include "stats/course.h"
+#include "store/store.h"
 
 namespace luokapo::recordsview {
 namespace {
@@ -45,6 +45,8 @@ namespace fs = std::filesystem;
 using test::pixelsNear;
 using records::Event;
 using records::GameRecord;
+using records::End;
+using records::PressTime;
 
 QString shownText(QWidget* w)
 {
@@ -75,7 +77,7 @@ protected:
         records::Store s;
         s.open((folder / "records.sqlite").string());
         for (unsigned i = 0; i < 3; ++i) {
-            GameRecord g = replay::madeUpGame(i + 1, i == 2 ? 300 : 0);
+            GameRecord g = records::madeUpGame(i + 1, i == 2 ? 300 : 0);
             s.save(i + 1, g);
             kept.push_back(g);
         }
@@ -232,9 +234,9 @@ TEST(GamePageOfALongHistory, AGameTheListsDoNotHoldIsReadForItsPage)
         records::Store s;
         s.open((folder / "records.sqlite").string());
         for (unsigned i = 0; i < 30; ++i) {
-            GameRecord g = replay::madeUpGame(i + 1);
+            GameRecord g = records::madeUpGame(i + 1);
             g.end = records::End::Back; // none among the best ten
-            g.events.back().what = "back";
+            g.events.back().end = records::End::Back;
             g.began = 1797000000 + 100 * i;
             ASSERT_TRUE(s.save(i + 1, g));
             games.push_back(g);
@@ -315,7 +317,7 @@ GameRecord shortGame()
     GameRecord g;
     g.began = 1797300000;
     g.end = records::End::Exit;
-    Event b = Event::of(Event::Kind::Begin, "start");
+    Event b = Event::beginning(Event::Began::Start);
     b.interval = 2000;
     g.events.push_back(b);
     const double draws[][2] = {{0.9, 0.05}, {0.2, 0.5}, {0.9, 0.95}};
@@ -346,7 +348,7 @@ GameRecord shortGame()
         g.events.push_back(t);
         if (i == 0) {
             game::strike(rules, rules.state.oo);
-            Event p = Event::of(Event::Kind::Press, "event");
+            Event p = Event::pressed(PressTime::WindowSystem);
             p.atMs = 250;
             p.cell = rules.state.oo;
             p.ball = true;
@@ -357,7 +359,7 @@ GameRecord shortGame()
             g.cells.emplace_back(rules.state.oo + 1);
         }
     }
-    Event e = Event::of(Event::Kind::End, "exit");
+    Event e = Event::ended(End::Exit);
     e.atMs = 700;
     g.events.push_back(e);
     g.score = rules.state.fen;

@@ -8,9 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
-#include "records/packedcourse.h"
-#include "replay/madeup.h"
+#include "record/packedcourse.h"
+#include "recording/madeup.h"
 
 namespace luokapo::records {
 namespace {
@@ -29,7 +30,7 @@ TEST(PackedCourse, WholeGamesComeBackExactlyInAFewBytesAnEvent)
 {
     std::size_t bytes = 0, events = 0;
     for (unsigned seed = 1; seed <= 200; ++seed) {
-        const GameRecord g = replay::madeUpGame(seed, seed % 5 ? 0 : 300);
+        const GameRecord g = records::madeUpGame(seed, seed % 5 ? 0 : 300);
         ASSERT_FALSE(g.events.empty());
         const Bytes packed = pack(g.events);
         const auto back = unpack(packed);
@@ -47,7 +48,7 @@ TEST(PackedCourse, WholeGamesComeBackExactlyInAFewBytesAnEvent)
 
 TEST(PackedCourse, WhatTheRulesWouldNotMakeIsKeptAsItWas)
 {
-    const std::vector<Event> base = keptCourse(replay::madeUpGame(7).events);
+    const std::vector<Event> base = keptCourse(records::madeUpGame(7).events);
     const auto firstOf = [&](Kind kind) {
         for (std::size_t i = 0; i < base.size(); ++i)
             if (base[i].kind == kind)
@@ -65,7 +66,7 @@ TEST(PackedCourse, WhatTheRulesWouldNotMakeIsKeptAsItWas)
         {"a draw off the generator's grid", [&](auto& e) { e[firstOf(Kind::Tick)].draw2 = 0.1f; }},
         {"a press off the lit cell", [&](auto& e) { auto& p = e[firstOf(Kind::Press)]; p.cell = (p.cell + 4) % 9; }},
         {"a press's score", [&](auto& e) { e[firstOf(Kind::Press)].score += 100; }},
-        {"a word no version wrote", [&](auto& e) { e.back().what = "meteor"; }},
+        {"a press with no mouse", [&](auto& e) { e[firstOf(Kind::Press)].press.reset(); }},
         {"time running backwards", [&](auto& e) { e[3].atMs = -5000; }},
     };
     for (const auto& bend : bends) {
@@ -82,7 +83,7 @@ TEST(PackedCourse, ACutOrBentValueDoesNotDecode)
     // A cell off the board is kept, and told as damage when read: the rules
     // never index the board with it.
     for (const auto kind : {Kind::Begin, Kind::Tick, Kind::Press}) {
-        std::vector<Event> events = replay::madeUpGame(5).events;
+        std::vector<Event> events = records::madeUpGame(5).events;
         for (Event& e : events)
             if (e.kind == kind) {
                 e.cell = kind == Kind::Press ? 9 : -1;
@@ -91,7 +92,7 @@ TEST(PackedCourse, ACutOrBentValueDoesNotDecode)
         EXPECT_FALSE(unpack(pack(events))) << static_cast<int>(kind);
     }
 
-    const Bytes packed = pack(replay::madeUpGame(3).events);
+    const Bytes packed = pack(records::madeUpGame(3).events);
     for (std::size_t n = 0; n < packed.size(); ++n)
         EXPECT_FALSE(unpack(packed.data(), n)) << "cut to " << n << " bytes";
     Bytes longer = packed;
@@ -114,12 +115,46 @@ Bytes signedValue(Bytes bytes)
     return bytes;
 }
 
+// The check value is the CRC-32 of zlib and PNG, continued piece by piece;
+// a piece of no bytes (at no address, as a NULL column reads) changes
+// nothing, as a row's check value needs.
+TEST(PackedCourse, TheCheckIsTheCrc32ContinuedPieceByPiece)
+{
+    const std::string text = "123456789";
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    EXPECT_EQ(checksum(bytes, text.size()), 0xCBF43926u);
+    const std::uint32_t first = checksum(bytes, 4);
+    EXPECT_EQ(checksum(bytes + 4, 5, first), 0xCBF43926u);
+    EXPECT_EQ(checksum(nullptr, 0, first), first);
+    EXPECT_EQ(checksum(nullptr, 0), 0u);
+}
+
+// Each word belongs to its kind: a stop that says the time was up, or an
+// end that says the button, is no course any version wrote.
+TEST(PackedCourse, AWordOfAnotherKindDoesNotDecode)
+{
+    // A course of a beginning at 2000 ms a tick (by "start") and one more
+    // event of no time (its head byte given): the number of its word sits
+    // above the kind's three bits, a stop's and a go's above one more.
+    const auto course = [](std::uint8_t second) {
+        return signedValue({1, 2, 0 | 1 << 3, 0, 0, 0, 0, 0xA0, 0x1F, second, 0});
+    };
+    const auto end = [](std::uint8_t word) { return static_cast<std::uint8_t>(6 | word << 3); };
+    const auto stop = [](std::uint8_t word) { return static_cast<std::uint8_t>(5 | (word << 1) << 3); };
+    const auto sound = unpack(course(end(15))); // "exit"
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->back(), Event::ended(End::Exit));
+    ASSERT_TRUE(unpack(course(stop(5)))); // "button"
+    EXPECT_FALSE(unpack(course(end(5)))) << "an end by the button";
+    EXPECT_FALSE(unpack(course(stop(12)))) << "a stop by time up";
+}
+
 // Each course says which rules it was played by; one of rules this game
 // does not have is never read as one of its own. The first rules' courses
 // are kept as they always were; one that names them is read alike.
 TEST(PackedCourse, ACourseKeepsTheVersionOfItsRules)
 {
-    const std::vector<Event> events = replay::madeUpGame(9).events;
+    const std::vector<Event> events = records::madeUpGame(9).events;
     const Bytes ours = pack(events);
     EXPECT_EQ(rulesOf(ours), game::kRulesVersion);
     ASSERT_TRUE(unpack(ours));
@@ -146,7 +181,7 @@ TEST(PackedCourse, ACourseKeepsTheVersionOfItsRules)
 // them (the sanitizer build watches) and gives a course or none.
 TEST(PackedCourse, ForgedValuesAreReadWithinTheirBounds)
 {
-    const Bytes real = pack(replay::madeUpGame(11).events);
+    const Bytes real = pack(records::madeUpGame(11).events);
     std::mt19937 gen(28);
     int decoded = 0;
     for (int round = 0; round < 20000; ++round) {

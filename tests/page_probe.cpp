@@ -16,10 +16,10 @@
 
 #include <cstdio>
 
-#include "records/export.h"
-#include "records/recorder.h"
+#include "recording/recorder.h"
 #include "recordsview/gamepage.h"
 #include "recordsview/recordswindow.h"
+#include "store/playerfile.h"
 
 int main(int argc, char** argv)
 {

@@ -20,10 +20,10 @@
 
 #include <gtest/gtest.h>
 
-#include "records/stats.h"
+#include "record/gamerecord.h"
+#include "recording/madeup.h"
 #include "recordsview/gamepage.h"
 #include "recordsview/recordswindow.h"
-#include "replay/madeup.h"
 #include "ui/titlewindow.h"
 
 namespace luokapo::recordsview {
@@ -200,9 +200,9 @@ TEST(RecordsFit, AGamesPageFitsTheScreen)
     RecordsWindow records(nullptr, &title);
     records.fitScreen();
     records.show();
-    records::GameRecord old = replay::madeUpGame(3);
+    records::GameRecord old = records::madeUpGame(3);
     old.events.clear();
-    for (const records::GameRecord& game : {replay::madeUpGame(3, 300), old}) {
+    for (const records::GameRecord& game : {records::madeUpGame(3, 300), old}) {
         SCOPED_TRACE(game.events.empty() ? "kept before events were" : "kept with its course");
         GamePage page(game, nullptr, &records);
         page.fitScreen();

@@ -15,9 +15,9 @@
 #include <filesystem>
 
 #include "game/images.h"
-#include "records/recorder.h"
-#include "records/store.h"
+#include "recording/recorder.h"
 #include "scripted_random.h"
+#include "store/store.h"
 #include "ui/controller.h"
 
 namespace luokapo::ui {

@@ -9,9 +9,10 @@
 #include <chrono>
 #include <vector>
 
-#include "records/course.h"
-#include "records/stats.h"
-#include "records/tracker.h"
+#include "record/names.h"
+#include "recording/tracker.h"
+#include "stats/course.h"
+#include "stats/stats.h"
 
 namespace luokapo::records {
 namespace {
@@ -30,10 +31,10 @@ TEST(Stats, MedianBinsAndNames)
     EXPECT_TRUE(bins({}).empty());
 
     for (End e : {End::TimeUp, End::GameOver, End::Back, End::Restart, End::Start, End::Exit, End::Interrupted})
-        EXPECT_EQ(endFromName(endName(e)), e);
-    EXPECT_STREQ(endName(End::TimeUp), "time-up");
-    EXPECT_STREQ(endName(End::GameOver), "game-over");
-    EXPECT_EQ(endFromName("later"), std::nullopt);
+        EXPECT_EQ(named<End>(nameOf(e)), e);
+    EXPECT_STREQ(nameOf(End::TimeUp), "time-up");
+    EXPECT_STREQ(nameOf(End::GameOver), "game-over");
+    EXPECT_EQ(named<End>("later"), std::nullopt);
     EXPECT_EQ(isoUtc(0), "1970-01-01T00:00:00Z");
     EXPECT_EQ(isoUtc(1797194236), "2026-12-13T20:37:16Z");
 }
@@ -226,8 +227,8 @@ TEST(Stats, Totals)
 // clock stood still, and the figures, guesses apart.
 TEST(Course, EachTicksFateTheStillStretchesAndTheFigures)
 {
-    const auto ev = [](Event::Kind kind, int at, int cell = 0, bool ball = false, const char* what = "") {
-        Event e = Event::of(kind, what);
+    const auto ev = [](Event::Kind kind, int at, int cell = 0, bool ball = false) {
+        Event e = Event::of(kind);
         e.atMs = at;
         e.cell = cell;
         e.ball = ball;
@@ -238,15 +239,15 @@ TEST(Course, EachTicksFateTheStillStretchesAndTheFigures)
     GameRecord g;
     g.hits = {250, 312, 80, std::nullopt}; // the first struck before any tick
     g.rings = 1;
-    g.events = {ev(K::Begin, 0, 4, true, "start"), ev(K::Press, 50, 4, true),
+    g.events = {ev(K::Begin, 0, 4, true), ev(K::Press, 50, 4, true),
                 ev(K::Tick, 100, 1, true), ev(K::Press, 412, 1, true),
                 ev(K::Tick, 2100, 2, true), ev(K::Press, 2180, 2, true), // a guess
                 ev(K::Tick, 4100, 3, true), // let go
                 ev(K::Tick, 6100, 5, false), // left
-                ev(K::Stop, 6500, 0, false, "button"), ev(K::Go, 9500, 0, false, "button"),
+                ev(K::Stop, 6500), ev(K::Go, 9500),
                 ev(K::Tick, 9900, 6, false), ev(K::Press, 10300, 6, false), // struck
                 ev(K::Tick, 11900, 7, true), ev(K::Press, 12500, 7, true), // a hit with no time
-                ev(K::Stop, 12600, 0, false, "records"), ev(K::End, 15000, 0, false, "exit")};
+                ev(K::Stop, 12600), ev(K::End, 15000)};
     const Course c = course(g);
     using F = CourseTick::Fate;
     ASSERT_EQ(c.ticks.size(), 6u);
@@ -289,7 +290,7 @@ public:
 class Tracking : public ::testing::Test {
 protected:
     Tracker::Instant at(int ms) const { return t0 + std::chrono::milliseconds(ms); }
-    Tracker::Press press(int ms, bool stamped = true) const { return {at(ms), stamped}; }
+    Tracker::Press press(int ms, PressTime how = PressTime::WindowSystem) const { return {at(ms), how}; }
     const GameRecord& last() const { return saved.saves.back().second; }
     // The game as the rules left it after a step: its counters.
     static game::Game counters(int score = 0, int highest = 0, int ticks = 0, int level = 0)
@@ -319,14 +320,14 @@ protected:
 
 TEST_F(Tracking, TheCourseRunsOnTheGamesOwnClock)
 {
-    Event opening = Event::of(Event::Kind::Begin, "start");
+    Event opening = Event::beginning(Event::Began::Start);
     opening.score = 300;
     tracker.begin(100, opening, at(1000));
     tracker.note(Event::of(Event::Kind::Tick), at(3000));
     tracker.ticked(counters(300, 300, 1, 0), lit(true), 102);
     tracker.ballShown(at(3016), Onset::Presented);
     tracker.ballShown(at(3033), Onset::Presented); // shown again: only the first counts
-    tracker.note(Event::of(Event::Kind::Press, "event"), at(3300));
+    tracker.note(Event::pressed(PressTime::WindowSystem), at(3300));
     tracker.struck(counters(400, 300, 1, 0), strikeOf(true, 4), press(3300), 103);
     EXPECT_EQ(last().carried, 300);
     std::vector<std::pair<Event::Kind, int>> seen;
@@ -335,7 +336,7 @@ TEST_F(Tracking, TheCourseRunsOnTheGamesOwnClock)
     EXPECT_EQ(seen, (std::vector<std::pair<Event::Kind, int>>{
                         {Event::Kind::Begin, 0}, {Event::Kind::Tick, 2000}, {Event::Kind::Shown, 2016},
                         {Event::Kind::Press, 2300}}));
-    EXPECT_EQ(last().events[2].what, "presented");
+    EXPECT_EQ(last().events[2].onset, Onset::Presented);
     EXPECT_EQ(last().hits, (std::vector<std::optional<int>>{284}));
     tracker.end(End::Exit, counters(400, 300, 1, 0), 104);
     tracker.note(Event::of(Event::Kind::Tick), at(9000));
@@ -484,21 +485,21 @@ TEST_F(Tracking, HowTheTimesWereTaken)
     tracker.ticked(counters(), lit(true), 1);
     tracker.end(End::Back, counters(), 2);
     EXPECT_EQ(last().onset, Onset::Delivered); // no ball ever shown
-    EXPECT_EQ(last().pressStamped, std::nullopt);
+    EXPECT_EQ(last().press, std::nullopt);
 
     tracker.begin(3);
     tracker.ticked(counters(), lit(true), 3);
     tracker.ballShown(at(0), Onset::Server);
     tracker.struck(counters(100, 100, 1, 0), strikeOf(true, 4), press(200), 3);
     EXPECT_EQ(last().onset, Onset::Server);
-    EXPECT_EQ(last().pressStamped, true);
+    EXPECT_EQ(last().press, PressTime::WindowSystem);
     tracker.ticked(counters(100, 100, 2, 0), lit(true), 4);
     tracker.ballShown(at(2000), Onset::Composited);
-    tracker.struck(counters(200, 200, 2, 0), strikeOf(true, 4), press(2300, false), 4);
+    tracker.struck(counters(200, 200, 2, 0), strikeOf(true, 4), press(2300, PressTime::Delivered), 4);
     tracker.ticked(counters(200, 200, 3, 0), lit(true), 5);
     tracker.ballShown(at(4000), Onset::Server);
     EXPECT_EQ(last().onset, Onset::Composited);
-    EXPECT_EQ(last().pressStamped, false);
+    EXPECT_EQ(last().press, PressTime::Delivered);
 }
 
 TEST_F(Tracking, ANewGameEndsTheOpenOne)

@@ -25,13 +25,13 @@
 #include <fstream>
 
 #include "game/images.h"
-#include "records/recorder.h"
-#include "records/store.h"
-#include "scripted_random.h"
-#include "ui/controller.h"
+#include "recording/recorder.h"
 #include "recordsview/boardheat.h"
 #include "recordsview/gamelists.h"
 #include "recordsview/recordswindow.h"
+#include "scripted_random.h"
+#include "store/store.h"
+#include "ui/controller.h"
 
 namespace luokapo::ui {
 using recordsview::RecordsWindow;

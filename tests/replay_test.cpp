@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "game/game.h"
-#include "replay/madeup.h"
+#include "recording/madeup.h"
 #include "replay/playback.h"
 #include "replay/replay.h"
 #include "replay/script.h"
@@ -20,6 +20,8 @@ namespace {
 using luokapo::records::End;
 using luokapo::records::Event;
 using luokapo::records::GameRecord;
+using luokapo::records::Onset;
+using luokapo::records::PressTime;
 using luokapo::replay::Replay;
 using Kind = Event::Kind;
 namespace game = luokapo::game;
@@ -30,9 +32,9 @@ double at(int cell)
     return (cell + 0.5) / 9;
 }
 
-Event begin(int score, int litCell = 0, bool ball = false, const char* by = "start")
+Event begin(int score, int litCell = 0, bool ball = false, Event::Began by = Event::Began::Start)
 {
-    Event e = Event::of(Kind::Begin, by);
+    Event e = Event::beginning(by);
     e.score = e.highest = score;
     e.cell = litCell;
     e.ball = ball;
@@ -56,7 +58,7 @@ Event tick(double d1, int cell, bool ball, int interval, int score, int highest)
 
 Event press(int cell, bool hit, int score, int highest)
 {
-    Event e = Event::of(Kind::Press, "event");
+    Event e = Event::pressed(PressTime::WindowSystem);
     e.cell = cell;
     e.ball = hit;
     e.score = score;
@@ -76,19 +78,19 @@ TEST(Replay, TheRulesMakeTheRecordFromTheCourse)
     const Case cases[] = {
         {"two hits, a ball let go, time to stop",
          {begin(0), tick(0.9, 1, true, 1997, 0, 0), press(1, true, 100, 0), tick(0.9, 4, true, 1991, 100, 100),
-          tick(0.1, 8, false, 1982, 100, 100), Event::of(Kind::End, "back")},
+          tick(0.1, 8, false, 1982, 100, 100), Event::ended(End::Back)},
          100, 100, 3, 1, 0, 1, 0, {2}, End::Back},
         {"a score carried in, and the ball the game before left lit struck before the first tick",
          {begin(300, 4, true), press(4, true, 400, 300), tick(0.1, 0, false, 1997, 400, 400),
-          Event::of(Kind::End, "exit")},
+          Event::ended(End::Exit)},
          400, 400, 1, 0, 0, 0, 300, {5}, End::Exit},
         {"a ring struck at 200: game over",
          {begin(200, 0, false), tick(0.2, 6, false, 1997, 200, 200), press(6, false, -100, 200),
-          Event::of(Kind::End, "game-over")},
+          Event::ended(End::GameOver)},
          -100, 200, 1, 0, 1, 0, 200, {}, End::GameOver},
         {"the clock stopped and went: the rules' pause command, nothing more",
-         {begin(0), Event::of(Kind::Stop, "records"), Event::of(Kind::Go, "button"),
-          tick(0.6, 2, true, 1997, 0, 0), Event::of(Kind::End, "exit")},
+         {begin(0), Event::stop(Event::By::Records), Event::go(Event::By::Button),
+          tick(0.6, 2, true, 1997, 0, 0), Event::ended(End::Exit)},
          0, 0, 1, 0, 0, 1, 0, {}, End::Exit},
     };
     for (const Case& c : cases) {
@@ -115,7 +117,7 @@ TEST(Replay, TheRulesMakeTheRecordFromTheCourse)
 TEST(Replay, WhereTheRulesDisagreeWithWhatWasKeptIsFound)
 {
     std::vector<Event> course{begin(0), tick(0.9, 1, true, 1997, 0, 0), press(1, true, 100, 0),
-                              tick(0.9, 3, true, 1991, 100, 100), Event::of(Kind::End, "exit")};
+                              tick(0.9, 3, true, 1991, 100, 100), Event::ended(End::Exit)};
     {
         Replay r(course);
         r.finish();
@@ -164,9 +166,9 @@ TEST(Replay, WhereTheRulesDisagreeWithWhatWasKeptIsFound)
 
 TEST(Replay, StepsEventByEventAndTickByTick)
 {
-    Event shown = Event::of(Kind::Shown, "presented");
+    Event shown = Event::shown(Onset::Presented);
     Replay r({begin(0), tick(0.9, 1, true, 1997, 0, 0), shown, press(1, true, 100, 0),
-              tick(0.9, 7, true, 1991, 100, 100), Event::of(Kind::End, "exit")});
+              tick(0.9, 7, true, 1991, 100, 100), Event::ended(End::Exit)});
     EXPECT_EQ(r.position(), 1u) << "the beginning is where it stands";
     r.stepTick();
     EXPECT_EQ(r.position(), 2u);
@@ -195,10 +197,10 @@ TEST(Replay, ThePlaybackWaitsTheGamesOwnTimeOverItsSpeed)
     const std::vector<Event> course = {begin(0),
                                        timed(tick(0.9, 1, true, 1997, 0, 0), 2000),
                                        timed(press(1, true, 100, 0), 2300),
-                                       timed(Event::of(Kind::Stop, "button"), 2500),
-                                       timed(Event::of(Kind::Go, "button"), 9500),
+                                       timed(Event::stop(Event::By::Button), 2500),
+                                       timed(Event::go(Event::By::Button), 9500),
                                        timed(tick(0.9, 7, true, 1991, 100, 100), 11500),
-                                       timed(Event::of(Kind::End, "exit"), 11600)};
+                                       timed(Event::ended(End::Exit), 11600)};
     struct Case {
         double speed;
         std::vector<int> waits; // before each event after the beginning
@@ -314,7 +316,7 @@ TEST(Replay, AScriptBringsTheScoreAndTheLitCellTheGameBeganWith)
         game.events = {begin(c.carried, 6, c.ball)};
         if (c.strikeFirst)
             game.events.push_back(press(6, c.ball, 0, 0));
-        game.events.push_back(Event::of(Kind::End, "exit"));
+        game.events.push_back(Event::ended(End::Exit));
         const std::optional<std::string> script = luokapo::replay::driverScript(game);
         ASSERT_TRUE(script);
         const Played p = play(*script);
@@ -334,7 +336,7 @@ TEST(Replay, AScriptBringsTheScoreAndTheLitCellTheGameBeganWith)
 TEST(Replay, AMadeUpGameIsOneTheRulesMake)
 {
     for (const int carried : {0, 300}) {
-        const GameRecord g = luokapo::replay::madeUpGame(7, carried);
+        const GameRecord g = luokapo::records::madeUpGame(7, carried);
         EXPECT_TRUE(luokapo::records::addsUp(g));
         Replay r(g.events);
         r.finish();

@@ -2,29 +2,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <deque>
-#include <initializer_list>
 #include <stdexcept>
 
-#include "game/game.h"
+#include "game/scripteddraws.h"
 
 namespace luokapo::test {
 
-// Draws handed out in the order a test scripts them.
-class ScriptedRandom final : public game::RandomSource {
+// Draws handed out in the order a test scripts them; a draw the test did
+// not script fails it.
+class ScriptedRandom final : public game::ScriptedDraws {
 public:
-    void push(std::initializer_list<float> values) { queue_.insert(queue_.end(), values); }
-    float next() override
+    ScriptedRandom()
+        : ScriptedDraws([]() -> float { throw std::logic_error("the rules asked for a draw the test did not script"); })
     {
-        if (queue_.empty())
-            throw std::logic_error("the rules asked for a draw the test did not script");
-        const float v = queue_.front();
-        queue_.pop_front();
-        return v;
     }
-
-private:
-    std::deque<float> queue_;
 };
 
 } // namespace luokapo::test

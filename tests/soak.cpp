@@ -30,8 +30,8 @@
 
 #include <sqlite3.h>
 
-#include "records/store.h"
 #include "replay/replay.h"
+#include "store/store.h"
 
 #include <cctype>
 #include <chrono>

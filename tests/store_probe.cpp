@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "records/store.h"
 #include "recordsview/problemwords.h"
+#include "store/store.h"
 
 int main(int argc, char** argv)
 {

@@ -23,9 +23,9 @@
 #include <random>
 #include <thread>
 
-#include "records/recorder.h"
-#include "records/store.h"
+#include "recording/recorder.h"
 #include "recordsview/problemwords.h"
+#include "store/store.h"
 
 namespace luokapo::records {
 namespace {
@@ -130,8 +130,8 @@ TEST_F(StoreFile, WhatIsWrittenReadsBackAndGrows)
     s.open(file);
     ASSERT_EQ(s.status().state, StoreStatus::State::Ok);
     // Its course grows with it: each write adds the events not yet written.
-    Event begin = Event::of(Event::Kind::Begin, "start"), tick = Event::of(Event::Kind::Tick),
-          press = Event::of(Event::Kind::Press, "event"), end = Event::of(Event::Kind::End, "time-up");
+    Event begin = Event::beginning(Event::Began::Start), tick = Event::of(Event::Kind::Tick),
+          press = Event::pressed(PressTime::WindowSystem), end = Event::ended(End::TimeUp);
     begin.interval = 2000;
     tick.atMs = 2000;
     tick.cell = 8;
@@ -577,8 +577,8 @@ TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
         now.began = old[1].began + 60; // played after them
         now.ended = now.began + 90;
         now.onset = Onset::Server;
-        now.pressStamped = true;
-        now.events = {Event::of(Event::Kind::Begin, "start"), Event::of(Event::Kind::End, "back")};
+        now.press = PressTime::WindowSystem;
+        now.events = {Event::beginning(Event::Began::Start), Event::ended(End::Back)};
         now.events[0].score = 300;
         EXPECT_TRUE(s.save(7, now));
         EXPECT_EQ(s.events(s.idOf(7)), now.events);

@@ -30,12 +30,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcTiming)
 class ScreenOnset : public QObject {
     Q_OBJECT
 public:
-    enum class Source {
-        Presented,  // the compositor's presentation time
-        Server,     // the X server's drawing time, no compositing manager
-        Composited, // the X server's drawing time under a compositing manager
-        Delivered,  // when the frame was handed over: the fallback
-    };
+    using Source = Onset;
 
     // Watches the top-level `window`, which has been shown, for the rest of
     // its life, by whatever its window system offers.

@@ -38,10 +38,10 @@ Stamp eventTime(const QInputEvent& event)
 {
     const Instant now = std::chrono::steady_clock::now();
     if (!windowSystemStampsTrusted())
-        return {now, false};
+        return {now, PressTime::Delivered};
     if (const auto at = fromWindowSystemMs(event.timestamp(), now))
-        return {*at, true};
-    return {now, false};
+        return {*at, PressTime::WindowSystem};
+    return {now, PressTime::Delivered};
 }
 
 } // namespace luokapo::timing

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "timing/stamps.h"
+
 class QInputEvent;
 
 namespace luokapo::timing {
@@ -28,13 +30,6 @@ inline constexpr std::chrono::milliseconds kLatestDelivery{3000};
 // millisecond), or none when it is no plausible stamp of a moment shortly
 // before `deliveredAt`.
 std::optional<Instant> fromWindowSystemMs(std::uint64_t ms, Instant deliveredAt);
-
-// When something happened, and whether the window system said so or it is
-// only the moment the game heard of it.
-struct Stamp {
-    Instant at;
-    bool fromWindowSystem = false;
-};
 
 // An input event's own time, or its delivery now when it has none to trust.
 Stamp eventTime(const QInputEvent& event);

@@ -9,8 +9,8 @@
 #include <chrono>
 
 #include "game/images.h"
-#include "ui/messages.h"
 #include "recordsview/recordswindow.h"
+#include "ui/messages.h"
 
 namespace luokapo::ui {
 using recordsview::RecordsWindow;
@@ -34,22 +34,6 @@ void pressable(PictureBox* box, int up, int down, Command command)
 // Every way out: once the windows are gone, the program waits this long at
 // most for what is recorded to be written.
 constexpr std::chrono::seconds kLastWriteBound(10);
-
-records::Onset recorded(timing::ScreenOnset::Source how)
-{
-    using Source = timing::ScreenOnset::Source;
-    switch (how) {
-    case Source::Presented:
-        return records::Onset::Presented;
-    case Source::Server:
-        return records::Onset::Server;
-    case Source::Composited:
-        return records::Onset::Composited;
-    case Source::Delivered:
-        break;
-    }
-    return records::Onset::Delivered;
-}
 
 } // namespace
 
@@ -138,7 +122,7 @@ void Controller::goToGame()
     if (session_.recording() && !onset_) {
         onset_ = timing::ScreenOnset::watch(gameWindow_.get());
         connect(onset_.get(), &timing::ScreenOnset::shown, this,
-                [this](timing::Instant at, timing::ScreenOnset::Source how) { session_.ballShown(at, recorded(how)); });
+                [this](timing::Instant at, timing::ScreenOnset::Source how) { session_.ballShown(at, how); });
     }
 }
 
@@ -192,10 +176,7 @@ void Controller::onStrike(int cell, std::optional<timing::Stamp> press)
     if (onset_ && session_.awaitingShow())
         onset_->settle();
     const game::Outcome outcome = game::strike(game_, cell);
-    std::optional<records::Session::Press> pressed;
-    if (press)
-        pressed = records::Session::Press{press->at, press->fromWindowSystem};
-    session_.struck(game_, outcome.happened, pressed);
+    session_.struck(game_, outcome.happened, press);
     carryOut(outcome);
 }
 

@@ -14,9 +14,9 @@
 
 #include "game/game.h"
 #include "platform/services.h"
-#include "records/draws.h"
-#include "records/recorder.h"
-#include "records/session.h"
+#include "recording/draws.h"
+#include "recording/recorder.h"
+#include "recording/session.h"
 #include "timing/screenonset.h"
 #include "timing/ticktimer.h"
 #include "ui/gamewindow.h"

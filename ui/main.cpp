@@ -8,16 +8,17 @@
 #include <cstdio>
 #include <tuple>
 
+#include "cli/export.h"
+#include "cli/printscript.h"
 #include "platform/endsignals.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/translations.h"
 #include "platform/windowsystem.h"
-#include "timing/x11clock.h"
-#include "records/export.h"
-#include "records/recorder.h"
+#include "recording/recorder.h"
 #include "recordsview/access.h"
-#include "replay/printscript.h"
+#include "store/playerfile.h"
+#include "timing/x11clock.h"
 #include "ui/controller.h"
 
 namespace {

@@ -29,9 +29,10 @@
 #include <string>
 #include <vector>
 
+#include "game/scripteddraws.h"
 #include "platform/services.h"
-#include "records/recorder.h"
-#include "records/export.h"
+#include "recording/recorder.h"
+#include "store/playerfile.h"
 #include "ui/controller.h"
 
 namespace {
@@ -61,22 +62,6 @@ QString text(const std::string& s)
 }
 
 // --------------------------------------------------------------- services --
-
-class ScriptedRandom final : public luokapo::game::RandomSource {
-public:
-    void push(float v) { queue_.push_back(v); }
-    float next() override
-    {
-        if (queue_.empty())
-            fail("the random source was asked for a value and the draw queue is empty");
-        const float v = queue_.front();
-        queue_.pop_front();
-        return v;
-    }
-
-private:
-    std::deque<float> queue_;
-};
 
 class Driver final : public luokapo::platform::Services {
 public:
@@ -145,7 +130,8 @@ private:
     luokapo::ui::Form* window(const std::string& name, const std::string& line);
     void mouse(PictureBox* target, QEvent::Type type, Qt::MouseButton button);
 
-    ScriptedRandom random_;
+    luokapo::game::ScriptedDraws random_{
+        []() -> float { fail("the random source was asked for a value and the draw queue is empty"); }};
     Controller controller_;
     std::optional<std::string> popupChoice_;
 };

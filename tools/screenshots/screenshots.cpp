@@ -24,33 +24,16 @@
 #include <deque>
 #include <random>
 
+#include "game/scripteddraws.h"
 #include "platform/services.h"
-#include "records/recorder.h"
-#include "records/store.h"
+#include "recording/madeup.h"
+#include "recording/recorder.h"
 #include "recordsview/gamepage.h"
-#include "replay/madeup.h"
-#include "ui/controller.h"
 #include "recordsview/recordswindow.h"
+#include "store/store.h"
+#include "ui/controller.h"
 
 namespace {
-
-class Draws final : public luokapo::game::RandomSource {
-public:
-    explicit Draws(std::initializer_list<float> values)
-        : values_(values)
-    {
-    }
-    float next() override
-    {
-        const float v = values_.empty() ? 0.0f : values_.front();
-        if (!values_.empty())
-            values_.pop_front();
-        return v;
-    }
-
-private:
-    std::deque<float> values_;
-};
 
 bool save(QWidget& window, const QString& path)
 {
@@ -91,7 +74,7 @@ void madeUpHistory(const std::string& file)
         store.save(static_cast<std::uint64_t>(g + 1), r);
     }
     // The last game, kept with its course, for its page.
-    luokapo::records::GameRecord last = luokapo::replay::madeUpGame(5, 300);
+    luokapo::records::GameRecord last = luokapo::records::madeUpGame(5, 300);
     last.began = 1797100000 + 40 * 5400;
     last.ended = last.began + 120;
     store.save(41, last);
@@ -117,7 +100,7 @@ int main(int argc, char** argv)
         using luokapo::platform::PictureBox;
         luokapo::platform::SilentServices posing; // the windows only pose
         // Three hits in cells 0, 4 and 8, then a ball waiting in cell 5.
-        Draws draws{0.9f, 0.05f, 0.9f, 0.5f, 0.9f, 0.95f, 0.9f, 0.6f};
+        luokapo::game::ScriptedDraws draws{0.9f, 0.05f, 0.9f, 0.5f, 0.9f, 0.95f, 0.9f, 0.6f};
         luokapo::ui::Controller controller(posing, draws);
         controller.timer().setDriven(true);
         controller.showTitle();

@@ -1,0 +1,30 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// `luokapo --records`: every recorded game as one JSON object a line, oldest
+// first.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "record/gamerecord.h"
+
+namespace luokapo::records {
+
+// Appends the game's line, its keys in order:
+// {"began":…,"carried":…,"cells":[1–9 or null, …],"end":…,"ended":…,
+//  "highest":…,"hits":[ms or null, …],"level":…,"missed":…,"onset":…,
+//  "rings":…,"score":…,"ticks":…}
+// With `withCourse`, after "cells": "course": its events, each an object
+// (null for a game kept before courses were), and "course_damaged":true
+// where one was kept but does not decode.
+void appendJsonLine(std::string& out, const GameRecord& game, bool withCourse = false);
+
+// Prints the records in the file at `path` to standard output, reading
+// only, a game at a time (with their courses when `withCourse`). Returns
+// the exit status: 0, or 1 when the file exists and cannot be read (to its
+// end), or the output cannot be written.
+int printRecords(const std::string& path, bool withCourse = false);
+
+} // namespace luokapo::records

@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// One game's course read for its page: each tick with what became of it
+// (a ball hit and how fast, a ball let go, a ring left or struck), the
+// stretches when the clock stood still, and the game's figures. Hits faster
+// than anyone can see a ball and decide are guesses, counted apart.
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "stats/stats.h"
+
+namespace luokapo::records {
+
+// A hit this fast was pressed before the ball could be seen and judged.
+inline constexpr int kGuessMs = 100;
+
+struct CourseTick {
+    int atMs = 0;
+    int cell = 0; // 0–8
+    bool ball = false;
+    int interval = 0; // the pace set after it
+    enum class Fate { Hit, LetGo, Left, Struck };
+    Fate fate = Fate::Left;
+    std::optional<int> reactionMs; // a timed hit
+};
+
+struct Course {
+    std::vector<CourseTick> ticks;
+    // When the clock stood still, from and to on the game's clock (to the
+    // game's end when it never ran again).
+    std::vector<std::pair<int, int>> stopped;
+    int lengthMs = 0;
+};
+
+// The course of a game kept with its events; empty ticks for one kept
+// before events were.
+Course course(const GameRecord& game);
+
+struct Figures {
+    int ballsHit = 0;
+    std::optional<int> ballsShown; // none for a game kept before events were
+    int ringsStruck = 0;
+    std::optional<int> ringsShown;
+    std::vector<int> times; // every timed hit, guesses among them
+    int guesses = 0;
+    std::optional<double> medianMs;
+    std::optional<Spread> spread;
+    std::optional<int> fastestMs;
+    std::optional<int> slowestMs;
+};
+
+Figures figures(const GameRecord& game);
+
+} // namespace luokapo::records

@@ -1,0 +1,104 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// What the records window shows of a whole history, kept up a game at a
+// time in the order played, in a few bytes a game however long the history:
+// the reaction times counted by their millisecond (all, and each cell's),
+// the totals, each game's point on the progress chart and its number in the
+// file, the last twenty games and the ten best with what records they set.
+// Every figure is the one the functions of stats.h give for the same games.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "stats/stats.h"
+
+namespace luokapo::records {
+
+// Reaction times counted by their millisecond: medians, quartiles and bins
+// exactly as of the times themselves.
+class TimeCounts {
+public:
+    static TimeCounts of(const std::vector<int>& times);
+    void add(int ms);
+    long long count() const { return total_; }
+    std::optional<int> fastest() const;
+    std::optional<double> median() const;
+    std::optional<Spread> spread() const;
+    std::vector<int> bins(int width = 20) const;
+
+private:
+    // The k-th time in order, from 0.
+    int at(long long k) const;
+    // Each time with its count, fastest first, while `f` returns true.
+    template <typename F>
+    void inOrder(F&& f) const;
+    // The median of the times in order from `from` to before `to`.
+    double medianOf(long long from, long long to) const;
+    // Times under kDense ms by their place in an array, any others apart.
+    static constexpr int kDense = 4096;
+    std::vector<std::int32_t> dense_;
+    std::map<int, long long> sparse_;
+    long long total_ = 0;
+};
+
+class Digest {
+public:
+    // The next game in the order played (its course is not kept).
+    void add(GameRecord game);
+
+    std::size_t size() const { return ids_.size(); }
+    Totals totals() const;
+    const TimeCounts& times() const { return all_; }
+    std::array<CellTimes, 9> cellTimes() const;
+
+    // A game's point on the progress chart: its median reaction time and the
+    // running median (NaN for none), and its score; each exact as a float.
+    struct Point {
+        float medianMs;
+        float runningMs;
+        int score;
+    };
+    const std::vector<Point>& points() const { return points_; }
+    // The file's number for game `index` (0 for a game not from a file).
+    std::int64_t idOf(std::size_t index) const { return index < ids_.size() ? ids_[index] : 0; }
+
+    // A game kept whole for the lists, with its place in the order played
+    // and the records it set then.
+    struct Kept {
+        std::size_t index = 0;
+        GameRecord game;
+        NewBest best;
+        std::optional<double> medianMs;
+    };
+    // The last games, newest first, up to `count` (at most kRecentKept).
+    static constexpr std::size_t kRecentKept = 20;
+    std::vector<const Kept*> recent(std::size_t count = kRecentKept) const;
+    // The ten best completed games, best first (bestTen's order and ranks).
+    const std::vector<Kept>& bestTen() const { return best_; }
+    // The last game played, if any.
+    const GameRecord* last() const { return recent_.empty() ? nullptr : &recent_.back().game; }
+    // Game `index`, when it is one the lists keep.
+    const Kept* kept(std::size_t index) const;
+
+private:
+    TimeCounts all_;
+    std::array<TimeCounts, 9> cells_;
+    int hits_ = 0;
+    std::vector<Point> points_;
+    std::vector<std::int64_t> ids_;
+    RunningMedian running_;
+    BestsSoFar bests_;
+    std::deque<Kept> recent_;
+    std::vector<Kept> best_;
+};
+
+// The digest of `games`, in their order.
+Digest digestOf(const std::vector<GameRecord>& games);
+
+} // namespace luokapo::records

@@ -1,0 +1,195 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "stats.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <climits>
+#include <cstdint>
+#include <ctime>
+#include <utility>
+
+#include "game/game.h"
+
+namespace luokapo::records {
+
+std::optional<double> median(std::vector<int> values)
+{
+    if (values.empty())
+        return std::nullopt;
+    const std::size_t mid = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid), values.end());
+    const double upper = values[mid];
+    if (values.size() % 2 == 1)
+        return upper;
+    const int lower = *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid));
+    return (lower + upper) / 2.0;
+}
+
+std::vector<int> bins(const std::vector<int>& times, int width)
+{
+    std::vector<int> counts;
+    for (const int t : times) {
+        const std::size_t i = static_cast<std::size_t>(std::max(t, 0) / width);
+        if (i >= counts.size())
+            counts.resize(i + 1, 0);
+        ++counts[i];
+    }
+    return counts;
+}
+
+std::vector<int> timesOf(const GameRecord& game)
+{
+    std::vector<int> times;
+    for (const auto& h : game.hits)
+        if (h)
+            times.push_back(*h);
+    return times;
+}
+
+bool ranksBefore(const GameRecord& a, std::size_t ia, const GameRecord& b, std::size_t ib)
+{
+    if (a.won() != b.won())
+        return a.won() > b.won();
+    // The first to reach a mark keeps it: a game's highest score counts
+    // what it carried in, so it cannot break a tie.
+    if (a.began != b.began)
+        return a.began < b.began;
+    return ia < ib;
+}
+
+std::vector<Ranked> bestTen(const std::vector<GameRecord>& games)
+{
+    std::vector<std::size_t> done;
+    for (std::size_t i = 0; i < games.size(); ++i)
+        if (games[i].end == End::TimeUp)
+            done.push_back(i);
+    const std::size_t n = std::min<std::size_t>(done.size(), 10);
+    std::partial_sort(done.begin(), done.begin() + static_cast<std::ptrdiff_t>(n), done.end(),
+                      [&games](std::size_t a, std::size_t b) { return ranksBefore(games[a], a, games[b], b); });
+    std::vector<Ranked> ten;
+    for (std::size_t i = 0; i < n; ++i)
+        ten.push_back({static_cast<int>(i) + 1, done[i], games[done[i]], median(timesOf(games[done[i]]))});
+    return ten;
+}
+
+Totals totals(const std::vector<GameRecord>& games)
+{
+    Totals t;
+    std::vector<int> all;
+    for (const GameRecord& g : games) {
+        ++t.games;
+        t.hits += static_cast<int>(g.hits.size());
+        for (const auto& h : g.hits)
+            if (h)
+                all.push_back(*h);
+    }
+    t.timed = static_cast<int>(all.size());
+    if (!all.empty())
+        t.bestMs = *std::min_element(all.begin(), all.end());
+    t.medianMs = median(std::move(all));
+    return t;
+}
+
+std::optional<Spread> spread(std::vector<int> values)
+{
+    if (values.size() < 4)
+        return std::nullopt;
+    // The halves are split off around the middle (the middle value itself
+    // at `half` when the count is odd), then each half's median is taken:
+    // no need to sort them.
+    const std::size_t n = values.size();
+    const auto half = static_cast<std::ptrdiff_t>(n / 2);
+    const auto upper = static_cast<std::ptrdiff_t>((n + 1) / 2);
+    std::nth_element(values.begin(), values.begin() + half, values.end());
+    Spread s;
+    s.q1 = *median({values.begin(), values.begin() + half});
+    s.q3 = *median({values.begin() + upper, values.end()});
+    s.median = *median(std::move(values));
+    return s;
+}
+
+std::optional<double> RunningMedian::next(std::optional<double> gameMedian)
+{
+    if (gameMedian) {
+        window_.push_back(static_cast<int>(std::lround(*gameMedian)));
+        if (window_.size() > static_cast<std::size_t>(kRunningGames))
+            window_.erase(window_.begin());
+    }
+    return median(window_);
+}
+
+std::vector<Progress> progress(const std::vector<GameRecord>& games)
+{
+    std::vector<Progress> out;
+    out.reserve(games.size());
+    RunningMedian running;
+    for (const GameRecord& g : games) {
+        Progress p;
+        p.score = g.score;
+        p.medianMs = median(timesOf(g));
+        p.runningMs = running.next(p.medianMs);
+        out.push_back(p);
+    }
+    return out;
+}
+
+std::array<CellTimes, 9> cellTimes(const std::vector<GameRecord>& games)
+{
+    std::array<std::vector<int>, 9> times;
+    for (const GameRecord& g : games)
+        for (std::size_t i = 0; i < g.hits.size() && i < g.cells.size(); ++i)
+            if (g.hits[i] && g.cells[i] && *g.cells[i] >= 1 && *g.cells[i] <= 9)
+                times[static_cast<std::size_t>(*g.cells[i] - 1)].push_back(*g.hits[i]);
+    std::array<CellTimes, 9> out;
+    for (std::size_t c = 0; c < times.size(); ++c) {
+        out[c].hits = static_cast<int>(times[c].size());
+        out[c].medianMs = median(std::move(times[c]));
+    }
+    return out;
+}
+
+NewBest BestsSoFar::next(const GameRecord& g)
+{
+    const std::vector<int> times = timesOf(g);
+    return next(g, times.size(), median(times));
+}
+
+NewBest BestsSoFar::next(const GameRecord& g, std::size_t timed, std::optional<double> medianMs)
+{
+    NewBest out;
+    if (g.end == End::TimeUp) {
+        out.score = won_ && g.won() > *won_;
+        if (!won_ || g.won() > *won_)
+            won_ = g.won();
+    }
+    if (static_cast<int>(timed) >= kTimedForBest && medianMs) {
+        const double m = *medianMs;
+        out.median = median_ && m < *median_;
+        if (!median_ || m < *median_)
+            median_ = m;
+    }
+    return out;
+}
+
+std::vector<NewBest> newBests(const std::vector<GameRecord>& games)
+{
+    std::vector<NewBest> out;
+    out.reserve(games.size());
+    BestsSoFar bests;
+    for (const GameRecord& g : games)
+        out.push_back(bests.next(g));
+    return out;
+}
+
+std::vector<std::size_t> recent(const std::vector<GameRecord>& games, std::size_t count)
+{
+    std::vector<std::size_t> out;
+    for (std::size_t i = games.size(); i > 0 && out.size() < count; --i)
+        out.push_back(i - 1);
+    return out;
+}
+
+} // namespace luokapo::records

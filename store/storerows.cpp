@@ -1,0 +1,369 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// What is in the records file: a game written (its row with its hits, and
+// its course), and the games read back, a game at a time or one alone.
+
+#include "store.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <functional>
+
+#include "record/names.h"
+#include "record/packedcourse.h"
+#include "store/liveness.h"
+#include "store/sqlite.h"
+
+namespace luokapo::records {
+
+using sqlite::Statement;
+using sqlite::exec;
+
+namespace {
+
+// The check value kept with a game's row: a CRC-32 over its figures as the
+// row holds them (who played it aside, and an open game's missing end read
+// as the "interrupted" that closing it writes).
+struct Figures {
+    std::int64_t began, ended;
+    std::string_view end;
+    std::int64_t score, highest, ticks, level, rings, missed, carried;
+    std::string_view onset, press;
+    const std::uint8_t* hits;
+    std::size_t hitBytes;
+};
+
+// Summed as it is read, with nothing copied: every game's row is summed
+// as the digest is made at start.
+std::int64_t sumOf(const Figures& f)
+{
+    std::uint32_t crc = 0;
+    const auto add = [&crc](const void* p, std::size_t n) { crc = checksum(static_cast<const std::uint8_t*>(p), n, crc); };
+    const auto number = [&add](std::int64_t v) {
+        std::uint8_t b[8];
+        for (int i = 0; i < 8; ++i)
+            b[i] = static_cast<std::uint8_t>((static_cast<std::uint64_t>(v) >> (8 * i)) & 0xff);
+        add(b, sizeof b);
+    };
+    const auto words = [&add](std::string_view w) {
+        const std::uint8_t end = 0;
+        add(w.data(), w.size());
+        add(&end, 1);
+    };
+    number(f.began);
+    number(f.ended);
+    words(f.end.empty() ? std::string_view(nameOf(End::Interrupted)) : f.end);
+    for (const std::int64_t v : {f.score, f.highest, f.ticks, f.level, f.rings, f.missed, f.carried})
+        number(v);
+    words(f.onset);
+    words(f.press);
+    if (f.hitBytes > 0)
+        add(f.hits, f.hitBytes);
+    return crc;
+}
+
+} // namespace
+
+bool Store::save(std::uint64_t token, const GameRecord& r)
+{
+    if (!writable())
+        return false;
+    Row& row = rows_[token];
+    // The write that ends a game reaches the disk before it counts as done:
+    // with the log synced at its commit, the game survives the power going a
+    // moment later. Writes of a game still running stay lighter: a crash of
+    // the program loses none of them, a power cut those since the writer
+    // last synced them (sync(), every few seconds).
+    struct Synced {
+        sqlite3* db;
+        explicit Synced(sqlite3* d) : db(d) { exec(db, "PRAGMA synchronous=FULL"); }
+        ~Synced() { exec(db, "PRAGMA synchronous=NORMAL"); }
+    };
+    std::optional<Synced> synced;
+    if (r.end)
+        synced.emplace(db_);
+    int rc = exec(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) {
+        Statement s(db_, row.id == 0 ? "INSERT INTO games (began, ended, end_kind, score, highest, ticks, level, "
+                                       "rings, missed, onset, press, carried, hit_list, sum, owner_pid, owner_start) "
+                                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"
+                                     : "UPDATE games SET began=?, ended=?, end_kind=?, score=?, highest=?, "
+                                       "ticks=?, level=?, rings=?, missed=?, onset=?, press=?, carried=?, "
+                                       "hit_list=?, sum=? WHERE id=?");
+        s.bind(1, r.began);
+        s.bind(2, r.ended);
+        if (r.end)
+            s.bind(3, nameOf(*r.end));
+        else
+            s.bindNull(3);
+        s.bind(4, r.score);
+        s.bind(5, r.highest);
+        s.bind(6, r.ticks);
+        s.bind(7, r.level);
+        s.bind(8, r.rings);
+        s.bind(9, r.missed);
+        s.bind(10, nameOf(r.onset));
+        if (r.press)
+            s.bind(11, nameOf(*r.press));
+        else
+            s.bindNull(11);
+        s.bind(12, r.carried);
+        const Bytes hits = packHits(r.hits, r.cells);
+        s.bindBlob(13, hits.data(), hits.size());
+        const char* press = r.press ? nameOf(*r.press) : "";
+        s.bind(14, sumOf({r.began, r.ended, r.end ? nameOf(*r.end) : "", r.score, r.highest, r.ticks, r.level, r.rings,
+                          r.missed, r.carried, nameOf(r.onset), press, hits.data(), hits.size()}));
+        if (row.id == 0) {
+            s.bind(15, ownPid());
+            s.bind(16, ownStart());
+        } else {
+            s.bind(15, row.id);
+        }
+        rc = s.ok() ? s.step() : s.prepareError();
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        const std::int64_t id = row.id ? row.id : sqlite3_last_insert_rowid(db_);
+        if (rc == SQLITE_OK && r.events.size() != row.eventsWritten)
+            rc = writeCourse(id, r.events, r.rules);
+        if (rc == SQLITE_OK)
+            rc = exec(db_, "COMMIT");
+        if (rc == SQLITE_OK) {
+            row.id = id;
+            row.eventsWritten = r.events.size();
+        }
+    }
+    if (rc != SQLITE_OK) {
+        Problem failed = problemOf(db_, rc);
+        exec(db_, "ROLLBACK");
+        if ((rc & 0xff) == SQLITE_READONLY)
+            if (auto notWritable = whyNotWritable(path_))
+                failed = *notWritable;
+        failed.whileWriting = true;
+        failed.path = path_;
+        status_.problem = failed;
+        return false;
+    }
+    if (status_.problem && status_.problem->whileWriting)
+        status_.problem.reset(); // writing works again
+    return true;
+}
+
+bool Store::sync()
+{
+    // A checkpoint syncs the log before it copies from it: what was
+    // committed is then on the disk, in the log or in the file.
+    return writable() && exec(db_, "PRAGMA wal_checkpoint(PASSIVE)") == SQLITE_OK;
+}
+
+int Store::writeCourse(std::int64_t id, const std::vector<Event>& events, int rules)
+{
+    Statement c(db_, "INSERT OR REPLACE INTO courses (game_id, course) VALUES (?, ?)");
+    const Bytes packed = pack(events, rules);
+    c.bind(1, id);
+    c.bindBlob(2, packed.data(), packed.size());
+    const int rc = c.ok() ? c.step() : c.prepareError();
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::int64_t Store::idOf(std::uint64_t token) const
+{
+    const auto it = rows_.find(token);
+    return it == rows_.end() ? 0 : it->second.id;
+}
+
+namespace {
+
+// A value too large for the record reads as one no game can have, so that the
+// game is left out rather than shown wrapped around.
+int narrow(std::int64_t v)
+{
+    return v < INT_MIN || v > INT_MAX ? INT_MIN : static_cast<int>(v);
+}
+
+} // namespace
+
+std::vector<GameRecord> Store::games() const
+{
+    std::vector<GameRecord> out;
+    eachGame([&out](GameRecord& g) {
+        out.push_back(std::move(g));
+        return true;
+    });
+    return out;
+}
+
+std::optional<GameRecord> Store::game(std::int64_t id) const
+{
+    std::optional<GameRecord> found;
+    eachGame(
+        [&found](GameRecord& g) {
+            found = std::move(g);
+            return false;
+        },
+        false, id);
+    return found;
+}
+
+bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCourse, std::optional<std::int64_t> only) const
+{
+    if (!db_)
+        return false;
+    // A file of an earlier version, only read, lacks the later columns: they
+    // read as the migration would fill them; its hits and events lie in
+    // tables of their own.
+    const auto has = [this](const char* table, const char* column) {
+        Statement c(db_, (std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?").c_str());
+        c.bind(1, column);
+        return c.ok() && c.step() == SQLITE_ROW;
+    };
+    const auto columnOr = [&](const char* table, const char* column, const char* otherwise) {
+        return std::string(has(table, column) ? column : otherwise);
+    };
+    const bool packed = has("games", "hit_list");
+    Statement g(db_, "SELECT id, began, ended, end_kind, score, highest, ticks, level, rings, missed, owner_pid, "
+                     "owner_start, "
+                         + columnOr("games", "onset", "'delivered'") + ", " + columnOr("games", "press", "NULL") + ", "
+                         + columnOr("games", "carried", "0") + ", " + (packed ? "hit_list" : "NULL") + ", "
+                         + (packed && withCourse ? "(SELECT course FROM courses WHERE game_id = games.id)" : "NULL")
+                         + ", " + columnOr("games", "sum", "NULL") + " FROM games" + (only ? " WHERE id = ?" : "") + " ORDER BY began, id");
+    if (only)
+        g.bind(1, *only);
+    std::optional<Statement> h;
+    if (!packed)
+        h.emplace(db_, "SELECT coalesce(reaction_ms, -1), coalesce(" + columnOr("hits", "cell", "NULL")
+                           + ", 0) FROM hits WHERE game_id = ? ORDER BY seq");
+    // Asked only of a game that does not add up as kept: a rare one.
+    const bool courses = has("courses", "game_id"), events = has("events", "game_id");
+    const auto hasCourse = [&](std::int64_t id) {
+        if (!courses && !events)
+            return false;
+        Statement c(db_, courses ? "SELECT 1 FROM courses WHERE game_id = ?" : "SELECT 1 FROM events WHERE game_id = ?");
+        c.bind(1, id);
+        return c.ok() && c.step() == SQLITE_ROW;
+    };
+    int rc;
+    while ((rc = g.ok() ? g.step() : g.prepareError()) == SQLITE_ROW) {
+        GameRecord r;
+        if (g.isNull(3)) {
+            if (alive(g.integer(10), g.integer(11)))
+                continue; // still being played
+            r.end = End::Interrupted;
+        } else {
+            r.end = named<End>(g.text(3));
+        }
+        r.began = g.integer(1);
+        r.ended = g.integer(2);
+        r.score = narrow(g.integer(4));
+        r.highest = narrow(g.integer(5));
+        r.ticks = narrow(g.integer(6));
+        r.level = narrow(g.integer(7));
+        r.rings = narrow(g.integer(8));
+        r.missed = narrow(g.integer(9));
+        r.onset = named<Onset>(g.text(12)).value_or(Onset::Delivered);
+        if (!g.isNull(13))
+            r.press = named<PressTime>(g.text(13)) == PressTime::WindowSystem ? PressTime::WindowSystem : PressTime::Delivered;
+        r.carried = narrow(g.integer(14));
+        r.id.value = g.integer(0);
+        r.id.ownerPid = g.integer(10);
+        r.id.ownerStart = g.integer(11);
+        bool sound = true;
+        if (packed) {
+            sound = unpackHits(g.blob(15), g.bytes(15), r.hits, r.cells);
+        } else if (h && h->ok()) {
+            h->bind(1, r.id.value);
+            while (h->step() == SQLITE_ROW) {
+                const std::int64_t ms = h->integer(0), cell = h->integer(1);
+                r.hits.push_back(ms >= 0 ? std::optional<int>(narrow(ms)) : std::nullopt);
+                r.cells.push_back(cell != 0 ? std::optional<int>(narrow(cell)) : std::nullopt);
+            }
+            h->reset();
+        }
+        // A row whose figures the rules could never have made is a damaged
+        // one that the file's own checks let through (a flipped bit in a
+        // value): it is left out, the games around it are shown. A game of
+        // the first versions, with no course and no cells, that began with
+        // the score of the one before has that score worked out.
+        // A game kept with its check value is read only as it was written.
+        if (sound && packed && !g.isNull(17)) {
+            const std::int64_t kept = g.integer(17);
+            sound = kept == sumOf({g.integer(1), g.integer(2), g.textView(3), g.integer(4), g.integer(5),
+                                   g.integer(6), g.integer(7), g.integer(8), g.integer(9), g.integer(14),
+                                   g.textView(12), g.textView(13), g.blob(15), g.bytes(15)});
+        }
+        if (!sound)
+            continue;
+        if (!addsUp(r)) {
+            const auto carried = carriedOfEarlyGame(r);
+            if (!carried || hasCourse(r.id.value))
+                continue;
+            r.carried = *carried;
+        }
+        if (withCourse) {
+            if (packed) {
+                if (!g.isNull(16)) {
+                    auto events = unpack(g.blob(16), g.bytes(16));
+                    if (events)
+                        r.events = std::move(*events);
+                    else if (const auto rules = rulesOf(g.blob(16), g.bytes(16)); rules && !game::hasRules(*rules))
+                        r.rules = *rules;
+                    else
+                        r.courseDamaged = true;
+                }
+            } else if (auto events = this->events(r.id.value)) {
+                r.events = std::move(*events);
+            } else {
+                r.courseDamaged = true;
+            }
+        }
+        if (!take(r))
+            return true;
+    }
+    return rc == SQLITE_DONE;
+}
+
+std::optional<std::vector<Event>> Store::events(std::int64_t id, bool* damaged, int* rules) const
+{
+    if (damaged)
+        *damaged = false;
+    if (rules)
+        *rules = game::kRulesVersion;
+    if (!db_)
+        return std::nullopt;
+    Statement c(db_, "SELECT course FROM courses WHERE game_id = ?");
+    if (c.ok()) {
+        c.bind(1, id);
+        const int rc = c.step();
+        if (rc == SQLITE_DONE)
+            return std::vector<Event>{}; // a game kept before courses were
+        if (rc != SQLITE_ROW)
+            return std::nullopt;
+        auto events = unpack(c.blob(0), c.bytes(0));
+        const std::optional<int> played = rulesOf(c.blob(0), c.bytes(0));
+        if (rules && played)
+            *rules = *played;
+        if (!events && damaged)
+            *damaged = !played || game::hasRules(*played);
+        return events;
+    }
+    // A file of an earlier version, only read: its events row by row.
+    Statement e(db_, std::string("SELECT ") + schema::kEventColumns + " FROM events WHERE game_id = ? ORDER BY seq");
+    if (!e.ok())
+        return std::vector<Event>{}; // a file from before events were kept
+    e.bind(1, id);
+    std::vector<Event> out;
+    int rc;
+    while ((rc = e.step()) == SQLITE_ROW) {
+        auto v = schema::eventOfRow(e, 0);
+        if (!v)
+            return std::nullopt;
+        out.push_back(std::move(*v));
+    }
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
+    return out;
+}
+
+} // namespace luokapo::records
