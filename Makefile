@@ -73,7 +73,7 @@ dist:
 # folders, clocks, zones, locales, umasks, file orders, users and hosts, and
 # checks that the bytes are the same.
 reproducible: setup-reproducible
-	@tests/reproducible_test.sh
+	@tests/packaging/reproducible_test.sh
 
 # Screenshots of both windows, rendered offscreen, into docs/.
 screenshots: build
@@ -82,7 +82,7 @@ screenshots: build
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_BUILD ?= build-sanitize
 SANITIZERS = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
-	 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/helpers/lsan.supp:print_suppressions=0 \
 	 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 sanitize-build: setup
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DLUOKAPO_SANITIZE=ON >/dev/null
@@ -104,8 +104,8 @@ FUZZ ?= 2000
 soak: build sanitize-build
 	@$(BUILD)/tests/luokapo-soak $(BUILD)/luokapo-drive $(FIRST) $(SEEDS)
 	@LUOKAPO_CRASH_DRAWS=$(CRASH_DRAWS) $(BUILD)/tests/crash_states_test
-	@$(SANITIZERS) tests/damaged_files_test.sh $(SANITIZE_BUILD)/luokapo-drive $(SANITIZE_BUILD)/luokapo $(DAMAGED) $(FIRST)
-	@$(SANITIZERS) tests/driver_fuzz.py $(SANITIZE_BUILD)/luokapo-drive tests/scenarios $(FUZZ) $(FIRST)
+	@$(SANITIZERS) tests/store/damaged_files_test.sh $(SANITIZE_BUILD)/luokapo-drive $(SANITIZE_BUILD)/luokapo $(DAMAGED) $(FIRST)
+	@$(SANITIZERS) tests/driver/driver_fuzz.py $(SANITIZE_BUILD)/luokapo-drive tests/driver/scenarios $(FUZZ) $(FIRST)
 
 # Benchmarks, printed as one table.
 bench: build

@@ -27,7 +27,7 @@ for load in quiet loaded; do
         # The Xvfb test's own set-up: a private server, the game, its records.
         bash -c '
             set -euo pipefail
-            source "$1/../tests/xvfb_lib.sh"
+            source "$1/../tests/program/xvfb_lib.sh"
             export QT_LOGGING_RULES="luokapo.timing.debug=true"
             start_game "$2"
             to_game
@@ -46,7 +46,7 @@ for load in quiet loaded; do
 done
 
 echo "bench: onsets on Wayland (weston, headless) ..." >&2
-bash "$here/../tests/wayland_onset_test.sh" "$build/tests/luokapo-onset-probe" 60 >"$work/wayland" 2>&1 || true
+bash "$here/../tests/program/wayland_onset_test.sh" "$build/tests/luokapo-onset-probe" 60 >"$work/wayland" 2>&1 || true
 
 /usr/bin/python3 - "$work" "$games" <<'PY'
 import json, os, re, statistics, sys

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 luokapo developers
 // SPDX-License-Identifier: MIT
 //
-// What the records window shows, worked out from the recorded games: medians,
-// the 20 ms bins of the reaction-time histogram, the ten best games, the
-// totals, the spread of the times, each game's figures in order, the cells
-// of the board and the new bests. Plain values in, plain values out.
+// The figures the records window shows, made of the recorded games: medians,
+// the 20 ms bins of the reaction-time histogram, the order of the best games,
+// the spread of the times, the running median and the new bests, one game at
+// a time (the digest keeps them up so). Plain values in, plain values out.
 #pragma once
 
 #include <array>
@@ -29,20 +29,13 @@ std::vector<int> bins(const std::vector<int>& times, int width = 20);
 // The reaction times a game has (hits without one are left out).
 std::vector<int> timesOf(const GameRecord& game);
 
-struct Ranked {
-    int rank = 0;
-    std::size_t index = 0; // in the games handed in
-    GameRecord game;
-    std::optional<double> medianMs;
-};
-
-// The ten best completed (time-up) games: most points won within the game
-// first (a score carried in from the game before does not count); on a tie
-// the earlier game.
-std::vector<Ranked> bestTen(const std::vector<GameRecord>& games);
-// Whether game `a` (played as number `ia`) ranks before game `b` (`ib`).
+// Whether game `a` (played as number `ia`) ranks before game `b` (`ib`)
+// among the completed (time-up) games: most points won within the game first
+// (a score carried in from the game before does not count); on a tie the
+// earlier game.
 bool ranksBefore(const GameRecord& a, std::size_t ia, const GameRecord& b, std::size_t ib);
 
+// Every game's hits, how many were timed, the fastest and the median.
 struct Totals {
     int games = 0;
     int hits = 0;
@@ -50,7 +43,6 @@ struct Totals {
     std::optional<int> bestMs;
     std::optional<double> medianMs;
 };
-Totals totals(const std::vector<GameRecord>& games);
 
 // The quartiles of a set of times (the median of each half, the middle
 // value left out of both when the count is odd); none for fewer than four.
@@ -62,18 +54,9 @@ struct Spread {
 };
 std::optional<Spread> spread(std::vector<int> values);
 
-// One game in the order played, for the progress chart.
-struct Progress {
-    std::optional<double> medianMs;
-    // The median of the game medians over this game and the four before it
-    // that have one.
-    std::optional<double> runningMs;
-    int score = 0;
-};
+// The running median over a game and the four before it that have a
+// median, game medians handed in one at a time.
 inline constexpr int kRunningGames = 5;
-std::vector<Progress> progress(const std::vector<GameRecord>& games);
-
-// The running median, game medians handed in one at a time.
 class RunningMedian {
 public:
     std::optional<double> next(std::optional<double> gameMedian);
@@ -88,7 +71,6 @@ struct CellTimes {
     std::optional<double> medianMs;
     int hits = 0;
 };
-std::array<CellTimes, 9> cellTimes(const std::vector<GameRecord>& games);
 
 // Which games set a new best when they were played: a completed game that
 // won more points than every completed game before it, or a game with at
@@ -100,9 +82,7 @@ struct NewBest {
     bool median = false;
     bool any() const { return score || median; }
 };
-std::vector<NewBest> newBests(const std::vector<GameRecord>& games);
-
-// The same, the games handed in one at a time in the order played.
+// The games are handed in one at a time in the order played.
 class BestsSoFar {
 public:
     NewBest next(const GameRecord& game);
@@ -113,8 +93,5 @@ private:
     std::optional<int> won_;
     std::optional<double> median_;
 };
-
-// The indices in `games` of the last `count` games, newest first.
-std::vector<std::size_t> recent(const std::vector<GameRecord>& games, std::size_t count = 20);
 
 } // namespace luokapo::records

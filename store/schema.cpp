@@ -246,8 +246,8 @@ int packCourses(sqlite3* db, const Progress& progress)
         const auto flush = [&]() {
             if (game < 0)
                 return SQLITE_OK;
-            // A course kept with a kind no version wrote is kept as one that
-            // does not decode: its page says so. Rows of events were kept
+            // A course kept with a kind or a word no version wrote is kept
+            // as one that does not decode: its page says so. Rows of events were kept
             // while the game had its first rules.
             const Bytes packed = readable ? pack(events, 1) : Bytes{};
             put.bind(1, game);

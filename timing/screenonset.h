@@ -47,6 +47,8 @@ public:
     // The time is needed now (a press came): a frame still awaited counts as
     // shown when it was handed over, and is told so at once.
     void settle();
+    // A frame is awaited: while none is, nothing more will be told.
+    bool awaiting() const { return awaiting_; }
 
     // A window system that has not answered this long after the frame was
     // handed over may never answer (a compositor that withholds feedback):

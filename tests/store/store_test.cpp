@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -510,7 +511,43 @@ TEST_F(StoreFile, ALongVersion4HistoryMovesInOneStepAndShrinks)
         fs::remove(file.string() + "-wal");
         fs::remove(file.string() + "-shm");
     }
-    RecordProperty("kept_moved", std::to_string(kept) + "/" + std::to_string(moved));
+    // And killed as the move tells it has come a third and two thirds of the
+    // way (it tells every thousand games): a kill inside the move, which
+    // leaves the file as it was.
+    int inside = 0;
+    for (const std::int64_t at : {1000, 2000}) {
+        fs::copy_file(original, file, fs::copy_options::overwrite_existing);
+        int told[2];
+        ASSERT_EQ(pipe(told), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            ::close(told[0]);
+            Store s;
+            s.onProgress([&told, at](std::int64_t done, std::int64_t of) {
+                const char c = 1;
+                if (done == at && done < of && write(told[1], &c, 1) != 1)
+                    _exit(2);
+            });
+            s.open(file);
+            _exit(s.writable() ? 0 : 1);
+        }
+        ::close(told[1]);
+        char c = 0;
+        const bool under = read(told[0], &c, 1) == 1; // or the end of the child
+        kill(child, SIGKILL);
+        ::close(told[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(under) << "the move never told it had come " << at << " games";
+        const int version = pragmaOf(file, "user_version");
+        ASSERT_TRUE(version == 4 || version == Store::kSchemaVersion) << version;
+        inside += version == 4 ? 1 : 0;
+        EXPECT_EQ(whole(file), (std::pair<std::size_t, std::size_t>{3000, 27000})) << at << " games in";
+        fs::remove(file.string() + "-wal");
+        fs::remove(file.string() + "-shm");
+    }
+    EXPECT_GE(inside, 1) << "no kill landed inside the move";
+    RecordProperty("kept_moved_inside", std::to_string(kept) + "/" + std::to_string(moved) + "/" + std::to_string(inside));
 
     fs::copy_file(original, file, fs::copy_options::overwrite_existing);
     std::vector<std::pair<std::int64_t, std::int64_t>> told;

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "stats/digest.h"
+#include "wholestats.h"
 
 namespace luokapo::records {
 namespace {

@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 #
 # damaged_files_test.sh DRIVE GAME COUNT SEED: a records file of three
-# hundred games, written by the driver, damaged COUNT ways (tests/damage.py:
+# hundred games, written by the driver, damaged COUNT ways (tests/store/damage.py:
 # bit flips, truncation at each page boundary, zeroed and swapped pages, a
 # rewritten header, a log from another file, a torn log), and each copy
 # opened by the game: a driven game recorded into it, then `luokapo

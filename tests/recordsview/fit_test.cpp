@@ -176,10 +176,11 @@ TEST(RecordsFit, FitsTheScreenOnEveryPage)
                     }
                     // At the window's own size the lists of games show every
                     // column whole, with nothing to scroll sideways.
-                    if (size == own && (table->objectName() == "recent" || table->objectName() == "best"))
+                    if (size == own && (table->objectName() == "recent" || table->objectName() == "best")) {
                         EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0)
                             << nameOf(table) << " " << table->viewport()->width() << " wide, its columns "
                             << table->horizontalHeader()->length();
+                    }
                 }
             }
         }

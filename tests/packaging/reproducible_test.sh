@@ -14,7 +14,7 @@
 # Two package builds: run by `make reproducible` and by .ci/run, not by
 # `make test`.
 set -uo pipefail
-src=$(realpath "$(dirname "$0")/..")
+src=$(realpath "$(dirname "$0")/../..")
 work=$(mktemp -d /tmp/luokapo-reproducible.XXXXXX)
 cleanup() { rm -rf "$work"; }
 trap cleanup EXIT

@@ -191,14 +191,14 @@ def main():
     # the page alone.
     key("Return")
     page = wait_for("the game's page after Enter", lambda: frame("这一局：.*"))
-    time.sleep(0.5)
-    pump()
     if not frame("成绩记录"):
         fail("Enter on a row closed the records window")
     say("Enter on row 2: page %r open, records window still open" % page.name)
     key("Escape")
     wait_for("Escape to close the page", lambda: frame("这一局：.*") is None)
-    time.sleep(0.5)
+    # The key that closed the page would have closed the records window
+    # with it, before the answer that the page is gone; and the press action
+    # next opens a page from that window.
     pump()
     if not frame("成绩记录"):
         fail("Escape on the page closed the records window too")
@@ -231,7 +231,8 @@ def main():
     wait_for("the replay's end", lambda: where.description.startswith("重放完了"), 60)
     wait_for("the play button back to 播放重放", lambda: any(
         o.name == "播放重放" for o in descendants(page) if o.getRole() == pyatspi.ROLE_PUSH_BUTTON))
-    time.sleep(0.5)
+    # At its end the replay tells nothing more; what it told before the
+    # button read 播放重放 came before that answer: it is all heard now.
     pump()
     moves = sum(1 for what, n, _ in heard if "description" in what and n == "重放的棋盘")
     renamed = sum(1 for what, n, _ in heard if "accessible-name" in what and n in ("播放重放", "暂停重放"))
@@ -243,14 +244,12 @@ def main():
     # A tick at a time: the position is told once a tick.
     act(by_name(page, "从头重放", pyatspi.ROLE_PUSH_BUTTON), "press")
     wait_for("the replay back at its start", lambda: where.description.startswith("第 0 拍"))
-    time.sleep(0.3)
     pump()
     del heard[:]
     step = by_name(page, "重放一拍", pyatspi.ROLE_PUSH_BUTTON)
     for k in (1, 2, 3):
         act(step, "press")
         wait_for("tick %d" % k, lambda: where.description.startswith("第 %d 拍" % k))
-    time.sleep(0.3)
     pump()
     told = sum(1 for what, n, _ in heard if "description" in what and n == "重放到哪里了")
     if told != 3:
@@ -260,13 +259,20 @@ def main():
     # The page's controls, all reached by Tab in turn.
     wanted = {"播放重放", "重放一拍", "从头重放", "半速", "原速", "两倍速", "关闭"}
     reached = []
+    # Each Tab is followed by the focus event it makes.
+    gained = []
+    pyatspi.Registry.registerEventListener(
+        lambda e: gained.append((e.source.getRole(), e.source.name)) if e.detail1 == 1 else None,
+        "object:state-changed:focused")
+    pump()
+    del gained[:]
     for _ in range(16):
+        seen = len(gained)
         key("Tab")
-        time.sleep(0.1)
-        pump()
-        f = the_focus(page)
-        if f is not None and f.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX):
-            reached.append(f.name)
+        wait_for("Tab to move the focus on the page", lambda: len(gained) > seen)
+        role, name = gained[-1]
+        if role in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX):
+            reached.append(name)
     if not wanted <= set(reached):
         fail("Tab reaches %r on the page, not %r" % (reached, wanted))
     # In the order they stand: the replay's buttons, its speeds, then 关闭.
@@ -280,7 +286,8 @@ def main():
     wait_for("Escape to close the page", lambda: frame("这一局：.*") is None)
     key("Escape")
     wait_for("Escape to close the records window", lambda: frame("成绩记录") is None)
-    time.sleep(0.3)
+    # As above: the same key would have closed it before that answer came,
+    # and the title window's exit button is pressed next.
     pump()
     if not frame("洛卡珀"):
         fail("Escape on the records window closed the title window")

@@ -22,7 +22,8 @@ for sig in TERM HUP INT; do
     give_up=$(( $(date +%s) + 60 ))
     until [[ -f $file ]] || (( $(date +%s) > give_up )); do sleep 0.05; done
     [[ -f $file ]] || fail "$sig: the game never opened its records file: $(cat "$work/$sig.err")"
-    sleep 0.5 # its opening done
+    # At once: the file is made whole before it is put at its name, and a
+    # game asked to end while its records still open ends as well.
     kill -"$sig" "$pid"
     wait "$pid"
     rc=$?

@@ -147,7 +147,9 @@ TEST_F(RecordsUi, AGamePlayedIsRecordedWithItsReactionTime)
         const auto beforeTick = std::chrono::steady_clock::now();
         controller.timer().fire();
         ASSERT_TRUE(QTest::qWaitFor([&] { return g.cell(4)->paintedFace() == image::Ball; }, 2000));
-        QTest::qWait(40);
+        // Pressed once 40 ms have passed on the clock since the ball was painted.
+        const auto painted = std::chrono::steady_clock::now();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::chrono::steady_clock::now() - painted >= std::chrono::milliseconds(40); }));
         QTest::mouseClick(g.cell(4), Qt::LeftButton);
         // The ball cannot have been on the screen before the tick, nor the
         // press come after the click returned.

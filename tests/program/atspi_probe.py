@@ -11,7 +11,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from atspi_common import app, fail, wait_for
+from atspi_common import app, fail, pump, wait_for
 
 seen_lines = []
 
@@ -106,20 +106,22 @@ def main():
     by_name(game, "时间")
     say("  score label: %r (role %s)" % (score.name, score.getRoleName()))
 
-    # A disabled cell's press action does nothing.
-    press(cells[0])
-    time.sleep(0.3)
-    if score.name != "您的分数\n 0" or cells[0].description != "蓝球":
-        fail("a disabled cell reacted to its press action")
-    say("press action on disabled 第1格: nothing changed")
-
     changes = []
     pyatspi.Registry.registerEventListener(
         lambda e: changes.append((e.source.name, e.source.description)),
-        "object:property-change:accessible-description")
+        "object:property-change:accessible-description", "object:property-change:accessible-name")
 
+    # A disabled cell's press action does nothing: the game takes the presses
+    # in turn, so whatever it did would be told before what the start button
+    # does next, and is among the changes heard once that is seen.
+    press(cells[0])
     press(buttons["开始游戏"])
     wait_for("the board to blank", lambda: all(c.description == "" for c in cells))
+    pump()
+    if score.name != "您的分数\n 0" or any(n == "第1格" and d not in ("", "蓝球") for n, d in changes) \
+            or any(n.startswith("您的分数") and n != "您的分数\n 0" for n, _ in changes):
+        fail("a disabled cell reacted to its press action: %r" % changes)
+    say("press action on disabled 第1格: nothing changed before the start")
     if enabled(buttons["开始游戏"]) or not enabled(buttons["暂停游戏"]):
         fail("start did not lock the start button and free the pause button")
     say("after the game's start press action: every cell blank, pause enabled, start disabled")

@@ -69,10 +69,11 @@ TEST_F(NoAnswer, APressTakesTheHandOverAtOnce)
     EXPECT_GE(shown[0][0].value<Instant>(), before);
     EXPECT_LE(shown[0][0].value<Instant>(), after);
     EXPECT_EQ(shown[0][1].value<ScreenOnset::Source>(), ScreenOnset::Source::Delivered);
-    // Told once: neither a late answer nor the wait's end tells it again.
+    // Told once: a late answer is dropped, and with nothing awaited no
+    // wait runs to its end.
     onset.answer(Clock::now());
-    QTest::qWait(2 * ScreenOnset::kLongestWait.count());
     EXPECT_EQ(shown.size(), 1);
+    EXPECT_FALSE(onset.awaiting());
 }
 
 TEST_F(NoAnswer, AnAnswerInTimeIsTakenAsItIs)
@@ -84,11 +85,14 @@ TEST_F(NoAnswer, AnAnswerInTimeIsTakenAsItIs)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0][0].value<Instant>(), presented);
     EXPECT_EQ(shown[0][1].value<ScreenOnset::Source>(), ScreenOnset::Source::Presented);
-    // A frame forgotten (the next tick came) is never told.
+    // A frame forgotten (the next tick came) is never told: its answer is
+    // dropped, and nothing is awaited any more.
     expectFrame();
+    EXPECT_TRUE(onset.awaiting());
     onset.forget();
-    QTest::qWait(2 * ScreenOnset::kLongestWait.count());
+    onset.answer(Clock::now());
     EXPECT_EQ(shown.size(), 1);
+    EXPECT_FALSE(onset.awaiting());
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 # uninstall (as `make uninstall` does it) takes every file away again.
 set -euo pipefail
 build=$1
-src=$(cd "$(dirname "$0")/.." && pwd)
+src=$(cd "$(dirname "$0")/../.." && pwd)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 

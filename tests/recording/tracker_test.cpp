@@ -1,0 +1,266 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The bookkeeping of a game's record from what the session reports: the
+// course on the game's own clock, hits, rings and balls let go, reaction
+// times from each ball's onset, and how they were taken.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "recording/tracker.h"
+
+namespace luokapo::records {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Saved final : public Sink {
+public:
+    void save(std::uint64_t game, const GameRecord& r) override { saves.push_back({game, r}); }
+    std::vector<std::pair<std::uint64_t, GameRecord>> saves;
+};
+
+class Tracking : public ::testing::Test {
+protected:
+    Tracker::Instant at(int ms) const { return t0 + std::chrono::milliseconds(ms); }
+    Tracker::Press press(int ms, PressTime how = PressTime::WindowSystem) const { return {at(ms), how}; }
+    const GameRecord& last() const { return saved.saves.back().second; }
+    // The game as the rules left it after a step: its counters.
+    static game::Game counters(int score = 0, int highest = 0, int ticks = 0, int level = 0)
+    {
+        game::Game g;
+        g.state.fen = static_cast<game::Int16>(score);
+        g.state.tfen = static_cast<game::Int16>(highest);
+        g.state.shijian = static_cast<game::Int16>(ticks);
+        g.state.k = static_cast<game::Int16>(level);
+        return g;
+    }
+    // What the rules told of a tick that lit a ball or a ring, and of a
+    // strike on a cell (0–8) that hit a ball or struck a ring.
+    static game::Happened lit(bool ball) { return {.lit = game::Happened::Lit{4, ball}}; }
+    static game::Happened strikeOf(bool hit, int cell)
+    {
+        game::Happened h;
+        h.struck = hit ? game::Happened::Struck::Ball : game::Happened::Struck::Ring;
+        h.cell = cell;
+        return h;
+    }
+
+    Saved saved;
+    Tracker tracker{saved};
+    Tracker::Instant t0 = Tracker::Instant{} + 1h;
+};
+
+TEST_F(Tracking, TheCourseRunsOnTheGamesOwnClock)
+{
+    Event opening = Event::beginning(Event::Began::Start);
+    opening.score = 300;
+    tracker.begin(100, opening, at(1000));
+    tracker.note(Event::of(Event::Kind::Tick), at(3000));
+    tracker.ticked(counters(300, 300, 1, 0), lit(true), 102);
+    tracker.ballShown(at(3016), Onset::Presented);
+    tracker.ballShown(at(3033), Onset::Presented); // shown again: only the first counts
+    tracker.note(Event::pressed(PressTime::WindowSystem), at(3300));
+    tracker.struck(counters(400, 300, 1, 0), strikeOf(true, 4), press(3300), 103);
+    EXPECT_EQ(last().carried, 300);
+    std::vector<std::pair<Event::Kind, int>> seen;
+    for (const Event& e : last().events)
+        seen.emplace_back(e.kind, e.atMs);
+    EXPECT_EQ(seen, (std::vector<std::pair<Event::Kind, int>>{
+                        {Event::Kind::Begin, 0}, {Event::Kind::Tick, 2000}, {Event::Kind::Shown, 2016},
+                        {Event::Kind::Press, 2300}}));
+    EXPECT_EQ(last().events[2].onset, Onset::Presented);
+    EXPECT_EQ(last().hits, (std::vector<std::optional<int>>{284}));
+    tracker.end(End::Exit, counters(400, 300, 1, 0), 104);
+    tracker.note(Event::of(Event::Kind::Tick), at(9000));
+    EXPECT_EQ(last().events.size(), 4u) << "nothing joins a game that has ended";
+}
+
+TEST_F(Tracking, AGameWithoutATickOrAStrikeLeavesNoRecord)
+{
+    tracker.begin(100);
+    tracker.end(End::Back, counters(), 101);
+    tracker.struck(counters(), strikeOf(true, 4), press(0), 102); // no game open: the controller opens one first
+    EXPECT_TRUE(saved.saves.empty());
+    EXPECT_FALSE(tracker.inGame());
+}
+
+// A start keeps the lit cell enabled, a restart keeps it lit: a strike on it
+// before the first tick changes the new game's score, so it is in its record
+// (untimed: the ball was lit before the game began), even with no tick after.
+TEST_F(Tracking, AStrikeBeforeTheFirstTickIsTheNewGames)
+{
+    tracker.begin(100, 600); // a start with 600 carried in
+    tracker.ballShown(at(0), Onset::Server);
+    tracker.struck(counters(700, 600, 0, 0), strikeOf(true, 2), press(100), 101);
+    tracker.end(End::Restart, counters(700, 600, 0, 0), 102);
+    ASSERT_EQ(saved.saves.size(), 2u);
+    const GameRecord& a = last();
+    EXPECT_EQ(a.carried, 600);
+    EXPECT_EQ(a.won(), 100);
+    EXPECT_EQ(a.hits, (std::vector<std::optional<int>>{std::nullopt}));
+    EXPECT_EQ(a.cells, (std::vector<std::optional<int>>{3}));
+    EXPECT_EQ(a.ticks, 0);
+    EXPECT_EQ(a.end, End::Restart);
+
+    tracker.begin(103); // a restart: nothing carried
+    tracker.struck(counters(-300, 0, 0, 0), strikeOf(false, 7), std::nullopt, 104);
+    tracker.end(End::GameOver, counters(0, 0, 0, 0), 104);
+    EXPECT_EQ(last().rings, 1);
+    EXPECT_EQ(last().carried, 0);
+    EXPECT_EQ(last().end, End::GameOver);
+    EXPECT_TRUE(last().hits.empty());
+}
+
+TEST_F(Tracking, HitsRingsAndUnhitBallsAreCounted)
+{
+    tracker.begin(100);
+    tracker.ticked(counters(0, 0, 1, 0), lit(true), 101); // a ball, shown at 0, pressed at 312
+    tracker.ballShown(at(0), Onset::Server);
+    tracker.struck(counters(100, 0, 1, 0), strikeOf(true, 4), press(312), 101);
+    tracker.ticked(counters(100, 100, 2, 1), lit(true), 102); // a ball left unhit: replaced
+    tracker.ballShown(at(2000), Onset::Server);
+    tracker.ticked(counters(100, 100, 3, 1), lit(false), 103); // a ring, struck
+    tracker.struck(counters(-200, 100, 3, 1), strikeOf(false, 4), std::nullopt, 103);
+    tracker.end(End::GameOver, counters(-200, 100, 3, 1), 104);
+
+    const GameRecord& r = last();
+    EXPECT_EQ(r.began, 100);
+    EXPECT_EQ(r.ended, 104);
+    EXPECT_EQ(r.end, End::GameOver);
+    EXPECT_EQ(r.hits, (std::vector<std::optional<int>>{312}));
+    EXPECT_EQ(r.rings, 1);
+    EXPECT_EQ(r.missed, 1);
+    EXPECT_EQ(r.score, -200);
+    EXPECT_EQ(r.highest, 100);
+    EXPECT_EQ(r.ticks, 3);
+    EXPECT_EQ(r.level, 1);
+    // The game's row is saved at its first tick, open, and then kept up.
+    EXPECT_EQ(saved.saves.front().second.end, std::nullopt);
+    for (const auto& [game, rec] : saved.saves)
+        EXPECT_EQ(game, saved.saves.front().first);
+}
+
+// When a hit has a reaction time, and when it has none.
+TEST_F(Tracking, ReactionTimes)
+{
+    struct Case {
+        const char* what;
+        bool shown;
+        bool pause;
+        std::optional<int> pressMs;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {"shown, then pressed", true, false, 287, 287},
+        {"pressed on the very millisecond", true, false, 0, 0},
+        {"lit across a pause", true, true, 900, std::nullopt},
+        {"struck, and never shown", false, false, 50, std::nullopt},
+        {"no mouse press (assistive technology)", true, false, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Saved s;
+        Tracker t(s);
+        t.begin(1);
+        t.ticked(counters(), lit(true), 1);
+        if (c.shown)
+            t.ballShown(at(0), Onset::Server);
+        if (c.pause)
+            t.paused();
+        std::optional<Tracker::Press> p;
+        if (c.pressMs)
+            p = press(*c.pressMs);
+        t.struck(counters(100, 0, 1, 0), strikeOf(true, 4), p, 1);
+        ASSERT_EQ(s.saves.back().second.hits.size(), 1u) << c.what;
+        EXPECT_EQ(s.saves.back().second.hits[0], c.expected) << c.what;
+    }
+}
+
+TEST_F(Tracking, ABallShownOnlyOnceCountsFromItsFirstShowing)
+{
+    tracker.begin(1);
+    tracker.ticked(counters(), lit(true), 1);
+    EXPECT_TRUE(tracker.awaitingShow());
+    tracker.ballShown(at(10), Onset::Server);
+    EXPECT_FALSE(tracker.awaitingShow());
+    tracker.ballShown(at(500), Onset::Server); // a later repaint does not move it
+    tracker.struck(counters(), strikeOf(true, 4), press(210), 1);
+    EXPECT_EQ(last().hits[0], 200);
+}
+
+// The window system may tell of a ball's onset only after the press that
+// hit it has been handled: the hit gets its time then, unless the onset came
+// after the press, or the next tick came first.
+TEST_F(Tracking, AnOnsetToldAfterTheStrikeStillTimesTheHit)
+{
+    tracker.begin(1);
+    tracker.ticked(counters(), lit(true), 1);
+    tracker.struck(counters(100, 100, 1, 0), strikeOf(true, 4), press(180), 1);
+    EXPECT_EQ(last().hits[0], std::nullopt);
+    tracker.ballShown(at(30), Onset::Presented);
+    EXPECT_EQ(last().hits[0], 150);
+
+    tracker.ticked(counters(100, 100, 2, 0), lit(true), 2);
+    tracker.struck(counters(200, 200, 2, 0), strikeOf(true, 4), press(2100), 2);
+    tracker.ballShown(at(2150), Onset::Presented); // on the screen only after the press
+    tracker.ticked(counters(200, 200, 3, 0), lit(true), 3);
+    tracker.struck(counters(300, 300, 3, 0), strikeOf(true, 4), press(4100), 3);
+    tracker.ticked(counters(300, 300, 4, 0), lit(false), 4); // the next tick came first
+    tracker.ballShown(at(4000), Onset::Presented);
+    EXPECT_EQ(last().hits, (std::vector<std::optional<int>>{150, std::nullopt, std::nullopt}));
+}
+
+// A game keeps the least exact way any of its onsets was taken, and whether
+// every timed press carried the window system's stamp.
+TEST_F(Tracking, HowTheTimesWereTaken)
+{
+    tracker.begin(1);
+    tracker.ticked(counters(), lit(true), 1);
+    tracker.end(End::Back, counters(), 2);
+    EXPECT_EQ(last().onset, Onset::Delivered); // no ball ever shown
+    EXPECT_EQ(last().press, std::nullopt);
+
+    tracker.begin(3);
+    tracker.ticked(counters(), lit(true), 3);
+    tracker.ballShown(at(0), Onset::Server);
+    tracker.struck(counters(100, 100, 1, 0), strikeOf(true, 4), press(200), 3);
+    EXPECT_EQ(last().onset, Onset::Server);
+    EXPECT_EQ(last().press, PressTime::WindowSystem);
+    tracker.ticked(counters(100, 100, 2, 0), lit(true), 4);
+    tracker.ballShown(at(2000), Onset::Composited);
+    tracker.struck(counters(200, 200, 2, 0), strikeOf(true, 4), press(2300, PressTime::Delivered), 4);
+    tracker.ticked(counters(200, 200, 3, 0), lit(true), 5);
+    tracker.ballShown(at(4000), Onset::Server);
+    EXPECT_EQ(last().onset, Onset::Composited);
+    EXPECT_EQ(last().press, PressTime::Delivered);
+}
+
+TEST_F(Tracking, ANewGameEndsTheOpenOne)
+{
+    tracker.begin(1);
+    tracker.ticked(counters(), lit(true), 2);
+    tracker.end(End::Restart, counters(0, 0, 1, 0), 3);
+    tracker.begin(3);
+    tracker.ticked(counters(), lit(false), 4);
+    tracker.end(End::TimeUp, counters(0, 0, 60, 29), 5);
+    ASSERT_GE(saved.saves.size(), 2u);
+    const auto first = saved.saves.front().first;
+    const auto& [second, r] = saved.saves.back();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(r.end, End::TimeUp);
+    EXPECT_EQ(r.missed, 0);
+    // The first game's last save: ended by the restart, its ball left unhit.
+    std::optional<GameRecord> firstLast;
+    for (const auto& [g, rec] : saved.saves)
+        if (g == first)
+            firstLast = rec;
+    ASSERT_TRUE(firstLast.has_value());
+    EXPECT_EQ(firstLast->end, End::Restart);
+    EXPECT_EQ(firstLast->missed, 1);
+}
+
+} // namespace
+} // namespace luokapo::records
