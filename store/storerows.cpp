@@ -161,6 +161,9 @@ bool Store::sync()
 int Store::writeCourse(std::int64_t id, const std::vector<Event>& events, int rules)
 {
     Statement c(db_, "INSERT OR REPLACE INTO courses (game_id, course) VALUES (?, ?)");
+    // Packing plays the course through the rules as it goes: that is the
+    // check its format needs, for an event is kept in its few bytes only
+    // where the rules give it back exactly as it was (else field by field).
     const Bytes packed = pack(events, rules);
     c.bind(1, id);
     c.bindBlob(2, packed.data(), packed.size());

@@ -19,7 +19,7 @@ packages=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-arphic-ukai qt6-translations-l10n qt6-wayland
-    libsqlite3-dev libxcb1-dev
+    libsqlite3-dev zlib1g-dev libxcb1-dev
     libxcb-damage0-dev libxcb-sync-dev qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols
 )
 # ...the manual page (`make install`)...
