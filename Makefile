@@ -92,7 +92,7 @@ sanitize: sanitize-build
 	@$(SANITIZERS) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 # Long random-play runs, and the records file after many more power cuts:
-# make soak SEEDS=2000 [FIRST=1] [CRASH_DRAWS=60] [DAMAGED=3000] [FUZZ=2000]
+# make soak SEEDS=2000 [FIRST=1] [CRASH_DRAWS=60] [DAMAGED=3000] [FUZZ=2000] [FUZZ_SECONDS=900]
 SEEDS ?= 500
 FIRST ?= 1
 # Power-cut states drawn at each point of the records' write log.
@@ -101,11 +101,14 @@ CRASH_DRAWS ?= 60
 DAMAGED ?= 3000
 # Random and mutated scripts into the driver, in the sanitizer build.
 FUZZ ?= 2000
+# Seconds of coverage-guided fuzzing of the course and hit-list decoders.
+FUZZ_SECONDS ?= 900
 soak: build sanitize-build
 	@$(BUILD)/tests/luokapo-soak $(BUILD)/luokapo-drive $(FIRST) $(SEEDS)
 	@LUOKAPO_CRASH_DRAWS=$(CRASH_DRAWS) $(BUILD)/tests/crash_states_test
 	@$(SANITIZERS) tests/store/damaged_files_test.sh $(SANITIZE_BUILD)/luokapo-drive $(SANITIZE_BUILD)/luokapo $(DAMAGED) $(FIRST)
 	@$(SANITIZERS) tests/driver/driver_fuzz.py $(SANITIZE_BUILD)/luokapo-drive tests/driver/scenarios $(FUZZ) $(FIRST)
+	@tests/record/fuzz_test.sh $(CURDIR) $(BUILD)/fuzz-soak $(BUILD)/tests/luokapo-course-seeds $(FUZZ_SECONDS)
 
 # Benchmarks, printed as one table.
 bench: build

@@ -152,13 +152,22 @@ void event(Line& j, const Event& e)
     j.close();
 }
 
+// A time as its date, or null for one that is no date.
+void date(Line& j, std::int64_t seconds)
+{
+    if (const auto iso = isoUtc(seconds))
+        j.text(*iso);
+    else
+        j.null();
+}
+
 } // namespace
 
 void appendJsonLine(std::string& out, const GameRecord& game, bool withCourse)
 {
     Line j(out);
     j.open();
-    j.key("began").text(isoUtc(game.began));
+    date(j.key("began"), game.began);
     j.key("carried").number(game.carried);
     j.key("cells").list(game.cells, game.hits.size()); // one for each hit; null where it was not kept
     if (withCourse) {
@@ -181,7 +190,7 @@ void appendJsonLine(std::string& out, const GameRecord& game, bool withCourse)
             j.key("course_rules").number(game.rules); // played by rules this game does not have: not read
     }
     j.key("end").text(game.end ? nameOf(*game.end) : "interrupted");
-    j.key("ended").text(isoUtc(game.ended));
+    date(j.key("ended"), game.ended);
     j.key("highest").number(game.highest);
     j.key("hits").list(game.hits, game.hits.size());
     j.key("level").number(game.level);

@@ -6,10 +6,11 @@
 // What it gives when asked for more than it holds is its user's to say.
 #pragma once
 
-#include <deque>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "game/game.h"
 
@@ -28,21 +29,38 @@ public:
     {
     }
 
-    void push(float v) { values_.push_back(v); }
-    void push(std::initializer_list<float> values) { values_.insert(values_.end(), values); }
-    bool empty() const { return values_.empty(); }
+    void push(float v)
+    {
+        compact();
+        values_.push_back(v);
+    }
+    void push(std::initializer_list<float> values)
+    {
+        compact();
+        values_.insert(values_.end(), values);
+    }
+    bool empty() const { return next_ == values_.size(); }
 
     float next() override
     {
-        if (values_.empty())
+        if (empty())
             return whenEmpty_ ? whenEmpty_() : 0.0f;
-        const float v = values_.front();
-        values_.pop_front();
-        return v;
+        return values_[next_++];
     }
 
 private:
-    std::deque<float> values_;
+    // The values handed out are forgotten once none is left to hand out;
+    // the room they took is kept for the next.
+    void compact()
+    {
+        if (empty()) {
+            values_.clear();
+            next_ = 0;
+        }
+    }
+
+    std::vector<float> values_;
+    std::size_t next_ = 0;
     std::function<float()> whenEmpty_;
 };
 

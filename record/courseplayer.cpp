@@ -3,8 +3,6 @@
 
 #include "courseplayer.h"
 
-#include "game/scripteddraws.h"
-
 namespace luokapo::records {
 
 namespace {
@@ -42,8 +40,10 @@ game::Outcome CoursePlayer::play(const Event& e)
         game_ = openingOf(e);
         return {};
     case Kind::Tick: {
-        game::ScriptedDraws draws{static_cast<float>(e.draw1), static_cast<float>(e.draw2)};
-        return game::tick(game_, draws);
+        if (!drawable(e.draw1) || !drawable(e.draw2))
+            return {}; // no random source gives it: nothing for the rules to draw
+        draws_.push({static_cast<float>(e.draw1), static_cast<float>(e.draw2)});
+        return game::tick(game_, draws_);
     }
     case Kind::Press:
         if (!onBoard(e.cell))

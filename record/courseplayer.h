@@ -11,6 +11,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "game/scripteddraws.h"
 #include "record/events.h"
 
 namespace luokapo::records {
@@ -26,8 +27,10 @@ public:
     {
     }
 
-    // Plays `e` (its cell on the board) as the rules would have: what they
-    // did is given back; a shown ball or an end leaves the game as it is.
+    // Plays `e` as the rules would have: what they did is given back; a
+    // shown ball or an end leaves the game as it is, and so does an event
+    // the rules could never be handed (a cell off the board, a draw outside
+    // [0, 1)).
     game::Outcome play(const Event& e);
 
     const game::Game& game() const { return game_; }
@@ -36,6 +39,7 @@ public:
 
 private:
     game::Game game_;
+    game::ScriptedDraws draws_; // a tick's two, in turn
 };
 
 } // namespace luokapo::records

@@ -100,8 +100,37 @@ struct Event {
     }
 };
 
+// A value the game's random source can hand out: a number in [0, 1). The
+// rules are never handed any other.
+inline bool drawable(double d)
+{
+    return d >= 0 && d < 1; // false for NaN too
+}
+
 // The course as the records keep it: each kind with only the values it has
 // (a press keeps no pace, a stop no counters), the others at their first.
-Event kept(Event event);
+inline Event kept(Event e)
+{
+    using Kind = Event::Kind;
+    const Event none;
+    const bool counters = e.kind == Kind::Begin || e.kind == Kind::Tick || e.kind == Kind::Press;
+    if (!counters)
+        e.cell = 0, e.ball = false, e.score = 0, e.highest = 0;
+    if (e.kind != Kind::Begin && e.kind != Kind::Tick)
+        e.interval = 0;
+    if (e.kind != Kind::Tick)
+        e.draw1 = 0, e.draw2 = 0;
+    if (e.kind != Kind::Begin)
+        e.began = none.began;
+    if (e.kind != Kind::Shown)
+        e.onset = none.onset;
+    if (e.kind != Kind::Press)
+        e.press = none.press;
+    if (e.kind != Kind::Stop && e.kind != Kind::Go)
+        e.by = none.by;
+    if (e.kind != Kind::End)
+        e.end = none.end;
+    return e;
+}
 
 } // namespace luokapo::records

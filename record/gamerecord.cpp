@@ -6,19 +6,22 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <utility>
 
 namespace luokapo::records {
 
-std::string isoUtc(std::int64_t seconds)
+std::optional<std::string> isoUtc(std::int64_t seconds)
 {
     const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm tm{};
-    gmtime_r(&t, &tm);
+    if (!gmtime_r(&t, &tm) || tm.tm_year < -1900 || tm.tm_year > 9999 - 1900)
+        return std::nullopt;
     char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buf;
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return std::string(buf);
 }
 
 bool addsUp(const GameRecord& g)
@@ -40,7 +43,7 @@ bool addsUp(const GameRecord& g)
         if (cell && !within(*cell, 1, kCellCount))
             return false;
     for (const auto& ms : g.hits)
-        if (ms && *ms < 0)
+        if (ms && (*ms < 0 || *ms > kLongestHitMs))
             return false;
     const Scores possible = scoresAfter(g.carried, hits, g.rings);
     return within(g.score, possible.least, possible.most);

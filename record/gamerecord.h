@@ -63,10 +63,15 @@ struct GameRecord {
     int won() const { return score - carried; }
 };
 
+// No hit takes longer than the tick that lit its ball lasts: two seconds on a
+// running clock, and a tick that a stalled machine brings late comes late
+// by seconds. An hour is none a game made.
+inline constexpr int kLongestHitMs = 3'600'000;
+
 // Whether a game's figures could have come from the rules: a known end,
-// counts that fit in its ticks, cells on the board, and a score of
-// carried + 100·hits − 300·rings (less at the score's ceiling, where a hit
-// wins less than 100). A damaged file can hold a row that passes every check
+// counts that fit in its ticks, cells on the board, times of an hour at
+// most, and a score of carried + 100·hits − 300·rings (less at the score's
+// ceiling, where a hit wins less than 100). A damaged file can hold a row that passes every check
 // of the file itself and still says none of this.
 bool addsUp(const GameRecord& game);
 
@@ -77,6 +82,7 @@ bool addsUp(const GameRecord& game);
 std::optional<int> carriedOfEarlyGame(const GameRecord& game);
 
 // "2026-12-13T20:37:16Z"
-std::string isoUtc(std::int64_t seconds);
+// none for a time that is no date of the years 0 to 9999 (a damaged value).
+std::optional<std::string> isoUtc(std::int64_t seconds);
 
 } // namespace luokapo::records

@@ -23,6 +23,14 @@ using Kind = Event::Kind;
 constexpr std::uint8_t kFirstFormat = 1; // played by the first rules
 constexpr std::uint8_t kFormat = 2;      // played by the rules it names
 
+// A real game's course is about a kilobyte: 60 ticks, their onsets and
+// strikes, a few stops, 200 events or so at two to five bytes each. A value
+// of more than a mebibyte, or of more events than a mebibyte could hold
+// half as many of, is none any game made (one stop and go every tick for a
+// thousand games' worth of clicks would not near it).
+constexpr std::size_t kMostBytes = std::size_t{1} << 20;
+constexpr std::uint64_t kMostEvents = kMostBytes / 2;
+
 // Every word an event takes (its own word, as wordOf gives it), by its number
 // in a head byte; a strike's and a stop's words come first, below 16.
 constexpr std::array<std::string_view, 17> kWords = {
@@ -41,6 +49,23 @@ enum Code : std::uint8_t {
     kEnd = 6,
     kWhole = 7,     // kept field by field; payload: the kind
 };
+
+// Each word's number in a head byte read as each kind's own word (none where
+// the kind has no such word), worked out once.
+const std::array<std::array<std::optional<Event>, 7>, kWords.size()>& wordTable()
+{
+    static const auto table = [] {
+        std::array<std::array<std::optional<Event>, 7>, kWords.size()> t{};
+        for (std::size_t i = 0; i < kWords.size(); ++i)
+            for (std::size_t k = 0; k <= static_cast<std::size_t>(Kind::End); ++k) {
+                Event e = Event::of(static_cast<Kind>(k));
+                if (takeWord(e, kWords[i]))
+                    t[i][k] = e;
+            }
+        return t;
+    }();
+    return table;
+}
 
 // A word's number in a head byte.
 std::optional<std::uint8_t> numberOf(std::string_view word)
@@ -288,9 +313,13 @@ struct Clock {
     {
         return e.atMs - (e.kind == Kind::Tick ? setMs + pace : lastMs);
     }
-    std::int64_t timeOf(Kind kind, std::int64_t delta, int pace) const
+    // None where the sum would not fit.
+    std::optional<std::int64_t> timeOf(Kind kind, std::int64_t delta, int pace) const
     {
-        return delta + (kind == Kind::Tick ? setMs + pace : lastMs);
+        std::int64_t at = 0;
+        if (__builtin_add_overflow(delta, kind == Kind::Tick ? setMs + pace : lastMs, &at))
+            return std::nullopt;
+        return at;
     }
     void passed(const Event& e)
     {
@@ -410,7 +439,7 @@ namespace {
 // The value ends with the check of everything before it.
 bool whole(const std::uint8_t* data, std::size_t size)
 {
-    if (!data || size < 6)
+    if (!data || size < 6 || size > kMostBytes)
         return false;
     std::uint32_t crc = 0;
     for (int i = 0; i < 4; ++i)
@@ -454,10 +483,10 @@ std::optional<std::vector<Event>> unpack(const std::uint8_t* data, std::size_t s
     if (!played || !game::hasRules(*played))
         return std::nullopt;
     const std::uint64_t count = in.varint();
-    if (!in.ok() || count > size) // every event takes at least two bytes
+    if (!in.ok() || count > size / 2 || count > kMostEvents) // every event takes at least two bytes
         return std::nullopt;
     std::vector<Event> out;
-    out.reserve(static_cast<std::size_t>(count));
+    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, 4096)));
     Rules rules;
     Clock clock;
     const auto cellOf = [&in](std::uint8_t b, Event& e) {
@@ -467,14 +496,22 @@ std::optional<std::vector<Event>> unpack(const std::uint8_t* data, std::size_t s
             in.fail();
     };
     const auto wordAt = [&in](std::uint8_t i, Event& e) {
-        if (i >= kWords.size() || !takeWord(e, kWords[i]))
+        const std::optional<Event>* word = i < kWords.size() ? &wordTable()[i][static_cast<std::size_t>(e.kind)] : nullptr;
+        if (!word || !*word) {
             in.fail();
+            return;
+        }
+        e.began = (*word)->began;
+        e.onset = (*word)->onset;
+        e.press = (*word)->press;
+        e.by = (*word)->by;
+        e.end = (*word)->end;
     };
     const auto timeAt = [&](Event& e, int pace) {
-        const std::int64_t at = clock.timeOf(e.kind, in.signedVarint(), pace);
-        if (at < INT32_MIN || at > INT32_MAX)
+        const std::optional<std::int64_t> at = clock.timeOf(e.kind, in.signedVarint(), pace);
+        if (!at || *at < INT32_MIN || *at > INT32_MAX)
             in.fail();
-        e.atMs = static_cast<int>(at);
+        e.atMs = at && in.ok() ? static_cast<int>(*at) : 0;
     };
     for (std::uint64_t n = 0; n < count && in.ok(); ++n) {
         const std::uint8_t h = in.byte();
@@ -497,7 +534,7 @@ std::optional<std::vector<Event>> unpack(const std::uint8_t* data, std::size_t s
             e.interval = in.integer();
             e.draw1 = in.real64();
             e.draw2 = in.real64();
-            if (!in.ok())
+            if (!in.ok() || (e.kind == Kind::Tick && (!drawable(e.draw1) || !drawable(e.draw2))))
                 return std::nullopt;
             e = kept(e);
             if (!onBoard(e.cell))
@@ -531,6 +568,8 @@ std::optional<std::vector<Event>> unpack(const std::uint8_t* data, std::size_t s
             } else {
                 e.draw1 = in.real32();
                 e.draw2 = in.real32();
+                if (!drawable(e.draw1) || !drawable(e.draw2))
+                    in.fail(); // no random source gives it
             }
             break;
         case kShown:

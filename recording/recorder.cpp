@@ -19,6 +19,7 @@ Recorder::Recorder(std::string path, std::chrono::milliseconds syncEvery)
 
 Recorder::~Recorder()
 {
+    ending_ = true; // a read (a history being read through) stops at once
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -124,6 +125,7 @@ void Recorder::run()
 
 void Recorder::open(Store& store)
 {
+    store.stopReadingWhen(&ending_);
     // A file of an earlier version is moved to this one as it opens: how
     // far that has come is told to whoever asks meanwhile.
     store.onProgress([this](std::int64_t done, std::int64_t of) {
@@ -140,47 +142,52 @@ void Recorder::open(Store& store)
 std::optional<Recorder::Job> Recorder::next(Store& store)
 {
     std::unique_lock lock(mutex_);
-    for (;;) {
-        if (!digest_.made() && !built_ && queue_.empty() && !stopping_ && !closing_
-            && store.status().problem == std::nullopt) {
-            // While nothing waits to be written, the digest the records
-            // window shows is made, once, so that the window opens at once
-            // (a pass over the games' rows, not their courses: about a
-            // tenth of a second for 100 000).
-            lock.unlock();
-            built_ = true;
-            digestOf(store);
-            malloc_trim(0); // what the pass took and gave back goes back to the system
-            lock.lock();
+    const auto due = [&] { return stopping_ || closing_ || !queue_.empty(); };
+    while (!due()) {
+        lock.unlock();
+        const bool worked = idleWork(store);
+        lock.lock();
+        if (worked)
             continue;
-        }
-        const auto due = [&] { return stopping_ || closing_ || !queue_.empty(); };
-        if (unsyncedSince_) {
-            // A running game's writes not yet on the disk: brought there
-            // when they are due, unless something comes first.
-            if (!wake_.wait_until(lock, *unsyncedSince_ + syncEvery_, due)) {
-                lock.unlock();
-                store.sync();
-                unsyncedSince_.reset();
-                lock.lock();
-                continue;
-            }
-        } else {
+        if (!unsyncedSince_) {
             wake_.wait(lock, due);
+            break;
         }
-        if (queue_.empty())
-            return std::nullopt; // the end: everything handed in is done
-        Job job = std::move(queue_.front());
-        queue_.pop_front();
-        writing_ = std::holds_alternative<Write>(job);
-        return job;
+        // A running game's writes not yet on the disk: brought there when
+        // they are due, unless something comes first.
+        if (wake_.wait_until(lock, *unsyncedSince_ + syncEvery_, due))
+            break;
+        lock.unlock();
+        store.sync();
+        unsyncedSince_.reset();
+        lock.lock();
     }
+    if (queue_.empty())
+        return std::nullopt; // the end: everything handed in is done
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    writing_ = std::holds_alternative<Write>(job);
+    return job;
+}
+
+bool Recorder::idleWork(Store& store)
+{
+    if (digest_.made() || built_ || store.status().problem)
+        return false;
+    // While nothing waits to be written, the digest the records window
+    // shows is made, once, so that the window opens at once (a pass over
+    // the games' rows, not their courses: about a tenth of a second for
+    // 100 000).
+    built_ = true;
+    digestOf(store);
+    malloc_trim(0); // what the pass took and gave back goes back to the system
+    return true;
 }
 
 void Recorder::carryOut(Store& store, Read& job)
 {
     StoreStatus status = store.status();
-    status.setAside = setAsideFiles(path_); // those the player has not deleted
+    status.setAside = setAsideFiles(store.path()); // those the player has not deleted
     status.waiting = static_cast<int>(unwritten_.size());
     job.done({std::move(status), digestOf(store)});
 }

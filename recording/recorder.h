@@ -13,6 +13,7 @@
 // only when another program has changed the file.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -98,6 +99,9 @@ private:
     // waits, the digest is made once and a running game's writes are
     // brought to the disk when they are due.
     std::optional<Job> next(Store& store);
+    // What the writer does while nothing is due, on its own state: false
+    // when there is nothing to do.
+    bool idleWork(Store& store);
     void carryOut(Store& store, Write& job);
     void carryOut(Store& store, Read& job);
     void carryOut(Store& store, Query& job);
@@ -129,6 +133,7 @@ private:
     bool stopping_ = false;
     bool closing_ = false;
     bool closed_ = false;
+    std::atomic<bool> ending_{false}; // the program ends: a long read stops
     StoreStatus status_;
     std::optional<std::pair<std::int64_t, std::int64_t>> moving_;
     // The writer thread's own: the digest of the finished games in the file.

@@ -88,7 +88,14 @@ std::string words(const records::Problem& p)
     case Kind::NotRecording:
         return "这次运行不记录成绩";
     case Kind::SetAside:
-        break;
+        // The notice of the file set aside has its own line; this one says
+        // what of its games the fresh file took.
+        if (p.saved < 0 || (p.saved == 0 && p.lost == 0))
+            break;
+        if (p.lost == 0)
+            return "损坏的文件里的 " + std::to_string(p.saved) + " 局都完整读了出来，已经放进新的记录文件";
+        return "损坏的文件里还能完整读出的 " + std::to_string(p.saved) + " 局已经放进新的记录文件，另有 "
+            + std::to_string(p.lost) + " 局读不出来";
     }
     return {};
 }

@@ -15,8 +15,9 @@ Replay::Replay(std::vector<Event> events, int rules)
     : events_(std::move(events))
 {
     const auto onBoard = [](const Event& e) {
-        return (e.kind != Kind::Begin && e.kind != Kind::Tick && e.kind != Kind::Press)
-            || (e.cell >= 0 && e.cell < game::kCellCount);
+        return ((e.kind != Kind::Begin && e.kind != Kind::Tick && e.kind != Kind::Press)
+                || (e.cell >= 0 && e.cell < game::kCellCount))
+            && (e.kind != Kind::Tick || (records::drawable(e.draw1) && records::drawable(e.draw2)));
     };
     playable_ = game::hasRules(rules) && !events_.empty() && events_.front().kind == Kind::Begin
         && std::all_of(events_.begin(), events_.end(), onBoard);

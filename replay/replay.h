@@ -23,8 +23,9 @@ namespace luokapo::replay {
 class Replay {
 public:
     // A course that does not open with its beginning, that names a cell
-    // off the board, or was played by rules (`rules`, their version) this
-    // game does not have, cannot be played: it never reaches the rules.
+    // off the board or a draw no random source gives, or was played by
+    // rules (`rules`, their version) this game does not have, cannot be
+    // played: it never reaches the rules.
     explicit Replay(std::vector<records::Event> events, int rules = game::kRulesVersion);
 
     bool playable() const { return playable_; }

@@ -79,7 +79,8 @@ std::string warmUp(int score, std::optional<std::pair<int, bool>> lit)
 // The script's first lines: which game, and how to play it.
 void heading(std::ostream& out, const records::GameRecord& game)
 {
-    out << "# luokapo game played " << records::isoUtc(game.began) << ": score " << game.score;
+    out << "# luokapo game played " << records::isoUtc(game.began).value_or("at no date it can tell") << ": score "
+        << game.score;
     if (game.carried != 0)
         out << " (" << game.carried << " carried in)";
     out << ", " << game.hits.size() << " hits, " << game.rings << " rings\n";

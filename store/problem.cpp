@@ -135,8 +135,14 @@ std::string diagnostic(const Problem& p)
         return "luokapo: cannot read the records file " + p.path;
     case Kind::Newer:
         return "luokapo: the records file " + p.path + " was made by a newer version of the game; it is read and never written";
-    case Kind::SetAside:
-        return "luokapo: the records file " + p.path + " was damaged; it is kept as " + p.where + " and a fresh one was started";
+    case Kind::SetAside: {
+        std::string line = "luokapo: the records file " + p.path + " was damaged; it is kept as " + p.where
+            + " and a fresh one was started";
+        if (p.saved > 0 || p.lost > 0)
+            line += ", with the " + std::to_string(p.saved) + " of its games still whole (" + std::to_string(p.lost)
+                + " could not be read)";
+        return line;
+    }
     default:
         break;
     }

@@ -6,6 +6,7 @@
 // one line on standard error words it in English.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -51,6 +52,10 @@ struct Problem {
     std::string path;
     // The file opened well, and then a game's write failed.
     bool whileWriting = false;
+    // SetAside: the games of the damaged file taken into the fresh one
+    // (none tried: -1), and those it held that could not be.
+    std::int64_t saved = -1;
+    std::int64_t lost = 0;
 
     static Problem ofErrno(int e) { return {Kind::System, e}; }
 };

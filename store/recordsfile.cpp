@@ -198,6 +198,21 @@ std::optional<Problem> createFresh(const std::string& path)
     return Problem{Problem::Kind::FreshNotPlaced};
 }
 
+std::string followLinks(const std::string& path)
+{
+    std::filesystem::path at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(at, ec))
+            return at.string();
+        const std::filesystem::path to = std::filesystem::read_symlink(at, ec);
+        if (ec)
+            return at.string();
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    return path;
+}
+
 std::string readOnlyUri(const std::string& path)
 {
     std::string uri = "file:";

@@ -19,6 +19,11 @@ namespace luokapo::records {
 // Something, even a dangling link, lies at `path`.
 bool present(const std::string& path);
 
+// Where a file named `path` lies: a symbolic link there is followed to the
+// name it gives, and that one in turn, to a name that is not a link (which
+// need not be there yet). A loop of links is left where it is found.
+std::string followLinks(const std::string& path);
+
 // What became of a damaged file to be set aside.
 struct Aside {
     std::string name; // where it now lies; empty when it was not moved

@@ -172,13 +172,16 @@ std::optional<Event> eventOfRow(const sqlite::Statement& e, int col)
     if (!takeWord(v, e.text(col + 2)))
         return std::nullopt; // a word no version wrote
     v.atMs = narrow(e.integer(col));
-    v.cell = narrow(e.integer(col + 3)) - 1; // 1–9 in the table, as the hits'
+    const int cell = narrow(e.integer(col + 3)); // 1–9 in the table, as the hits'
+    v.cell = cell == INT32_MIN ? cell : cell - 1;
     v.ball = e.integer(col + 4) != 0;
     v.score = narrow(e.integer(col + 5));
     v.highest = narrow(e.integer(col + 6));
     v.interval = narrow(e.integer(col + 7));
     v.draw1 = e.real(col + 8);
     v.draw2 = e.real(col + 9);
+    if (v.kind == Event::Kind::Tick && (!drawable(v.draw1) || !drawable(v.draw2)))
+        return std::nullopt; // no random source gives it
     return v;
 }
 
@@ -311,9 +314,16 @@ int migrate(sqlite3* db, int from, const Progress& progress, int to)
     return rc;
 }
 
+bool onlyPlainTables(sqlite3* db)
+{
+    sqlite::Statement s(db, "SELECT count(*) FROM sqlite_master WHERE type NOT IN ('table', 'index') "
+                            "OR (type = 'table' AND sql LIKE 'CREATE VIRTUAL%')");
+    return s.first() == SQLITE_ROW && s.integer(0) == 0;
+}
+
 bool layoutOf(sqlite3* db, int version)
 {
-    return columnsAre(db, "games", columnsOf(Table::Games, version))
+    return onlyPlainTables(db) && columnsAre(db, "games", columnsOf(Table::Games, version))
         && columnsAre(db, "hits", columnsOf(Table::Hits, version))
         && columnsAre(db, "events", columnsOf(Table::Events, version))
         && columnsAre(db, "courses", columnsOf(Table::Courses, version));

@@ -31,8 +31,14 @@ using Progress = std::function<void(std::int64_t done, std::int64_t of)>;
 // user_version included, inside the caller's transaction. SQLite's result.
 int migrate(sqlite3* db, int from, const Progress& progress = {}, int to = kVersion);
 
-// The games, hits, events and courses tables are exactly those of `version` (1 to kVersion).
+// The games, hits, events and courses tables are exactly those of `version`
+// (1 to kVersion), and plain tables (onlyPlainTables).
 bool layoutOf(sqlite3* db, int version);
+
+// The file holds tables and their indexes only: no view, trigger or virtual
+// table, none of which the game ever made (a view under a table's name
+// passes a look at its columns, and a recursive one never ends a read).
+bool onlyPlainTables(sqlite3* db);
 
 // The events table of versions 4 (gone since): the columns to select, and
 // the event a row of them makes from column `col` on (none for a kind no

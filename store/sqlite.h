@@ -79,4 +79,12 @@ inline bool isDamage(int rc)
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
+// What a file may run as it is read is the game's own SQL, nothing a schema
+// found in it says.
+inline void guard(sqlite3* db)
+{
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, static_cast<int*>(nullptr));
+}
+
 } // namespace luokapo::records::sqlite

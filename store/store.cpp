@@ -68,8 +68,9 @@ void Store::refuse(Problem problem)
     status_.problem = std::move(problem);
 }
 
-void Store::open(const std::string& path, std::string* diagnostics)
+void Store::open(const std::string& given, std::string* diagnostics)
 {
+    const std::string path = followLinks(given);
     openFile(path);
     status_.setAside = setAsideFiles(path);
     if (diagnostics)
@@ -168,6 +169,8 @@ Store::SetUp Store::lookAt(const std::string& path)
         if (lstat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino)
             found.result = Result::Gone;
     } else {
+        sqlite::guard(db_);
+        watch();
         found = setUp();
     }
     found.device = st.st_dev;
@@ -178,7 +181,9 @@ Store::SetUp Store::lookAt(const std::string& path)
 bool Store::openAt(const std::string& path, std::optional<SetUp> known, bool mayLookAgain)
 {
     using Result = SetUp::Result;
-    // At most one file set aside and one fresh file made in its place.
+    // At most one file set aside and one fresh file made in its place; a
+    // file whose pages are damaged gives it what games it still holds whole.
+    bool salvage = false;
     for (const bool fresh : {false, true}) {
         SetUp found = known && !fresh ? *known : lookAt(path);
         if (found.result == Result::Gone) {
@@ -198,6 +203,11 @@ bool Store::openAt(const std::string& path, std::optional<SetUp> known, bool may
         case Result::Ok:
             status_.state = StoreStatus::State::Ok;
             closeAbandoned();
+            if (fresh && salvage && status_.problem) {
+                const Salvaged taken = salvageFrom(status_.problem->where);
+                status_.problem->saved = taken.saved;
+                status_.problem->lost = taken.lost;
+            }
             return true;
         case Result::Unwritable:
             fail(*found.problem);
@@ -230,6 +240,7 @@ bool Store::openAt(const std::string& path, std::optional<SetUp> known, bool may
         }
         status_.problem = Problem{Kind::SetAside, 0, moved.name};
         status_.problem->path = path;
+        salvage = found.damage == Damage::Corrupt;
         // and a fresh one is made
     }
     return true;
@@ -350,13 +361,33 @@ void Store::openToRead(const std::string& path)
         status_.problem = Problem{kind};
         status_.problem->path = path;
     };
+    // Only a file is opened: a FIFO or a device at the name would hold the
+    // open until someone wrote to it, or for ever.
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return cannot(Kind::CannotOpen);
     if (sqlite3_open_v2(readOnlyUri(path).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
         return cannot(Kind::CannotOpen);
+    sqlite::guard(db_);
+    watch();
     sqlite3_busy_timeout(db_, 2000);
     Statement probe(db_, "SELECT count(*) FROM games");
-    if (probe.first() != SQLITE_ROW)
+    if (!schema::onlyPlainTables(db_) || probe.first() != SQLITE_ROW)
         return cannot(Kind::CannotRead);
     status_.state = StoreStatus::State::Ok;
+}
+
+void Store::watch()
+{
+    // Looked at every few thousand steps of a statement: nothing to feel.
+    sqlite3_progress_handler(
+        db_, 4096,
+        [](void* self) {
+            const auto* s = static_cast<const Store*>(self);
+            const bool reading = sqlite3_get_autocommit(s->db_) != 0;
+            return s->stop_ && reading && s->stop_->load(std::memory_order_relaxed) ? 1 : 0;
+        },
+        this);
 }
 
 void Store::closeAbandoned()

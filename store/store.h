@@ -11,6 +11,8 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -57,7 +59,16 @@ public:
     // left open by a process that is gone are closed as interrupted. Where
     // nothing can be written, a file that can be read is still read.
     // `diagnostics` gets one line when something was wrong with the file.
+    // A symbolic link at `path` is followed: the file it leads to is the
+    // records file, and everything beside it (its log, its seal, its lock,
+    // a damaged copy set aside) lies beside that file; the link stays.
     void open(const std::string& path, std::string* diagnostics = nullptr);
+    // Where the file open lies, its links followed.
+    const std::string& path() const { return path_; }
+    // From the moment `stop` turns true (on any thread), a read of the file
+    // ends at once, as one that could not be read to its end; what is being
+    // written still is. For the program's end.
+    void stopReadingWhen(const std::atomic<bool>* stop) { stop_ = stop; }
     // Opens an existing file to read only; creates and changes nothing on
     // disk, not even beside it.
     void openToRead(const std::string& path);
@@ -131,6 +142,21 @@ private:
         ino_t inode = 0;
     };
     void openFile(const std::string& path);
+    // The games numbered `first` to `last`, as eachGame gives them.
+    bool eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCourse, std::int64_t first,
+                    std::int64_t last) const;
+    // Writes a finished game read from another file as it was, inside the
+    // caller's transaction.
+    bool restore(const GameRecord& game);
+    // Opens a damaged file set aside, to read what it still holds whole.
+    bool openDamaged(const std::string& path);
+    // Takes into this fresh file every game the damaged file `aside` still
+    // holds whole, in order; and how many of those it held could not be.
+    struct Salvaged {
+        std::int64_t saved = 0;
+        std::int64_t lost = 0;
+    };
+    Salvaged salvageFrom(const std::string& aside);
     // Before anything is made at the name: a newer version's file is read, a
     // sound file where nothing can be written is refused (false: that
     // settled it). `known`: what lies there, when that is told already.
@@ -154,6 +180,11 @@ private:
     sqlite3* db_ = nullptr;
     std::string path_;
     bool checkedWhole_ = false;
+    const std::atomic<bool>* stop_ = nullptr;
+    // A damaged file's rows are read only as their check values prove them.
+    bool provenRowsOnly_ = false;
+    // Lets a read be stopped (stopReadingWhen) on the connection just opened.
+    void watch();
     schema::Progress progress_;
     StoreStatus status_;
     struct Row {

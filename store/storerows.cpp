@@ -66,7 +66,58 @@ std::int64_t sumOf(const Figures& f)
     return crc;
 }
 
+// The game's figures and hits as its row keeps them, with their check
+// value: the first fourteen values of an insert or an update.
+void bindRow(Statement& s, const GameRecord& r)
+{
+    s.bind(1, r.began);
+    s.bind(2, r.ended);
+    if (r.end)
+        s.bind(3, nameOf(*r.end));
+    else
+        s.bindNull(3);
+    s.bind(4, r.score);
+    s.bind(5, r.highest);
+    s.bind(6, r.ticks);
+    s.bind(7, r.level);
+    s.bind(8, r.rings);
+    s.bind(9, r.missed);
+    s.bind(10, nameOf(r.onset));
+    if (r.press)
+        s.bind(11, nameOf(*r.press));
+    else
+        s.bindNull(11);
+    s.bind(12, r.carried);
+    const Bytes hits = packHits(r.hits, r.cells);
+    s.bindBlob(13, hits.data(), hits.size());
+    const char* press = r.press ? nameOf(*r.press) : "";
+    s.bind(14, sumOf({r.began, r.ended, r.end ? nameOf(*r.end) : "", r.score, r.highest, r.ticks, r.level, r.rings,
+                      r.missed, r.carried, nameOf(r.onset), press, hits.data(), hits.size()}));
+}
+
+constexpr const char* kInsertGame = "INSERT INTO games (began, ended, end_kind, score, highest, ticks, level, "
+                                    "rings, missed, onset, press, carried, hit_list, sum, owner_pid, owner_start) "
+                                    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+
 } // namespace
+
+bool Store::restore(const GameRecord& r)
+{
+    Statement s(db_, kInsertGame);
+    bindRow(s, r);
+    s.bind(15, r.id.ownerPid);
+    s.bind(16, r.id.ownerStart);
+    if ((s.ok() ? s.step() : s.prepareError()) != SQLITE_DONE)
+        return false;
+    const std::int64_t id = sqlite3_last_insert_rowid(db_);
+    if (r.courseDamaged) {
+        // Kept as a course that does not decode: its page says so.
+        Statement c(db_, "INSERT INTO courses (game_id, course) VALUES (?, x'')");
+        c.bind(1, id);
+        return c.ok() && c.step() == SQLITE_DONE;
+    }
+    return r.events.empty() || writeCourse(id, r.events, r.rules) == SQLITE_OK;
+}
 
 bool Store::save(std::uint64_t token, const GameRecord& r)
 {
@@ -88,35 +139,11 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
         synced.emplace(db_);
     int rc = exec(db_, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) {
-        Statement s(db_, row.id == 0 ? "INSERT INTO games (began, ended, end_kind, score, highest, ticks, level, "
-                                       "rings, missed, onset, press, carried, hit_list, sum, owner_pid, owner_start) "
-                                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"
+        Statement s(db_, row.id == 0 ? kInsertGame
                                      : "UPDATE games SET began=?, ended=?, end_kind=?, score=?, highest=?, "
                                        "ticks=?, level=?, rings=?, missed=?, onset=?, press=?, carried=?, "
                                        "hit_list=?, sum=? WHERE id=?");
-        s.bind(1, r.began);
-        s.bind(2, r.ended);
-        if (r.end)
-            s.bind(3, nameOf(*r.end));
-        else
-            s.bindNull(3);
-        s.bind(4, r.score);
-        s.bind(5, r.highest);
-        s.bind(6, r.ticks);
-        s.bind(7, r.level);
-        s.bind(8, r.rings);
-        s.bind(9, r.missed);
-        s.bind(10, nameOf(r.onset));
-        if (r.press)
-            s.bind(11, nameOf(*r.press));
-        else
-            s.bindNull(11);
-        s.bind(12, r.carried);
-        const Bytes hits = packHits(r.hits, r.cells);
-        s.bindBlob(13, hits.data(), hits.size());
-        const char* press = r.press ? nameOf(*r.press) : "";
-        s.bind(14, sumOf({r.began, r.ended, r.end ? nameOf(*r.end) : "", r.score, r.highest, r.ticks, r.level, r.rings,
-                          r.missed, r.carried, nameOf(r.onset), press, hits.data(), hits.size()}));
+        bindRow(s, r);
         if (row.id == 0) {
             s.bind(15, ownPid());
             s.bind(16, ownStart());
@@ -212,6 +239,12 @@ std::optional<GameRecord> Store::game(std::int64_t id) const
 
 bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCourse, std::optional<std::int64_t> only) const
 {
+    return only ? eachGameIn(take, withCourse, *only, *only) : eachGameIn(take, withCourse, INT64_MIN, INT64_MAX);
+}
+
+bool Store::eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCourse, std::int64_t first,
+                       std::int64_t last) const
+{
     if (!db_)
         return false;
     // A file of an earlier version, only read, lacks the later columns: they
@@ -231,9 +264,9 @@ bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCour
                          + columnOr("games", "onset", "'delivered'") + ", " + columnOr("games", "press", "NULL") + ", "
                          + columnOr("games", "carried", "0") + ", " + (packed ? "hit_list" : "NULL") + ", "
                          + (packed && withCourse ? "(SELECT course FROM courses WHERE game_id = games.id)" : "NULL")
-                         + ", " + columnOr("games", "sum", "NULL") + " FROM games" + (only ? " WHERE id = ?" : "") + " ORDER BY began, id");
-    if (only)
-        g.bind(1, *only);
+                         + ", " + columnOr("games", "sum", "NULL") + " FROM games WHERE id BETWEEN ? AND ? ORDER BY began, id");
+    g.bind(1, first);
+    g.bind(2, last);
     std::optional<Statement> h;
     if (!packed)
         h.emplace(db_, "SELECT coalesce(reaction_ms, -1), coalesce(" + columnOr("hits", "cell", "NULL")
@@ -296,6 +329,11 @@ bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCour
                                    g.integer(6), g.integer(7), g.integer(8), g.integer(9), g.integer(14),
                                    g.textView(12), g.textView(13), g.blob(15), g.bytes(15)});
         }
+        // From a damaged file, only a row its check value proves is taken
+        // (a row of NULLs adds up to a game nobody played), and one of a
+        // file from before check values were only with a start it could have.
+        if (provenRowsOnly_ && (packed ? g.isNull(17) : r.began <= 0))
+            sound = false;
         if (!sound)
             continue;
         if (!addsUp(r)) {

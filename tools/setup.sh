@@ -35,6 +35,7 @@ if [[ $what == all ]]; then
         xvfb xauth xdotool x11-utils xwayland libxcb-xtest0-dev libxcb-xinput-dev libxcb-record0-dev
         dbus at-spi2-core python3-pyatspi sqlite3
         weston desktop-file-utils appstream lintian man-db
+        clang libclang-rt-14-dev
     )
 fi
 

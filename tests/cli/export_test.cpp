@@ -47,7 +47,7 @@ std::vector<GameRecord> someGames()
     GameRecord old; // kept before cells, times or an end were
     old.began = 1797194236;
     old.ended = 1797194299;
-    old.hits = {std::nullopt, 2147483000};
+    old.hits = {std::nullopt, kLongestHitMs}; // the longest a hit can be
     old.cells = {std::nullopt};
     old.score = old.highest = 200;
     old.carried = 0;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -129,6 +132,68 @@ TEST(PackedCourse, TheCheckIsTheCrc32ContinuedPieceByPiece)
     EXPECT_EQ(checksum(nullptr, 0), 0u);
 }
 
+// Bytes that say what no game makes, signed as the packer signs, are
+// refused before a count, a time or a draw they claim is used: nothing is
+// allocated for events the bytes cannot hold, no time wraps, and no draw a
+// random source never gives reaches the rules.
+TEST(PackedCourse, ClaimsNoGameMakesAreRefusedBeforeTheyAreUsed)
+{
+    const auto varint = [](Bytes& out, std::uint64_t v) {
+        for (; v >= 0x80; v >>= 7)
+            out.push_back(static_cast<std::uint8_t>(v | 0x80));
+        out.push_back(static_cast<std::uint8_t>(v));
+    };
+    const auto little = [](Bytes& out, auto value) {
+        std::uint8_t b[sizeof value];
+        std::memcpy(b, &value, sizeof value);
+        out.insert(out.end(), b, b + sizeof value);
+    };
+    // A beginning (by "start", at 2000 ms a tick), then `then`.
+    const auto course = [&](std::uint64_t count, const Bytes& then) {
+        Bytes b = {1};
+        varint(b, count);
+        b.insert(b.end(), {0 | 1 << 3, 0, 0, 0, 0, 0xA0, 0x1F});
+        b.insert(b.end(), then.begin(), then.end());
+        return signedValue(b);
+    };
+    // A tick with its draws as four-byte floats (cell 0, a ball).
+    const auto floatTick = [&](float a, float b) {
+        Bytes t = {4 | 0x10 << 3, 0};
+        little(t, a);
+        little(t, b);
+        return t;
+    };
+    // A tick kept whole, its draws as eight-byte doubles.
+    const auto wholeTick = [&](double a, double b) {
+        Bytes t = {7 | 1 << 3, 0, 0, 0, 0, 0, 0, 0};
+        little(t, a);
+        little(t, b);
+        return t;
+    };
+    ASSERT_TRUE(unpack(course(2, floatTick(0.9f, 0.05f)))) << "the sound course these bend";
+    ASSERT_TRUE(unpack(course(2, wholeTick(0.9, 0.05))));
+    Bytes endOfNoTime = {6 | 15 << 3};
+    varint(endOfNoTime, 0xFFFFFFFFFFFFFFFEu); // a step of INT64_MAX
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        Bytes value;
+    } claims[] = {
+        {"419 430 400 events in a few bytes", course(419430400, floatTick(0.9f, 0.05f))},
+        {"more events than two bytes each could hold", course(12, floatTick(0.9f, 0.05f))},
+        {"a draw of NaN", course(2, floatTick(nan, 0.05f))},
+        {"a draw of infinity", course(2, floatTick(0.9f, -inf))},
+        {"a draw of 1.5", course(2, floatTick(0.9f, 1.5f))},
+        {"a draw below zero", course(2, floatTick(-0.25f, 0.5f))},
+        {"a whole tick's draw of NaN", course(2, wholeTick(std::nan(""), 0.5))},
+        {"a whole tick's draw of 1e10", course(2, wholeTick(0.5, 1e10))},
+        {"a step of time that wraps", course(2, endOfNoTime)},
+        {"a value of more than a mebibyte", signedValue(Bytes((std::size_t{1} << 20) - 3, 1))},
+    };
+    for (const auto& [what, value] : claims)
+        EXPECT_FALSE(unpack(value)) << what;
+}
+
 // Each word belongs to its kind: a stop that says the time was up, or an
 // end that says the button, is no course any version wrote.
 TEST(PackedCourse, AWordOfAnotherKindDoesNotDecode)
@@ -191,17 +256,7 @@ TEST(PackedCourse, ForgedValuesAreReadWithinTheirBounds)
             forged[gen() % forged.size()] = static_cast<std::uint8_t>(gen());
         if (round % 3 == 0)
             forged.resize(1 + gen() % forged.size());
-        // Signed as the packer signs.
-        Bytes withCrc = forged;
-        std::uint32_t c = 0xFFFFFFFFu;
-        for (std::uint8_t b : forged) {
-            c ^= b;
-            for (int k = 0; k < 8; ++k)
-                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        }
-        c ^= 0xFFFFFFFFu;
-        for (int i = 0; i < 4; ++i)
-            withCrc.push_back(static_cast<std::uint8_t>(c >> (8 * i)));
+        const Bytes withCrc = signedValue(forged);
         if (const auto back = unpack(withCrc)) {
             ++decoded;
             EXPECT_LE(back->size(), withCrc.size());

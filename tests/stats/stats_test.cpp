@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "stats/stats.h"
@@ -29,6 +31,11 @@ TEST(Stats, MedianBinsAndDates)
 
     EXPECT_EQ(isoUtc(0), "1970-01-01T00:00:00Z");
     EXPECT_EQ(isoUtc(1797194236), "2026-12-13T20:37:16Z");
+    // A damaged value is no date, never one made up.
+    EXPECT_EQ(isoUtc(-62167219200), "0000-01-01T00:00:00Z");
+    EXPECT_EQ(isoUtc(253402300799), "9999-12-31T23:59:59Z");
+    for (const std::int64_t none : {std::int64_t{253402300800}, INT64_MAX, INT64_MIN, std::int64_t{-62167219201}})
+        EXPECT_EQ(isoUtc(none), std::nullopt) << none;
 }
 
 GameRecord game(End end, int score, int highest, std::int64_t began, std::vector<std::optional<int>> hits = {})
@@ -125,6 +132,8 @@ TEST(Stats, AGameAddsUpOnlyAsTheRulesCouldMakeIt)
         {"cell zero", [](GameRecord& g) { g.cells[0] = 0; }, false},
         {"a cell short", [](GameRecord& g) { g.cells.pop_back(); }, false},
         {"a time below zero", [](GameRecord& g) { g.hits[0] = -250; }, false},
+        {"an hour's time", [](GameRecord& g) { g.hits[0] = kLongestHitMs; }, true},
+        {"a time no tick lasts", [](GameRecord& g) { g.hits[0] = 2147483646; }, false},
         {"more ticks than a game has", [](GameRecord& g) { g.ticks = 61; }, false},
         {"more strikes than ticks", [](GameRecord& g) { g.missed = 58; }, false},
         {"counts below zero", [](GameRecord& g) { g.missed = -1; }, false},

@@ -94,7 +94,7 @@ for line in lines:
 print(n)
 PY
 
-read_ok=0 aside=0
+read_ok=0 aside=0 saved=0
 declare -A by_kind
 for dir in "$work"/copies/*/; do
     n=$(basename "$dir")
@@ -121,7 +121,10 @@ for dir in "$work"/copies/*/; do
         fi
         grep -q '^luokapo: .*damaged' "$home/drive.err" || fail "$what: set aside without the notice: $(cat "$home/drive.err")"
         (( rc == 0 )) || fail "$what: after setting it aside, luokapo --records ended with $rc: $(cat "$home/records.err")"
-        [[ $(wc -l <"$home/records.out") == 1 ]] || fail "$what: the fresh file does not hold just the new game"
+        # The fresh file holds what the damaged one still held whole, each
+        # game as it was written, and the new game last.
+        shown=$("$py" "$work/sane.py" "$work/source.json" <"$home/records.out") || fail "$what: $shown"
+        saved=$((saved + shown - 1))
         [[ $kind == torn-wal ]] && fail "$what: a torn log set the file aside; its whole frames are to be read"
         aside=$((aside + 1))
         by_kind[$kind]="${by_kind[$kind]:-} aside"
@@ -137,5 +140,5 @@ for kind in "${!by_kind[@]}"; do
     r=$(grep -o read <<<"${by_kind[$kind]}" | wc -l) a=$(grep -o aside <<<"${by_kind[$kind]}" | wc -l)
     printf '  %-12s read %4d, set aside %4d\n' "$kind" "$r" "$a"
 done | sort
-echo "damaged files: $count copies of a 300-game file: $read_ok read, every game adding up; $aside set aside byte for byte"
+echo "damaged files: $count copies of a 300-game file: $read_ok read, every game adding up; $aside set aside byte for byte, $saved of their $((aside * 300)) games read whole into the fresh file"
 echo "damaged files: 1 passed, 0 failed"

@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <array>
+#include <tuple>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +28,7 @@
 #include <thread>
 
 #include "recording/recorder.h"
+#include "recording/madeup.h"
 #include "recordsview/problemwords.h"
 #include "store/store.h"
 
@@ -264,7 +268,8 @@ TEST_F(StoreFile, DamagedFilesAreKeptAsideAndAFreshStoreIsMade)
 }
 
 // Damage the file's quick check cannot see: two neighbouring pages of a
-// table swapped. It reads as sound, and as games that do not add up.
+// table swapped. It reads as sound, and as games that do not add up; set
+// aside, it gives the fresh file the games it holds whole.
 TEST_F(StoreFile, PagesSwappedWithinATableAreDamage)
 {
     {
@@ -303,7 +308,14 @@ TEST_F(StoreFile, PagesSwappedWithinATableAreDamage)
     EXPECT_EQ(s.status().state, StoreStatus::State::Ok);
     ASSERT_EQ(asides().size(), 1u) << "read as sound";
     EXPECT_TRUE(bytesOf(asides()[0]) == swapped);
-    EXPECT_TRUE(s.games().empty());
+    // Every game the file holds whole is taken into the fresh one, none
+    // other: each a game that was written.
+    ASSERT_TRUE(s.status().problem);
+    const auto games = s.games();
+    EXPECT_EQ(static_cast<std::int64_t>(games.size()), s.status().problem->saved);
+    EXPECT_EQ(s.status().problem->saved + s.status().problem->lost, 300);
+    for (const GameRecord& g : games)
+        EXPECT_EQ(g, sample(g.score)) << "a game no one played";
 }
 
 // A value changed inside a sound file (a flipped bit the file's pages do not
@@ -897,6 +909,240 @@ TEST_F(StoreFile, TheRecordersListKeepsUpWithEveryWriter)
     EXPECT_EQ(games->last()->score, 1100);
     EXPECT_EQ(games->recent().size(), 4u);
     EXPECT_EQ(recorder.finish(std::chrono::seconds(10)), 0);
+}
+
+// A file that holds what the game never makes: a view where a table was
+// (one that never ends a read among them), a trigger, a virtual table. It
+// is read as no records file, never run: set aside when the game opens it,
+// and `--records` says it cannot read it.
+TEST_F(StoreFile, WhatIsNoPlainTableIsAForeignFile)
+{
+    const char* changes[] = {
+        "ALTER TABLE games RENAME TO kept; CREATE VIEW games AS SELECT * FROM kept",
+        "ALTER TABLE games RENAME TO kept; CREATE VIEW games AS WITH RECURSIVE r(n) AS "
+        "(SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT kept.* FROM kept, r",
+        "CREATE TRIGGER again AFTER INSERT ON games BEGIN DELETE FROM games; END",
+        "CREATE VIRTUAL TABLE notes USING fts5(text)",
+    };
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        goodFile();
+        sql(file, change);
+        {
+            Store r;
+            r.openToRead(file);
+            ASSERT_TRUE(r.status().problem);
+            EXPECT_EQ(r.status().problem->kind, Problem::Kind::CannotRead);
+        }
+        Store s;
+        s.open(file);
+        ASSERT_TRUE(s.writable());
+        ASSERT_TRUE(s.status().problem);
+        EXPECT_EQ(s.status().problem->kind, Problem::Kind::SetAside);
+        EXPECT_EQ(asides().size(), 1u);
+        EXPECT_TRUE(s.games().empty());
+    }
+}
+
+// A FIFO or a device at the name is opened by nothing: reading says it
+// cannot, at once; the game sets it aside and begins a file in its place.
+TEST_F(StoreFile, AFifoAtTheNameHoldsNothingUp)
+{
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    {
+        Store r;
+        r.openToRead(file);
+        ASSERT_TRUE(r.status().problem);
+        EXPECT_EQ(r.status().problem->kind, Problem::Kind::CannotOpen);
+    }
+    Store s;
+    s.open(file);
+    EXPECT_TRUE(s.writable());
+    EXPECT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(asides().size(), 1u);
+}
+
+// A records file kept elsewhere through a symbolic link (a data folder on
+// another disk, another file system): it is the player's file. Its games are
+// written there and read back, the seal and a damaged copy lie beside it,
+// and the link stays a link that leads to it.
+TEST_F(StoreFile, AFileBehindALinkIsThePlayersFile)
+{
+    std::vector<fs::path> places = {folder / "elsewhere"};
+    struct stat here{}, shm{};
+    if (stat(folder.c_str(), &here) == 0 && stat("/dev/shm", &shm) == 0 && shm.st_dev != here.st_dev)
+        places.push_back(fs::path("/dev/shm") / ("luokapo-link-" + std::to_string(::getpid())));
+    for (const fs::path& place : places) {
+        SCOPED_TRACE(place.string());
+        fs::remove_all(place);
+        fs::create_directories(place);
+        fs::remove(file);
+        const fs::path target = place / "records.sqlite";
+        fs::create_symlink(target, file);
+        {
+            Store s;
+            s.open(file);
+            ASSERT_TRUE(s.writable());
+            EXPECT_FALSE(s.status().problem);
+            ASSERT_TRUE(s.save(1, sample(300)));
+            ASSERT_TRUE(s.save(2, sample(400)));
+            s.close();
+        }
+        EXPECT_TRUE(fs::is_symlink(file));
+        EXPECT_TRUE(fs::is_regular_file(target));
+        EXPECT_TRUE(fs::exists(target.string() + ".closed")) << "sealed beside the file it leads to";
+        {
+            Store s;
+            s.open(file);
+            EXPECT_FALSE(s.status().problem);
+            EXPECT_EQ(s.games().size(), 2u);
+        }
+        // Damaged where it lies: set aside beside it, a fresh file there.
+        {
+            std::ofstream bent(target, std::ios::binary | std::ios::trunc);
+            bent << std::string(4096, 'x');
+        }
+        fs::remove(target.string() + ".closed");
+        {
+            Store s;
+            s.open(file);
+            ASSERT_TRUE(s.writable());
+            ASSERT_TRUE(s.status().problem);
+            EXPECT_EQ(s.status().problem->kind, Problem::Kind::SetAside);
+            EXPECT_EQ(fs::path(s.status().problem->where).parent_path(), place);
+        }
+        EXPECT_TRUE(fs::is_symlink(file)) << "the link is never replaced with a file";
+        EXPECT_EQ(fs::read_symlink(file), target);
+        fs::remove_all(place);
+    }
+}
+
+// A file whose pages are damaged gives the fresh file made in its place
+// every game it still holds whole, in order, each as it was kept and none
+// other: a damaged page of games costs the games on it; one of courses, only
+// those courses (their games stay, told as kept with a damaged course). The
+// damaged file stays aside byte for byte.
+TEST_F(StoreFile, ADamagedFileGivesTheFreshOneEveryGameItStillHoldsWhole)
+{
+    constexpr int kGames = 400;
+    std::vector<GameRecord> played;
+    {
+        Store s;
+        s.open(file);
+        for (int i = 1; i <= kGames; ++i) {
+            GameRecord g = records::madeUpGame(static_cast<unsigned>(i), i % 7 ? 0 : 300);
+            g.began += 100 * i;
+            ASSERT_TRUE(s.save(static_cast<std::uint64_t>(i), g));
+            played.push_back(g);
+        }
+        s.close();
+    }
+    const std::string whole = bytesOf(file);
+    for (const char* table : {"games", "courses"}) {
+        SCOPED_TRACE(table);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << whole;
+        }
+        // A leaf page of the table in the middle, written over.
+        std::int64_t page = 0, rows = 0, size = 0;
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            sqlite3_stmt* q = nullptr;
+            const std::string sql = std::string("SELECT pageno, ncell, pgsize FROM dbstat WHERE name = '") + table
+                + "' AND pagetype = 'leaf' ORDER BY pageno";
+            ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &q, nullptr), SQLITE_OK);
+            std::vector<std::array<std::int64_t, 3>> leaves;
+            while (sqlite3_step(q) == SQLITE_ROW)
+                leaves.push_back({sqlite3_column_int64(q, 0), sqlite3_column_int64(q, 1), sqlite3_column_int64(q, 2)});
+            sqlite3_finalize(q);
+            sqlite3_close(db);
+            ASSERT_GT(leaves.size(), 4u);
+            std::tie(page, rows, size) = std::tuple(leaves[leaves.size() / 2][0], leaves[leaves.size() / 2][1],
+                                                    leaves[leaves.size() / 2][2]);
+        }
+        {
+            std::fstream bend(file, std::ios::binary | std::ios::in | std::ios::out);
+            bend.seekp((page - 1) * size + 100);
+            bend << std::string(static_cast<std::size_t>(size - 200), '\x55');
+        }
+        const std::string damaged = bytesOf(file);
+
+        Store s;
+        s.open(file);
+        ASSERT_TRUE(s.writable());
+        ASSERT_TRUE(s.status().problem);
+        const Problem& p = *s.status().problem;
+        ASSERT_EQ(p.kind, Problem::Kind::SetAside);
+        ASSERT_EQ(asides().size(), 1u);
+        EXPECT_EQ(bytesOf(asides()[0]), damaged) << "the damaged file is kept as it was found";
+        const bool games = std::string(table) == "games";
+        EXPECT_EQ(p.saved, games ? kGames - rows : kGames);
+        EXPECT_EQ(p.lost, games ? rows : 0);
+
+        std::vector<GameRecord> kept;
+        s.eachGame(
+            [&kept](GameRecord& g) {
+                kept.push_back(g);
+                return true;
+            },
+            true);
+        ASSERT_EQ(static_cast<std::int64_t>(kept.size()), p.saved);
+        std::size_t at = 0, damagedCourses = 0;
+        for (const GameRecord& g : kept) {
+            while (at < played.size() && (played[at].began != g.began))
+                ++at;
+            ASSERT_LT(at, played.size()) << "a game saved that was not played, or out of order";
+            GameRecord was = played[at];
+            // A course on the damaged page is gone: told as damaged, or
+            // not found at all.
+            if (g.courseDamaged || g.events.empty()) {
+                ++damagedCourses;
+                was.events.clear();
+                was.courseDamaged = g.courseDamaged;
+            }
+            for (Event& e : was.events)
+                e = records::kept(e); // as the course keeps each kind
+            EXPECT_EQ(g, was) << "game " << at + 1;
+        }
+        if (games)
+            EXPECT_EQ(damagedCourses, 0u);
+        else
+            EXPECT_GT(damagedCourses, 0u) << "a damaged page of courses costs its courses";
+    }
+}
+
+// At the program's end a read of the history stops at once, as one that
+// could not be read to its end; until then it reads every game.
+TEST_F(StoreFile, AReadStopsWhenTheProgramEnds)
+{
+    goodFile();
+    // 4 000 games: the one written, copied forward.
+    sql(file, "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 3999) "
+              "INSERT INTO games (began, ended, end_kind, score, highest, ticks, level, rings, missed, onset, press, "
+              "carried, hit_list, sum, owner_pid, owner_start) SELECT began, ended, end_kind, score, highest, ticks, "
+              "level, rings, missed, onset, press, carried, hit_list, sum, owner_pid, owner_start FROM games, n");
+    std::atomic<bool> ending{false};
+    Store r;
+    r.stopReadingWhen(&ending);
+    r.openToRead(file);
+    ASSERT_FALSE(r.status().problem);
+    std::size_t read = 0;
+    const auto count = [&read](GameRecord&) {
+        ++read;
+        return true;
+    };
+    EXPECT_TRUE(r.eachGame(count));
+    EXPECT_EQ(read, 4000u);
+    ending = true;
+    read = 0;
+    EXPECT_FALSE(r.eachGame(count));
+    EXPECT_LT(read, 4000u);
 }
 
 } // namespace
