@@ -79,13 +79,16 @@ reproducible: setup-reproducible
 screenshots: build
 	@cmake --build $(BUILD) --target screenshots
 
-# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test again, built by clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer: clang's checks a float turned into an integer
+# out of range too, which GCC's do not.
 SANITIZE_BUILD ?= build-sanitize
 SANITIZERS = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
 	 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/helpers/lsan.supp:print_suppressions=0 \
 	 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 sanitize-build: setup
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DLUOKAPO_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DLUOKAPO_SANITIZE=ON \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
 sanitize: sanitize-build

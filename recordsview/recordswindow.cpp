@@ -219,7 +219,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
                                    std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
                                    std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
                                    std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}})
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, [turn, by] { turn(by); });
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [turn, step = by] { turn(step); });
 
     // The notices above the pages scroll on their own when a long path or a
     // small screen leaves them too little room; the tabs and 关闭 stay in

@@ -919,8 +919,8 @@ TEST_F(StoreFile, WhatIsNoPlainTableIsAForeignFile)
 {
     const char* changes[] = {
         "ALTER TABLE games RENAME TO kept; CREATE VIEW games AS SELECT * FROM kept",
-        "ALTER TABLE games RENAME TO kept; CREATE VIEW games AS WITH RECURSIVE r(n) AS "
-        "(SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT kept.* FROM kept, r",
+        ("ALTER TABLE games RENAME TO kept; CREATE VIEW games AS WITH RECURSIVE r(n) AS "
+         "(SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT kept.* FROM kept, r"),
         "CREATE TRIGGER again AFTER INSERT ON games BEGIN DELETE FROM games; END",
         "CREATE VIRTUAL TABLE notes USING fts5(text)",
     };
