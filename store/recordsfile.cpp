@@ -213,7 +213,7 @@ std::string followLinks(const std::string& path)
     return path;
 }
 
-std::string readOnlyUri(const std::string& path)
+std::string readOnlyUri(const std::string& path, bool asItLies)
 {
     std::string uri = "file:";
     for (const char c : path) {
@@ -225,7 +225,7 @@ std::string readOnlyUri(const std::string& path)
             uri += c;
         }
     }
-    return uri + (present(path + "-wal") ? "?mode=ro" : "?immutable=1");
+    return uri + (!asItLies && present(path + "-wal") ? "?mode=ro" : "?immutable=1");
 }
 
 std::optional<int> peekVersion(const std::string& path)

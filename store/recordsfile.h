@@ -48,8 +48,9 @@ std::optional<Problem> whyNotWritable(const std::string& path);
 std::optional<Problem> createFresh(const std::string& path);
 
 // The SQLite name of the file at `path`, to read it only: with no log beside
-// it, as a file nobody changes, so that reading creates nothing next to it.
-std::string readOnlyUri(const std::string& path);
+// it (or `asItLies`, its log left unread), as a file nobody changes, so that
+// reading creates nothing next to it.
+std::string readOnlyUri(const std::string& path, bool asItLies = false);
 
 // The schema version of the file at `path`, read without touching it; none
 // when it cannot be read as a database.

@@ -38,9 +38,7 @@ bool Store::openDamaged(const std::string& path)
     status_ = {};
     path_ = path;
     // As it lies: nothing is made or changed beside it, its log left unread.
-    std::string uri = readOnlyUri(path);
-    uri.erase(uri.find('?'));
-    if (sqlite3_open_v2((uri + "?immutable=1").c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+    if (sqlite3_open_v2(readOnlyUri(path, true).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
         != SQLITE_OK) {
         closeDb();
         return false;
