@@ -6,7 +6,15 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QResource>
 #include <QtGlobal>
+
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "assets/iconpixels.h"
 #include "game/images.h"
@@ -30,7 +38,46 @@ QString path(const QString& name, bool twice)
     return kPrefix + name + (twice ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
 }
 
-// Pictures are loaded once and shared afterwards.
+// Bytes of the program's own read-only data, read once: the pages wholly
+// inside them are handed back to the system, which reads them from the
+// program's file again should they be read again. (Only constant data
+// compiled in is passed here, never a page the program has written.)
+void handBack(const void* bytes, std::size_t size)
+{
+#ifdef __linux__
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(bytes) + page - 1) / page * page;
+    const auto to = (reinterpret_cast<std::uintptr_t>(bytes) + size) / page * page;
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#else
+    (void)bytes;
+    (void)size;
+#endif
+}
+
+QPixmap loaded(const QString& file, bool twice)
+{
+    // Decoded from the bytes compiled in, which are handed back once read:
+    // the decoded picture is all that is kept, by whoever asked for it.
+    // (QPixmap::load would keep a copy in Qt's pixmap cache as well.)
+    const QResource resource(file);
+    QImage image;
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+        image.loadFromData(resource.data(), static_cast<int>(resource.size()), "PNG");
+        handBack(resource.data(), static_cast<std::size_t>(resource.size()));
+    } else {
+        image.load(file);
+    }
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    if (pixmap.isNull())
+        qWarning("luokapo: picture %s is missing from the resources", qPrintable(file));
+    else
+        pixmap.setDevicePixelRatio(twice ? 2.0 : 1.0);
+    return pixmap;
+}
+
+// Faces, a few kilobytes each, are loaded once and shared afterwards.
 QPixmap cached(const QString& name, bool twice)
 {
     static QHash<QString, QPixmap> cache;
@@ -38,11 +85,7 @@ QPixmap cached(const QString& name, bool twice)
     auto it = cache.constFind(file);
     if (it != cache.constEnd())
         return *it;
-    QPixmap pixmap(file);
-    if (pixmap.isNull())
-        qWarning("luokapo: picture %s is missing from the resources", qPrintable(file));
-    else
-        pixmap.setDevicePixelRatio(twice ? 2.0 : 1.0);
+    const QPixmap pixmap = loaded(file, twice);
     cache.insert(file, pixmap);
     return pixmap;
 }
@@ -113,12 +156,12 @@ QPixmap face(int number, qreal ratio)
 
 QPixmap titleBackground(qreal ratio)
 {
-    return cached(QStringLiteral("title"), highDensity(ratio));
+    return loaded(path(QStringLiteral("title"), highDensity(ratio)), highDensity(ratio));
 }
 
 QPixmap gameBackground(qreal ratio)
 {
-    return cached(QStringLiteral("game"), highDensity(ratio));
+    return loaded(path(QStringLiteral("game"), highDensity(ratio)), highDensity(ratio));
 }
 
 QIcon windowIcon()
@@ -129,6 +172,7 @@ QIcon windowIcon()
             const IconPixels& p = kIconPixels[n];
             i.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(p.argb), p.size, p.size,
                                                   QImage::Format_ARGB32_Premultiplied)));
+            handBack(p.argb, sizeof(*p.argb) * static_cast<std::size_t>(p.size) * p.size);
         }
         return i;
     }();

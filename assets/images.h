@@ -26,6 +26,8 @@ QPixmap face(int number, qreal ratio);
 // 圆环 on a lit cell, nothing on a blank one, a button's lettering.
 QString faceDescription(int number);
 
+// The windows' backgrounds, decoded afresh at each call (a megabyte each):
+// whoever shows one holds it as long as it needs it.
 QPixmap titleBackground(qreal ratio = 0);
 QPixmap gameBackground(qreal ratio = 0);
 QIcon windowIcon();

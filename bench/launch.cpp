@@ -209,7 +209,8 @@ void xdotool(const std::string& args)
         std::fprintf(stderr, "luokapo-bench-launch: '%s' failed\n", cmd.c_str());
 }
 
-// Start-up with a history against none: rows per history.
+// Start-up with a history against none, the player's first press given at
+// once: rows per history.
 int histories(int pairs, const std::string& game, const std::vector<std::string>& folders)
 {
     asAfterABoot(game);
@@ -228,6 +229,9 @@ int histories(int pairs, const std::string& game, const std::vector<std::string>
             const pid_t pid = spawn(game, folders[i]);
             watcher.waitForMap();
             ms[i] = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            // The player's first press (on the title's picture, away from
+            // its buttons) brings the records in: their cost from there.
+            xdotool("mousemove 300 150 click 1");
             std::this_thread::sleep_for(std::chrono::seconds(2));
             const std::string proc = "/proc/" + std::to_string(pid);
             const double used = cpuMs(pid);
@@ -297,9 +301,9 @@ int main(int argc, char** argv)
         pssRatio.push_back(static_cast<double>(a.pssKb) / b.pssKb);
     }
     row("start-up to title mapped (ms)", fixed(median(start[0])), fixed(median(start[1])),
-        fixed(median(startRatio), 3), "ratio <= 1.10", median(startRatio) <= 1.10);
+        fixed(median(startRatio), 3), "ratio <= 1.05", median(startRatio) <= 1.05);
     row("resident memory VmRSS (MiB)", fixed(median(rss[0])), fixed(median(rss[1])), fixed(median(rssRatio), 3),
-        "ratio <= 1.15", median(rssRatio) <= 1.15);
+        "ratio <= 1.05", median(rssRatio) <= 1.05);
     row("proportional memory Pss (MiB)", fixed(median(pss[0])), fixed(median(pss[1])), fixed(median(pssRatio), 3),
         "ratio <= 1.15", median(pssRatio) <= 1.15);
 
@@ -329,7 +333,10 @@ int main(int argc, char** argv)
     const long pausedWakes = switches(pid) - wakes;
     // The pause button shows its resume face, whose top row is white.
     const bool paused = watcher.pixel(266 + 192 + 2 + 40, 114 + 288 + 2) == 0xffffff;
+    // By now the records are open and a game is under way.
+    const long playingKb = fieldKb("/proc/" + std::to_string(pid) + "/status", "VmRSS:");
     stop(pid);
+    row("  resident memory, a game paused, records open (MiB)", fixed(playingKb / 1024.0), "-", "-", "-", true);
     row("idle CPU over 5 s, title window (ms)", fixed(titleIdle, 0), "-", "-", "0 ms", titleIdle == 0);
     row("  main-thread wake-ups in those 5 s", std::to_string(titleWakes), "-", "-", "0", titleWakes == 0);
     row(paused ? "idle CPU over 5 s, paused game (ms)" : "idle CPU over 5 s, game (NOT paused!) (ms)",

@@ -3,25 +3,52 @@
 
 #include "fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace luokapo::platform {
 
+namespace {
+
+// Where "楷体_GB2312" is not installed, a Kai face, then any CJK face.
+const QStringList& kaiFaces()
+{
+    static const QStringList faces{QStringLiteral("KaiTi_GB2312"),     QStringLiteral("KaiTi"),
+                                   QStringLiteral("AR PL UKai CN"),    QStringLiteral("AR PL UKai TW"),
+                                   QStringLiteral("AR PL KaitiM GB"),  QStringLiteral("Noto Serif CJK SC"),
+                                   QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei"),
+                                   QStringLiteral("AR PL UMing CN")};
+    return faces;
+}
+
+} // namespace
+
 QFont kaiFont(qreal points)
 {
-    static const bool substituted = [] {
-        QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"),
-                                   {QStringLiteral("KaiTi_GB2312"), QStringLiteral("KaiTi"),
-                                    QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UKai TW"),
-                                    QStringLiteral("AR PL KaitiM GB"), QStringLiteral("Noto Serif CJK SC"),
-                                    QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei"),
-                                    QStringLiteral("AR PL UMing CN")});
-        return true;
-    }();
+    static const bool substituted = (QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), kaiFaces()), true);
     (void)substituted;
     QFont font(QStringLiteral("楷体_GB2312"));
     font.setPointSizeF(points);
     font.setBold(true);
+    return font;
+}
+
+QFont menuFont(const QFont& desktops)
+{
+    QFont font = desktops;
+    // The first of those installed, named as it is installed: a name not
+    // installed is a fallback lookup again.
+    static const QString face = [] {
+        const QStringList installed = QFontDatabase::families(); // no alias looked up
+        for (const QString& f : QStringList{QStringLiteral("楷体_GB2312")} + kaiFaces())
+            if (installed.contains(f))
+                return f;
+        return QString();
+    }();
+    if (!face.isEmpty()) {
+        font.setFamilies({face});
+        font.setStyleStrategy(QFont::NoFontMerging);
+    }
     return font;
 }
 

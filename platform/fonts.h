@@ -11,4 +11,11 @@ namespace luokapo::platform {
 // captions never show boxes.
 QFont kaiFont(qreal points);
 
+// The game windows' menus: the same Kai face, upright, at the size of the
+// desktop's own menus. Their titles are all Chinese, so they are given a
+// face that holds them rather than the desktop's Latin face, whose missing
+// glyphs would send Qt through every installed face for a fallback before
+// the first window can show.
+QFont menuFont(const QFont& desktops);
+
 } // namespace luokapo::platform

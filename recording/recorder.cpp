@@ -50,6 +50,7 @@ void Recorder::save(std::uint64_t game, const GameRecord& record)
         }
     }
     wake_.notify_one();
+    start();
 }
 
 bool Recorder::flush(std::chrono::milliseconds bound)
@@ -62,7 +63,8 @@ bool Recorder::flush(std::chrono::milliseconds bound)
 
 int Recorder::finish(std::chrono::milliseconds bound)
 {
-    start();
+    if (!thread_.joinable())
+        return 0; // nothing was ever handed in or asked for: the file was never opened
     std::unique_lock lock(mutex_);
     closing_ = true;
     wake_.notify_one();
@@ -86,6 +88,7 @@ void Recorder::read(std::function<void(Snapshot)> done)
         queue_.push_back(Read{std::move(done)});
     }
     wake_.notify_one();
+    start();
 }
 
 void Recorder::query(std::function<void(const Store&)> use)
@@ -95,6 +98,7 @@ void Recorder::query(std::function<void(const Store&)> use)
         queue_.push_back(Query{std::move(use)});
     }
     wake_.notify_one();
+    start();
 }
 
 std::shared_ptr<const Digest> Recorder::digestOf(Store& store)

@@ -48,7 +48,8 @@ public:
     explicit Recorder(std::string path, std::chrono::milliseconds syncEvery = std::chrono::seconds(10));
     ~Recorder() override; // writes what is queued, then stops
 
-    // Opens the store, on the writer's thread. Until then records wait.
+    // Opens the store, on the writer's thread. Until then records wait; the
+    // first record handed in, read or query starts it too.
     void start();
 
     void save(std::uint64_t game, const GameRecord& record) override;

@@ -11,20 +11,32 @@
 #include <QPainter>
 
 #include "assets/images.h"
+#include "platform/fonts.h"
 
 namespace luokapo::ui {
 
-Surface::Surface(Picture picture, QSize size, QWidget* parent)
+Surface::Surface(Picture picture, Hold hold, QSize size, QWidget* parent)
     : QWidget(parent)
     , picture_(picture)
+    , hold_(hold)
 {
     setFixedSize(size);
 }
 
 void Surface::paintEvent(QPaintEvent*)
 {
+    const qreal ratio = devicePixelRatioF();
+    if (held_.isNull() || held_.devicePixelRatio() != (ratio > 1.0 ? 2.0 : 1.0))
+        held_ = picture_(ratio);
     QPainter p(this);
-    p.drawPixmap(0, 0, picture_(devicePixelRatioF())); // larger than the window: clipped
+    p.drawPixmap(0, 0, held_); // larger than the window: clipped
+    if (hold_ == Hold::WhilePainting)
+        held_ = QPixmap();
+}
+
+void Surface::hideEvent(QHideEvent*)
+{
+    held_ = QPixmap();
 }
 
 void Surface::mousePressEvent(QMouseEvent* event)
@@ -38,22 +50,25 @@ void Surface::mouseReleaseEvent(QMouseEvent* event)
     Q_EMIT mouseUp(event->button(), event->globalPosition().toPoint());
 }
 
-Form::Form(const QString& caption, QSize client, QPoint clientAt, Surface::Picture background)
+Form::Form(const QString& caption, QSize client, QPoint clientAt, Surface::Picture background, Surface::Hold hold)
     : QMainWindow(nullptr,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , surface_(new Surface(background, QSize(px(client.width()), px(client.height())), this))
+    , surface_(new Surface(background, hold, QSize(px(client.width()), px(client.height())), this))
     , clientAt_(px(clientAt.x()), px(clientAt.y()))
 {
     setWindowTitle(caption);
     setWindowIcon(assets::windowIcon());
     setCentralWidget(surface_);
+    menuBar()->setFont(platform::menuFont(menuBar()->font()));
 }
 
 QMenu* Form::addMenu(const QString& codeName, const QString& caption)
 {
     QMenu* m = menuBar()->addMenu(caption);
     m->setObjectName(codeName);
+    m->setFont(menuBar()->font()); // a window of its own: it does not take the bar's
+
     return m;
 }
 

@@ -29,12 +29,16 @@ constexpr QRect twipRect(int left, int top, int width, int height)
 }
 
 // The client area: paints the background from its top-left corner and
-// reports mouse releases on the window's own surface.
+// reports mouse releases on the window's own surface. The picture is held
+// decoded while the window is shown where parts of it are painted again and
+// again (the game's gauge moves over it at every tick); elsewhere it is
+// decoded for each paint, the window keeping what it painted.
 class Surface : public QWidget {
     Q_OBJECT
 public:
     using Picture = QPixmap (*)(qreal ratio);
-    Surface(Picture picture, QSize size, QWidget* parent = nullptr);
+    enum class Hold { WhileShown, WhilePainting };
+    Surface(Picture picture, Hold hold, QSize size, QWidget* parent = nullptr);
 
 Q_SIGNALS:
     void mouseUp(Qt::MouseButton button, QPoint globalPos);
@@ -43,9 +47,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     Picture picture_;
+    Hold hold_;
+    QPixmap held_;
 };
 
 class Form : public QMainWindow {
@@ -53,7 +60,8 @@ class Form : public QMainWindow {
 public:
     // `client` and `clientAt` in twips: the client area's size and its
     // top-left corner on the screen.
-    Form(const QString& caption, QSize client, QPoint clientAt, Surface::Picture background);
+    Form(const QString& caption, QSize client, QPoint clientAt, Surface::Picture background,
+         Surface::Hold hold = Surface::Hold::WhileShown);
 
     Surface* surface() const { return surface_; }
     // The item of this window's menu bar, or null where it has none.

@@ -11,6 +11,7 @@
 #include "cli/export.h"
 #include "cli/printscript.h"
 #include "platform/endsignals.h"
+#include "platform/firstact.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/translations.h"
@@ -153,10 +154,12 @@ int main(int argc, char** argv)
     // Once the title window is up and painted, so as not to hold up the
     // first sight of the game: whether the window system's stamps are this
     // machine's clock (a few round trips to the X server; nothing before
-    // the title is timed), and the records file opens.
-    QTimer::singleShot(300, &app, [&recorder] {
-        luokapo::timing::checkWindowSystemClock();
-        recorder.start();
-    });
+    // the title is timed).
+    QTimer::singleShot(300, &app, [] { luokapo::timing::checkWindowSystemClock(); });
+    // The records file opens, on the writer's thread, as the player first
+    // reaches for anything: the title needs none of it, and a game cannot
+    // start before two presses. Whatever hands the records something or
+    // asks them for it opens the file as well (an assistive tool's action).
+    luokapo::platform::onFirstAct([&recorder] { recorder.start(); });
     return QApplication::exec();
 }

@@ -42,7 +42,7 @@ unset DISPLAY
 "$game" >"$out/game.log" 2>&1 &
 game_pid=$!
 # Up until its window is on the compositor with its app id, and still up once
-# that window has committed a frame of its own (its records file opens then).
+# that window has committed a frame of its own.
 app_id=$(basename "$desktop_entry" .desktop)
 for _ in $(seq 200); do
     grep -q "set_app_id(" "$out/weston.log" && grep -q "wl_surface@[0-9]*\.commit()" "$out/weston.log" && break
@@ -51,11 +51,13 @@ for _ in $(seq 200); do
 done
 grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$app_id\")" "$out/weston.log" \
     || fail "the window's app id is not $app_id: $(grep -o 'set_app_id([^)]*)' "$out/weston.log" | sort -u); $(cat "$out/game.log")"
-for _ in $(seq 400); do [[ -d $XDG_DATA_HOME/luokapo ]] && break; kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$game_pid" 2>/dev/null || fail "the game did not stay up on Wayland: $(cat "$out/game.log")"
-[[ -d $XDG_DATA_HOME/luokapo ]] || fail "the game never opened its records on Wayland: $(cat "$out/game.log")"
+# Its event loop answers: asked to end, it ends as its exit button ends it.
 kill "$game_pid"
+rc=0
+wait "$game_pid" || rc=$?
 game_pid=""
+(( rc == 0 )) || fail "asked to end on Wayland, the game ended with status $rc: $(cat "$out/game.log")"
 
 "$screenshots" "$out" >"$out/shots.log" 2>&1 || fail "the windows did not render on Wayland: $(cat "$out/shots.log")"
 for f in title game; do

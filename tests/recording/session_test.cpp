@@ -158,6 +158,33 @@ TEST_F(Sessions, AStepWithNoGameOpenBeginsOneWithTheCountersAsTheyStand)
     EXPECT_EQ(games[1].end, End::Exit);
 }
 
+// The file opens when the first thing is asked of it, not before: a run that
+// never handed a game in or read one ends without making a file, and a
+// game handed in to a recorder never started still reaches the file.
+TEST_F(Sessions, TheFileOpensWhenFirstAskedFor)
+{
+    {
+        Recorder recorder(file);
+        Session s(&recorder);
+        s.finish(5s, g);
+    }
+    EXPECT_FALSE(fs::exists(folder)) << "nothing was asked of the records";
+    {
+        Recorder recorder(file);
+        Session s(&recorder);
+        start(s);
+        tick(s, 4, true);
+        strike(s, std::nullopt);
+        EXPECT_TRUE(recorder.flush(30s));
+        EXPECT_TRUE(fs::exists(file));
+        s.finish(5s, g);
+    }
+    const std::vector<GameRecord> games = kept();
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].score, 100);
+    EXPECT_EQ(games[0].end, End::Exit);
+}
+
 TEST_F(Sessions, WithNoRecorderNothingIsKept)
 {
     Session s(nullptr);

@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -155,6 +156,34 @@ TEST_F(Windows, LabelsUseAChineseFace)
     EXPECT_DOUBLE_EQ(g.levelLabel()->font().pointSizeF(), 14.25);
     EXPECT_DOUBLE_EQ(g.scoreLabel()->font().pointSizeF(), 15);
     EXPECT_DOUBLE_EQ(g.feedbackLabel()->font().pointSizeF(), 12);
+}
+
+// The menus are set in a face of their own, with no fallback behind it:
+// every character of every title and item must be in that face.
+TEST_F(Windows, MenusShowEveryCharacterInTheirOwnFace)
+{
+    GameWindow& g = openGame();
+    for (QMainWindow* w : std::initializer_list<QMainWindow*>{&controller.titleWindow(), &g}) {
+        const QFont barFont = w->menuBar()->font();
+        EXPECT_TRUE(QFontInfo(barFont).family().contains(QLatin1String("Kai"))) << QFontInfo(barFont).family().toStdString();
+        for (QAction* title : w->menuBar()->actions()) {
+            ASSERT_NE(title->menu(), nullptr);
+            QStringList texts{title->text()};
+            for (QAction* item : title->menu()->actions())
+                texts << item->text();
+            for (const auto& [font, where] : {std::pair{barFont, "bar"}, std::pair{title->menu()->font(), "menu"}}) {
+                const QFontMetrics metrics(font);
+                for (const QString& text : texts) {
+                    for (const uint c : text.toUcs4()) {
+                        if (c != '&') {
+                            EXPECT_TRUE(metrics.inFontUcs4(c))
+                                << where << ": " << text.toStdString() << " U+" << std::hex << c;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(Windows, LayoutMatchesTheDesign)
