@@ -104,14 +104,16 @@ CRASH_DRAWS ?= 60
 DAMAGED ?= 3000
 # Random and mutated scripts into the driver, in the sanitizer build.
 FUZZ ?= 2000
-# Seconds of coverage-guided fuzzing of the course and hit-list decoders.
+# Seconds of coverage-guided fuzzing of each target: the course and hit-list
+# decoders, the records file and its rows.
 FUZZ_SECONDS ?= 900
 soak: build sanitize-build
 	@$(BUILD)/tests/luokapo-soak $(BUILD)/luokapo-drive $(FIRST) $(SEEDS)
 	@LUOKAPO_CRASH_DRAWS=$(CRASH_DRAWS) $(BUILD)/tests/crash_states_test
 	@$(SANITIZERS) tests/store/damaged_files_test.sh $(SANITIZE_BUILD)/luokapo-drive $(SANITIZE_BUILD)/luokapo $(DAMAGED) $(FIRST)
 	@$(SANITIZERS) tests/driver/driver_fuzz.py $(SANITIZE_BUILD)/luokapo-drive tests/driver/scenarios $(FUZZ) $(FIRST)
-	@tests/record/fuzz_test.sh $(CURDIR) $(BUILD)/fuzz-soak $(BUILD)/tests/luokapo-course-seeds $(FUZZ_SECONDS)
+	@tests/record/fuzz_test.sh $(CURDIR) $(BUILD)/fuzz-soak $(BUILD)/tests/luokapo-course-seeds $(FUZZ_SECONDS) course
+	@tests/record/fuzz_test.sh $(CURDIR) $(BUILD)/fuzz-soak-records $(BUILD)/tests/luokapo-records-seeds $(FUZZ_SECONDS) records
 
 # Benchmarks, printed as one table.
 bench: build

@@ -4,16 +4,25 @@
 // What a damaged records file still holds whole, taken into the fresh file
 // made in its place: its games are read a stretch of numbers at a time, and a
 // stretch that reaches a damaged page is halved until the games on sound
-// pages are found. A game is taken only as its own checks find it (its row's
-// check value, its figures adding up, its course's CRC); the damaged file is
-// read as it lies and never changed.
+// pages are found. Games still missing then (below a damaged page high in
+// the table's tree, in the file's log, or in a file whose header or layout is
+// gone) are looked for page by page: the rows on the file's and the log's
+// pages, written into a scratch file of the same layout and read from there
+// as from any file. A game is taken only as its own checks find it (its
+// row's check value, its figures adding up, its course's CRC); the damaged
+// file is read as it lies and never changed.
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
+#include <variant>
 #include <vector>
 
+#include "record/packedcourse.h"
+#include "store/pagescan.h"
 #include "store/schema.h"
 #include "store/sqlite.h"
 #include "store/store.h"
@@ -29,6 +38,31 @@ namespace {
 constexpr std::int64_t kStretch = 256;
 // Written to the fresh file in transactions of this many games.
 constexpr std::int64_t kPerCommit = 2048;
+// A game's row and course as the pages keep them: the games table's
+// columns (its number first, as SQLite keeps it), and a course's two.
+constexpr std::size_t kGameColumns = 17, kCourseColumns = 2;
+// States of one game kept from the pages at most (a game's row is written
+// again as it is played: earlier states linger on pages given back).
+constexpr std::int64_t kStatesOfAGame = 8;
+
+void bindValue(sqlite::Statement& s, int i, const pagescan::Value& v)
+{
+    if (const auto* n = std::get_if<std::int64_t>(&v))
+        s.bind(i, *n);
+    else if (const auto* d = std::get_if<double>(&v))
+        s.bindReal(i, *d);
+    else if (const auto* t = std::get_if<std::string>(&v))
+        s.bindText(i, *t);
+    else if (const auto* b = std::get_if<std::vector<std::uint8_t>>(&v))
+        s.bindBlob(i, b->data(), b->size());
+    else
+        s.bindNull(i);
+}
+
+int ticksOf(const std::vector<Event>& course)
+{
+    return static_cast<int>(std::count_if(course.begin(), course.end(), [](const Event& e) { return e.kind == Event::Kind::Tick; }));
+}
 
 } // namespace
 
@@ -63,24 +97,31 @@ Store::Salvaged Store::salvageFrom(const std::string& aside)
     Salvaged out;
     Store damaged;
     damaged.stopReadingWhen(stop_);
-    if (!damaged.openDamaged(aside))
-        return out;
+    const bool opens = damaged.openDamaged(aside);
     // The games were numbered one after another as they began: the highest
     // number says how many there were. Where that cannot be read, the
     // stretches go on until a long run of numbers holds nothing.
-    sqlite::Statement top(damaged.db_, "SELECT max(id) FROM games");
-    const bool known = top.first() == SQLITE_ROW;
-    const std::int64_t last = known ? top.integer(0) : INT64_MAX;
+    bool known = false;
+    std::int64_t last = INT64_MAX;
+    if (opens) {
+        sqlite::Statement top(damaged.db_, "SELECT max(id) FROM games");
+        known = top.first() == SQLITE_ROW;
+        if (known)
+            last = top.integer(0);
+    }
+    const auto stopped = [this] { return stop_ && stop_->load(); };
 
     if (exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK)
         return out;
     std::int64_t unwritten = 0; // taken since the last commit
     bool failed = false;
-    const auto keep = [&](GameRecord& g) {
+    std::vector<std::int64_t> taken; // their numbers in the damaged file
+    const auto keep = [&](GameRecord& g, std::int64_t number) {
         if (failed || !restore(g)) {
             failed = true;
             return;
         }
+        taken.push_back(number);
         ++out.saved;
         if (++unwritten >= kPerCommit && exec(db_, "COMMIT") == SQLITE_OK) {
             unwritten = 0;
@@ -104,7 +145,7 @@ Store::Salvaged Store::salvageFrom(const std::string& aside)
             found += static_cast<std::int64_t>(games.size());
             std::sort(games.begin(), games.end(), [](const GameRecord& a, const GameRecord& b) { return a.id.value < b.id.value; });
             for (GameRecord& g : games)
-                keep(g);
+                keep(g, g.id.value);
             return;
         }
         if (first < end) {
@@ -118,21 +159,123 @@ Store::Salvaged Store::salvageFrom(const std::string& aside)
         if (read(first, end, false, games) && games.size() == 1) {
             ++found;
             games[0].courseDamaged = true;
-            keep(games[0]);
+            keep(games[0], games[0].id.value);
         }
     };
     int empty = 0; // stretches in a row that held nothing
-    for (std::int64_t first = 1; first <= last && !failed && (known || empty < 64); first += kStretch) {
+    for (std::int64_t first = 1; opens && first <= last && !failed && !stopped() && (known || empty < 64);
+         first += kStretch) {
         const std::int64_t before = found;
         take(first, std::min(last, first + kStretch - 1));
         empty = found == before ? empty + 1 : 0;
     }
+
+    // The pages, for the games the tables did not give.
+    std::int64_t highest = known ? last : 0;
+    if (!failed && !stopped() && (!known || out.saved < last)) {
+        std::sort(taken.begin(), taken.end());
+        const auto missing = [&taken](std::int64_t n) { return !std::binary_search(taken.begin(), taken.end(), n); };
+        Store scratch; // a file of the same layout, of SQLite's own for the while
+        if (sqlite3_open_v2("", &scratch.db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK
+            && schema::migrate(scratch.db_, 0) == SQLITE_OK
+            && exec(scratch.db_, "CREATE TABLE origin (id INTEGER PRIMARY KEY, number INTEGER NOT NULL);"
+                                 "CREATE TABLE found (number INTEGER NOT NULL, course BLOB NOT NULL);"
+                                 "CREATE TABLE proven (id INTEGER PRIMARY KEY, number INTEGER NOT NULL, "
+                                 "ticks INTEGER NOT NULL, ended INTEGER NOT NULL);"
+                                 "CREATE INDEX found_number ON found(number);"
+                                 "BEGIN")
+                   == SQLITE_OK) {
+            scratch.status_.state = StoreStatus::State::Ok;
+            scratch.provenRowsOnly_ = true;
+            scratch.stopReadingWhen(stop_);
+            sqlite::Statement game(scratch.db_, "INSERT INTO games VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+            sqlite::Statement origin(scratch.db_, "INSERT INTO origin (id, number) VALUES (?, ?)");
+            sqlite::Statement course(scratch.db_, "INSERT INTO found (number, course) VALUES (?, ?)");
+            std::map<std::int64_t, std::int64_t> states; // a game's states kept so far
+            std::int64_t next = 1;
+            pagescan::eachRow(aside, [&](const pagescan::Row& row) {
+                if (stopped())
+                    return false;
+                const bool isGame = row.values.size() == kGameColumns, isCourse = row.values.size() == kCourseColumns;
+                if ((!isGame && !isCourse) || !std::holds_alternative<pagescan::Null>(row.values[0]) || row.rowid < 1
+                    || !missing(row.rowid))
+                    return true;
+                if (isCourse) {
+                    if (const auto* b = std::get_if<std::vector<std::uint8_t>>(&row.values[1])) {
+                        course.bind(1, row.rowid);
+                        course.bindBlob(2, b->data(), b->size());
+                        course.step();
+                        course.reset();
+                    }
+                    return true;
+                }
+                if (++states[row.rowid] > kStatesOfAGame)
+                    return true;
+                game.bind(1, next);
+                for (std::size_t i = 1; i < kGameColumns; ++i)
+                    bindValue(game, static_cast<int>(i + 1), row.values[i]);
+                origin.bind(1, next);
+                origin.bind(2, row.rowid);
+                if (game.step() == SQLITE_DONE && origin.step() == SQLITE_DONE)
+                    ++next;
+                game.reset();
+                origin.reset();
+                return true;
+            });
+            // Which states prove themselves, by the reader any file is read by.
+            sqlite::Statement prove(scratch.db_, "INSERT INTO proven (id, number, ticks, ended) "
+                                                 "SELECT id, number, ?, ? FROM origin WHERE id = ?");
+            scratch.eachGameIn(
+                [&](GameRecord& g) {
+                    prove.bind(1, g.ticks);
+                    prove.bind(2, g.ended);
+                    prove.bind(3, g.id.value);
+                    prove.step();
+                    prove.reset();
+                    return !stopped();
+                },
+                false, 1, next);
+            // Of each game, the state it went furthest in; its course, of
+            // those that decode, the one with as many ticks as its row.
+            sqlite::Statement best(scratch.db_,
+                                   "SELECT id, number FROM (SELECT id, number, row_number() OVER "
+                                   "(PARTITION BY number ORDER BY ticks DESC, ended DESC, id DESC) AS n FROM proven) "
+                                   "WHERE n = 1 ORDER BY number");
+            sqlite::Statement courses(scratch.db_, "SELECT course FROM found WHERE number = ? ORDER BY rowid DESC");
+            while (!failed && !stopped() && best.step() == SQLITE_ROW) {
+                const std::int64_t id = best.integer(0), number = best.integer(1);
+                std::optional<GameRecord> g;
+                scratch.eachGameIn(
+                    [&g](GameRecord& r) {
+                        g = std::move(r);
+                        return false;
+                    },
+                    false, id, id);
+                if (!g)
+                    continue;
+                courses.bind(1, number);
+                while (courses.step() == SQLITE_ROW) {
+                    std::optional<std::vector<Event>> events = unpack(courses.blob(0), courses.bytes(0));
+                    if (events && ticksOf(*events) == g->ticks && events->size() > g->events.size())
+                        g->events = std::move(*events);
+                }
+                courses.reset();
+                // A game of this version always has a course: one not found
+                // whole is told as damaged.
+                g->courseDamaged = g->events.empty();
+                ++found;
+                highest = std::max(highest, number);
+                keep(*g, number);
+            }
+        }
+    }
+
     if (failed || exec(db_, "COMMIT") != SQLITE_OK) {
         exec(db_, "ROLLBACK");
         out.saved -= unwritten; // the last of them never reached the file
     }
     // Every number up to the highest was a game: those not taken could not be.
-    out.lost = known ? std::max<std::int64_t>(0, last - out.saved) : std::max<std::int64_t>(0, found - out.saved);
+    out.lost = known ? std::max<std::int64_t>(0, highest - out.saved) : std::max<std::int64_t>(0, found - out.saved);
     return out;
 }
 

@@ -31,6 +31,10 @@ public:
     void reset() { sqlite3_reset(stmt_); }
     void bind(int i, std::int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
     void bind(int i, const char* text) { sqlite3_bind_text(stmt_, i, text, -1, SQLITE_TRANSIENT); }
+    void bindText(int i, std::string_view text)
+    {
+        sqlite3_bind_text64(stmt_, i, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
     void bindNull(int i) { sqlite3_bind_null(stmt_, i); }
     void bindReal(int i, double v) { sqlite3_bind_double(stmt_, i, v); }
     void bindBlob(int i, const void* data, std::size_t n)

@@ -2,23 +2,42 @@
 # SPDX-FileCopyrightText: 2026 luokapo developers
 # SPDX-License-Identifier: MIT
 #
-# fuzz_test.sh SOURCE WORK SEEDS SECONDS: builds the fuzz target over the
-# packed course and the hit list with clang's libFuzzer, AddressSanitizer
-# and UndefinedBehaviorSanitizer (float-to-integer overflow among its
-# checks), seeds it from whole games, and runs it for SECONDS. Any fault it
-# finds fails the test and leaves the input that made it in WORK.
+# fuzz_test.sh SOURCE WORK SEEDS SECONDS TARGET: builds a fuzz target with
+# clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
+# (float-to-integer overflow among its checks), seeds it from whole games,
+# and runs it for SECONDS. TARGET: `course`, the packed course and the hit
+# list; `records`, a records file and its rows as the game reads and opens
+# it. Any fault it finds fails the test and leaves the input that made it in
+# WORK.
 set -uo pipefail
-src=$1 work=$2 seeds=$3 seconds=$4
+src=$1 work=$2 seeds=$3 seconds=$4 target=${5:-course}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 command -v clang++ >/dev/null || fail "clang++ is not installed (tools/setup.sh installs it)"
+rm -rf "$work/corpus"
 mkdir -p "$work/corpus"
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=all
        -fno-omit-frame-pointer -I"$src")
-clang++ "${flags[@]}" "$src/tests/record/course_fuzz.cpp" "$src"/record/{account,courseplayer,gamerecord,names,packedcourse}.cpp \
-    "$src/game/game.cpp" -lz -o "$work/course_fuzz" 2>"$work/build.log" || fail "the fuzz target did not build: $(tail -n 20 "$work/build.log")"
-"$seeds" "$work/corpus" || fail "no seeds"
+record=("$src"/record/{account,courseplayer,gamerecord,names,packedcourse}.cpp "$src/game/game.cpp")
+case $target in
+course)
+    sources=("$src/tests/record/course_fuzz.cpp" "${record[@]}") libs=(-lz)
+    "$seeds" "$work/corpus" || fail "no seeds" ;;
+records)
+    sources=("$src/tests/store/records_fuzz.cpp" "${record[@]}"
+             "$src"/store/{liveness,pagescan,problem,recordsfile,salvage,schema,seal,store,storerows}.cpp)
+    libs=(-lsqlite3 -lz)
+    "$seeds" "$work/corpus" "$work/template.sqlite" || fail "no seeds"
+    export LUOKAPO_FUZZ_TEMPLATE=$work/template.sqlite
+    # Each run writes and syncs a file or two: in memory where it can.
+    scratch=$(mktemp -d -p "$([[ -d /dev/shm && -w /dev/shm ]] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")
+    trap 'rm -rf "$scratch"' EXIT
+    export TMPDIR=$scratch ;;
+*) fail "no fuzz target '$target'" ;;
+esac
+clang++ "${flags[@]}" "${sources[@]}" "${libs[@]}" -o "$work/$target-fuzz" 2>"$work/build.log" \
+    || fail "the fuzz target did not build: $(tail -n 20 "$work/build.log")"
 cd "$work" || exit 1
-./course_fuzz -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 corpus >fuzz.log 2>&1
+"./$target-fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 corpus >fuzz.log 2>&1
 rc=$?
 grep -E '^stat::number_of_executed_units|^#[0-9]+.*(DONE|cov)' fuzz.log | tail -n 2
 (( rc == 0 )) || fail "the fuzzer found a fault (status $rc): $(grep -m5 -E 'ERROR|runtime error|SUMMARY|Test unit written' fuzz.log)"

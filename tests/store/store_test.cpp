@@ -119,8 +119,8 @@ public:
     {
         std::vector<fs::path> found;
         for (const auto& e : fs::directory_iterator(folder))
-            if (e.path().filename().string().find(".damaged-") != std::string::npos
-                && e.path().extension() != ".sqlite-wal")
+            if (const std::string name = e.path().filename().string(); name.find(".damaged-") != std::string::npos
+                && !name.ends_with("-wal") && !name.ends_with("-shm"))
                 found.push_back(e.path());
         return found;
     }
@@ -251,7 +251,10 @@ TEST_F(StoreFile, DamagedFilesAreKeptAsideAndAFreshStoreIsMade)
         EXPECT_EQ(s.status().setAside, std::vector<std::string>{kept[0].string()});
         EXPECT_TRUE((wasFolder ? bytesOf(kept[0] / "inside.txt") : bytesOf(kept[0])) == before) << "kept byte for byte";
         EXPECT_TRUE(s.save(1, sample(300)));
-        EXPECT_EQ(s.games().size(), 1u);
+        // With the game played now, those the damaged file still held whole
+        // (a file whose header SQLite no longer takes is read page by page).
+        ASSERT_TRUE(s.status().problem);
+        EXPECT_EQ(s.games().size(), 1u + static_cast<std::size_t>(std::max<std::int64_t>(0, s.status().problem->saved)));
 
         // The next start finds a good file, leaves the one aside alone and
         // still tells where it lies; once the player deletes it, nothing.
@@ -1082,8 +1085,11 @@ TEST_F(StoreFile, ADamagedFileGivesTheFreshOneEveryGameItStillHoldsWhole)
         ASSERT_EQ(asides().size(), 1u);
         EXPECT_EQ(bytesOf(asides()[0]), damaged) << "the damaged file is kept as it was found";
         const bool games = std::string(table) == "games";
-        EXPECT_EQ(p.saved, games ? kGames - rows : kGames);
-        EXPECT_EQ(p.lost, games ? rows : 0);
+        // The rows of the page written over are lost, but for those whose
+        // bytes lay in what was left of it whole.
+        EXPECT_GE(p.saved, games ? kGames - rows : kGames);
+        EXPECT_LT(p.saved, games ? kGames : kGames + 1);
+        EXPECT_EQ(p.saved + p.lost, kGames);
 
         std::vector<GameRecord> kept;
         s.eachGame(
@@ -1114,6 +1120,152 @@ TEST_F(StoreFile, ADamagedFileGivesTheFreshOneEveryGameItStillHoldsWhole)
             EXPECT_EQ(damagedCourses, 0u);
         else
             EXPECT_GT(damagedCourses, 0u) << "a damaged page of courses costs its courses";
+    }
+}
+
+// The pages of a table's tree in the file at `path`: (page, kind) of
+// SQLite's own account of them.
+std::vector<std::pair<std::int64_t, std::string>> pagesOf(const fs::path& path, const char* table)
+{
+    std::vector<std::pair<std::int64_t, std::string>> pages;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* q = nullptr;
+        const std::string sql = std::string("SELECT pageno, pagetype FROM dbstat WHERE name = '") + table + "' ORDER BY pageno";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &q, nullptr) == SQLITE_OK)
+            while (sqlite3_step(q) == SQLITE_ROW)
+                pages.emplace_back(sqlite3_column_int64(q, 0), reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return pages;
+}
+
+void zeroPage(const fs::path& path, std::int64_t page)
+{
+    std::fstream bend(path, std::ios::binary | std::ios::in | std::ios::out);
+    bend.seekp((page - 1) * 4096);
+    bend << std::string(4096, '\0');
+}
+
+// What SQLite can no longer reach is read off the pages: every game below a
+// damaged page high in the table's tree, and games that were only in the
+// file's log when it was set aside. Each as it was played, and none other.
+TEST_F(StoreFile, GamesTheTablesCannotReachAreReadOffThePages)
+{
+    constexpr int kGames = 300;
+    std::vector<GameRecord> played;
+    for (int i = 1; i <= kGames + 20; ++i) {
+        GameRecord g = records::madeUpGame(static_cast<unsigned>(i), i % 7 ? 0 : 300);
+        g.began += 100 * i;
+        played.push_back(g);
+    }
+    const auto asPlayed = [&played](const Store& s, std::size_t expected) {
+        std::vector<GameRecord> kept;
+        s.eachGame(
+            [&kept](GameRecord& g) {
+                kept.push_back(g);
+                return true;
+            },
+            true);
+        ASSERT_EQ(kept.size(), expected);
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            GameRecord was = played[i];
+            for (Event& e : was.events)
+                e = records::kept(e);
+            EXPECT_EQ(kept[i], was) << "game " << i + 1;
+        }
+    };
+    {
+        SCOPED_TRACE("the root of the games' tree written over");
+        {
+            Store s;
+            s.open(file);
+            for (int i = 0; i < kGames; ++i)
+                ASSERT_TRUE(s.save(static_cast<std::uint64_t>(i + 1), played[static_cast<std::size_t>(i)]));
+            s.close();
+        }
+        const auto pages = pagesOf(file, "games");
+        ASSERT_FALSE(pages.empty());
+        ASSERT_EQ(pages.front().second, "internal") << "a tree of more than one page";
+        zeroPage(file, pages.front().first);
+        Store s;
+        s.open(file);
+        ASSERT_TRUE(s.writable());
+        ASSERT_TRUE(s.status().problem);
+        EXPECT_EQ(s.status().problem->saved, kGames);
+        EXPECT_EQ(s.status().problem->lost, 0);
+        asPlayed(s, kGames);
+    }
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    {
+        SCOPED_TRACE("the last games in the log, a page of the file written over");
+        const fs::path other = folder / "other.sqlite";
+        {
+            Store s;
+            s.open(file);
+            for (int i = 0; i < kGames; ++i)
+                ASSERT_TRUE(s.save(static_cast<std::uint64_t>(i + 1), played[static_cast<std::size_t>(i)]));
+            s.close();
+            Store o;
+            o.open(other.string());
+            for (int i = kGames; i < kGames + 20; ++i)
+                ASSERT_TRUE(o.save(static_cast<std::uint64_t>(i + 1), played[static_cast<std::size_t>(i)]));
+            o.close();
+        }
+        // The first leaf of games, which the log will not write again (read
+        // now: a connection closing last would copy the log into the file).
+        const auto pages = pagesOf(file, "games");
+        const auto leaf = std::find_if(pages.begin(), pages.end(), [](const auto& p) { return p.second == "leaf"; });
+        ASSERT_NE(leaf, pages.end());
+        {
+            // The last twenty written and the power gone before they reached
+            // the file itself: in its log only.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            const std::string sql = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; ATTACH '" + other.string()
+                + "' AS o; BEGIN; INSERT INTO games SELECT id + 300, began, ended, end_kind, score, highest, ticks, level, "
+                  "rings, missed, owner_pid, owner_start, onset, press, carried, hit_list, sum FROM o.games; "
+                  "INSERT INTO courses SELECT game_id + 300, course FROM o.courses; COMMIT; DETACH o;";
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+            sqlite3_close(db);
+            ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u) << "the last games are in the log";
+            fs::remove(file.string() + ".closed");
+        }
+        zeroPage(file, leaf->first);
+        const std::string damaged = bytesOf(file), log = bytesOf(file.string() + "-wal");
+        Store s;
+        s.open(file);
+        ASSERT_EQ(asides().size(), 1u);
+        EXPECT_TRUE(bytesOf(asides()[0]) == damaged) << "the damaged file is kept as it was found";
+        EXPECT_TRUE(bytesOf(asides()[0].string() + "-wal") == log) << "and its log";
+        ASSERT_TRUE(s.writable());
+        ASSERT_TRUE(s.status().problem);
+        const std::int64_t saved = s.status().problem->saved;
+        EXPECT_GT(saved, kGames / 2);
+        EXPECT_EQ(saved + s.status().problem->lost, kGames + 20);
+        std::vector<GameRecord> kept;
+        s.eachGame(
+            [&kept](GameRecord& g) {
+                kept.push_back(g);
+                return true;
+            },
+            true);
+        ASSERT_EQ(static_cast<std::int64_t>(kept.size()), saved);
+        std::size_t at = 0;
+        for (const GameRecord& g : kept) {
+            while (at < played.size() && played[at].began != g.began)
+                ++at;
+            ASSERT_LT(at, played.size()) << "a game saved that was not played, or out of order";
+            GameRecord was = played[at];
+            for (Event& e : was.events)
+                e = records::kept(e);
+            EXPECT_EQ(g, was) << "game " << at + 1;
+        }
+        EXPECT_EQ(kept.back().began, played.back().began) << "the games only in the log are taken";
+        EXPECT_EQ(kept[kept.size() - 20].began, played[kGames].began);
     }
 }
 

@@ -1,0 +1,260 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// SQLite's file format (sqlite.org/fileformat2.html), as far as a table's
+// leaves go: the page header, the cell pointers, a cell's payload with its
+// overflow chain, and the record inside it. Every length and offset is
+// checked against the bytes before it is used.
+
+#include "pagescan.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <unordered_set>
+
+namespace luokapo::records::pagescan {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::optional<Bytes> readWhole(const std::string& path, std::uint64_t limit)
+{
+    // No open that can block: a FIFO or a device at the name is no file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    Bytes bytes(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), limit)));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
+}
+
+std::uint32_t be(const std::uint8_t* p, int n)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// A varint at p, within [p, end): its value and length, or none.
+std::optional<std::pair<std::uint64_t, int>> varint(const std::uint8_t* p, const std::uint8_t* end)
+{
+    std::uint64_t v = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (p + i >= end)
+            return std::nullopt;
+        if (i == 8)
+            return std::pair{(v << 8) | p[i], 9};
+        v = (v << 7) | (p[i] & 0x7f);
+        if (!(p[i] & 0x80))
+            return std::pair{v, i + 1};
+    }
+    return std::nullopt;
+}
+
+class Scan {
+public:
+    Scan(const Bytes& file, std::uint32_t pageSize, std::uint32_t usable)
+        : file_(file)
+        , pageSize_(pageSize)
+        , usable_(usable)
+    {
+    }
+
+    // The rows of one page image (the file's page `number`, or a frame's).
+    bool page(const std::uint8_t* page, std::uint32_t number, std::int64_t order,
+              const std::function<bool(const Row&)>& take)
+    {
+        const std::uint8_t* head = page + (number == 1 ? 100 : 0);
+        if (head[0] != 0x0d) // a table's leaf
+            return true;
+        const std::uint32_t cells = be(head + 3, 2);
+        const std::uint8_t* pointers = head + 8;
+        if (pointers + 2 * cells > page + usable_)
+            return true;
+        for (std::uint32_t c = 0; c < cells; ++c) {
+            const std::uint32_t at = be(pointers + 2 * c, 2);
+            if (at < 8 || at >= usable_)
+                continue;
+            Row row;
+            row.order = order;
+            if (cell(page, at, row) && !take(row))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    const std::uint8_t* pageAt(std::uint32_t number) const
+    {
+        if (number == 0 || static_cast<std::uint64_t>(number) * pageSize_ > file_.size())
+            return nullptr;
+        return file_.data() + static_cast<std::size_t>(number - 1) * pageSize_;
+    }
+
+    bool cell(const std::uint8_t* page, std::uint32_t at, Row& row) const
+    {
+        const std::uint8_t* end = page + usable_;
+        const std::uint8_t* p = page + at;
+        const auto size = varint(p, end);
+        if (!size || size->first > (std::uint64_t(1) << 30))
+            return false;
+        p += size->second;
+        const auto rowid = varint(p, end);
+        if (!rowid)
+            return false;
+        p += rowid->second;
+        row.rowid = static_cast<std::int64_t>(rowid->first);
+        // How much of the payload lies on the page (the rest on overflow pages).
+        const std::uint64_t total = size->first, u = usable_;
+        const std::uint64_t x = u - 35, m = ((u - 12) * 32 / 255) - 23;
+        std::uint64_t local = total;
+        if (total > x) {
+            const std::uint64_t k = m + ((total - m) % (u - 4));
+            local = k <= x ? k : m;
+        }
+        if (p + local > end)
+            return false;
+        Bytes payload(p, p + local);
+        if (local < total) {
+            if (p + local + 4 > end)
+                return false;
+            std::uint32_t next = be(p + local, 4);
+            std::unordered_set<std::uint32_t> seen;
+            while (payload.size() < total) {
+                const std::uint8_t* over = pageAt(next);
+                if (!over || !seen.insert(next).second)
+                    return false; // a chain out of the file, or round in a loop
+                const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(total - payload.size(), u - 4));
+                payload.insert(payload.end(), over + 4, over + 4 + take);
+                next = be(over, 4);
+            }
+        }
+        return record(payload, row);
+    }
+
+    static bool record(const Bytes& payload, Row& row)
+    {
+        const std::uint8_t* begin = payload.data();
+        const std::uint8_t* end = begin + payload.size();
+        const auto headerSize = varint(begin, end);
+        if (!headerSize || headerSize->first > payload.size() || headerSize->first < 1)
+            return false;
+        const std::uint8_t* types = begin + headerSize->second;
+        const std::uint8_t* typesEnd = begin + headerSize->first;
+        const std::uint8_t* body = typesEnd;
+        while (types < typesEnd) {
+            const auto t = varint(types, typesEnd);
+            if (!t)
+                return false;
+            types += t->second;
+            const std::uint64_t type = t->first;
+            static constexpr int kIntBytes[] = {0, 1, 2, 3, 4, 6, 8};
+            if (type == 0) {
+                row.values.emplace_back(Null{});
+            } else if (type <= 6) {
+                const int n = kIntBytes[type];
+                if (body + n > end)
+                    return false;
+                std::uint64_t v = (body[0] & 0x80) ? ~std::uint64_t(0) : 0; // the sign carried up
+                for (int i = 0; i < n; ++i)
+                    v = (v << 8) | body[i];
+                row.values.emplace_back(static_cast<std::int64_t>(v));
+                body += n;
+            } else if (type == 7) {
+                if (body + 8 > end)
+                    return false;
+                std::uint64_t v = 0;
+                for (int i = 0; i < 8; ++i)
+                    v = (v << 8) | body[i];
+                double d;
+                static_assert(sizeof d == sizeof v);
+                std::copy_n(reinterpret_cast<const std::uint8_t*>(&v), sizeof v, reinterpret_cast<std::uint8_t*>(&d));
+                row.values.emplace_back(d);
+                body += 8;
+            } else if (type == 8 || type == 9) {
+                row.values.emplace_back(static_cast<std::int64_t>(type - 8));
+            } else if (type >= 12) {
+                const std::uint64_t n = (type - 12) / 2;
+                if (n > static_cast<std::uint64_t>(end - body))
+                    return false;
+                if (type % 2 == 0)
+                    row.values.emplace_back(Bytes(body, body + n));
+                else
+                    row.values.emplace_back(std::string(reinterpret_cast<const char*>(body), static_cast<std::size_t>(n)));
+                body += n;
+            } else {
+                return false; // kinds 10 and 11 are SQLite's own, never in a file
+            }
+        }
+        return true;
+    }
+
+    const Bytes& file_;
+    std::uint32_t pageSize_, usable_;
+};
+
+} // namespace
+
+bool eachRow(const std::string& path, const std::function<bool(const Row&)>& take, std::uint64_t limit)
+{
+    const std::optional<Bytes> file = readWhole(path, limit);
+    if (!file)
+        return false;
+    // The page size and the bytes each page keeps for itself, from the
+    // header where it reads as one SQLite can have written; else the game's
+    // own (4096, none kept).
+    std::uint32_t pageSize = 4096, reserved = 0;
+    if (file->size() >= 100) {
+        std::uint32_t p = be(file->data() + 16, 2);
+        if (p == 1)
+            p = 65536;
+        if (p >= 512 && (p & (p - 1)) == 0 && (*file)[20] < 64) {
+            pageSize = p;
+            reserved = (*file)[20];
+        }
+    }
+    const std::uint32_t usable = pageSize - reserved;
+    std::int64_t order = 0;
+    {
+        Scan scan(*file, pageSize, usable);
+        for (std::size_t at = 0; at + pageSize <= file->size(); at += pageSize)
+            if (!scan.page(file->data() + at, static_cast<std::uint32_t>(at / pageSize + 1), order++, take))
+                return true;
+    }
+    // The log: a 32-byte header, then frames of a 24-byte header (the page's
+    // number first) and the page. Its overflow chains are followed in the
+    // file, as the log keeps whole pages only where they changed.
+    if (const std::optional<Bytes> log = readWhole(path + "-wal", limit); log && log->size() >= 32) {
+        const std::uint32_t logPage = be(log->data() + 8, 4);
+        if (logPage == pageSize) {
+            Scan scan(*file, pageSize, usable);
+            for (std::size_t at = 32; at + 24 + pageSize <= log->size(); at += 24 + pageSize) {
+                const std::uint32_t number = be(log->data() + at, 4);
+                if (number != 0 && !scan.page(log->data() + at + 24, number, order++, take))
+                    return true;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace luokapo::records::pagescan
