@@ -22,29 +22,49 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::optional<Bytes> readWhole(const std::string& path, std::uint64_t limit)
-{
-    // No open that can block: a FIFO or a device at the name is no file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
+// A file read where asked, a page at a time: memory stays flat whatever its size.
+class File {
+public:
+    explicit File(const std::string& path)
+    {
+        // No open that can block: a FIFO or a device at the name is no file.
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        struct stat st {};
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        size_ = fd_ >= 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     }
-    Bytes bytes(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), limit)));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
+    ~File()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    ::close(fd);
-    bytes.resize(got);
-    return bytes;
-}
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    std::uint64_t size() const { return size_; }
+    // `n` bytes at `at` into `to`; false where the file holds fewer.
+    bool read(std::uint64_t at, std::size_t n, std::uint8_t* to) const
+    {
+        if (at > size_ || n > size_ - at)
+            return false;
+        std::size_t got = 0;
+        while (got < n) {
+            const ssize_t r = ::pread(fd_, to + got, n - got, static_cast<off_t>(at + got));
+            if (r <= 0)
+                return false;
+            got += static_cast<std::size_t>(r);
+        }
+        return true;
+    }
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
 
 std::uint32_t be(const std::uint8_t* p, int n)
 {
@@ -72,10 +92,11 @@ std::optional<std::pair<std::uint64_t, int>> varint(const std::uint8_t* p, const
 
 class Scan {
 public:
-    Scan(const Bytes& file, std::uint32_t pageSize, std::uint32_t usable)
+    Scan(const File& file, std::uint32_t pageSize, std::uint32_t usable)
         : file_(file)
         , pageSize_(pageSize)
         , usable_(usable)
+        , over_(pageSize)
     {
     }
 
@@ -103,19 +124,20 @@ public:
     }
 
 private:
-    const std::uint8_t* pageAt(std::uint32_t number) const
+    // The file's page `number`, read into a buffer of the scan's own.
+    const std::uint8_t* pageAt(std::uint32_t number)
     {
-        if (number == 0 || static_cast<std::uint64_t>(number) * pageSize_ > file_.size())
+        if (number == 0 || !file_.read(static_cast<std::uint64_t>(number - 1) * pageSize_, pageSize_, over_.data()))
             return nullptr;
-        return file_.data() + static_cast<std::size_t>(number - 1) * pageSize_;
+        return over_.data();
     }
 
-    bool cell(const std::uint8_t* page, std::uint32_t at, Row& row) const
+    bool cell(const std::uint8_t* page, std::uint32_t at, Row& row)
     {
         const std::uint8_t* end = page + usable_;
         const std::uint8_t* p = page + at;
         const auto size = varint(p, end);
-        if (!size || size->first > (std::uint64_t(1) << 30))
+        if (!size || size->first > file_.size()) // more than the whole file holds
             return false;
         p += size->second;
         const auto rowid = varint(p, end);
@@ -140,7 +162,13 @@ private:
             std::uint32_t next = be(p + local, 4);
             std::unordered_set<std::uint32_t> seen;
             while (payload.size() < total) {
+                // A sound file gives each overflow page to one cell: chains
+                // that share pages are given up on past a few passes over
+                // the file, so that no file makes the scan run long.
+                if (overflowRead_ > 4 * (file_.size() / pageSize_ + 1))
+                    return false;
                 const std::uint8_t* over = pageAt(next);
+                ++overflowRead_;
                 if (!over || !seen.insert(next).second)
                     return false; // a chain out of the file, or round in a loop
                 const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(total - payload.size(), u - 4));
@@ -208,50 +236,51 @@ private:
         return true;
     }
 
-    const Bytes& file_;
+    const File& file_;
     std::uint32_t pageSize_, usable_;
+    Bytes over_; // an overflow page
+    std::uint64_t overflowRead_ = 0;
 };
 
 } // namespace
 
-bool eachRow(const std::string& path, const std::function<bool(const Row&)>& take, std::uint64_t limit)
+bool eachRow(const std::string& path, const std::function<bool(const Row&)>& take)
 {
-    const std::optional<Bytes> file = readWhole(path, limit);
-    if (!file)
+    const File file(path);
+    if (!file.ok())
         return false;
     // The page size and the bytes each page keeps for itself, from the
     // header where it reads as one SQLite can have written; else the game's
     // own (4096, none kept).
     std::uint32_t pageSize = 4096, reserved = 0;
-    if (file->size() >= 100) {
-        std::uint32_t p = be(file->data() + 16, 2);
+    if (std::uint8_t header[100]; file.read(0, sizeof header, header)) {
+        std::uint32_t p = be(header + 16, 2);
         if (p == 1)
             p = 65536;
-        if (p >= 512 && (p & (p - 1)) == 0 && (*file)[20] < 64) {
+        if (p >= 512 && (p & (p - 1)) == 0 && header[20] < 64) {
             pageSize = p;
-            reserved = (*file)[20];
+            reserved = header[20];
         }
     }
     const std::uint32_t usable = pageSize - reserved;
     std::int64_t order = 0;
-    {
-        Scan scan(*file, pageSize, usable);
-        for (std::size_t at = 0; at + pageSize <= file->size(); at += pageSize)
-            if (!scan.page(file->data() + at, static_cast<std::uint32_t>(at / pageSize + 1), order++, take))
-                return true;
-    }
+    Bytes page(pageSize);
+    Scan scan(file, pageSize, usable);
+    for (std::uint64_t at = 0; file.read(at, pageSize, page.data()); at += pageSize)
+        if (!scan.page(page.data(), static_cast<std::uint32_t>(at / pageSize + 1), order++, take))
+            return true;
     // The log: a 32-byte header, then frames of a 24-byte header (the page's
     // number first) and the page. Its overflow chains are followed in the
     // file, as the log keeps whole pages only where they changed.
-    if (const std::optional<Bytes> log = readWhole(path + "-wal", limit); log && log->size() >= 32) {
-        const std::uint32_t logPage = be(log->data() + 8, 4);
-        if (logPage == pageSize) {
-            Scan scan(*file, pageSize, usable);
-            for (std::size_t at = 32; at + 24 + pageSize <= log->size(); at += 24 + pageSize) {
-                const std::uint32_t number = be(log->data() + at, 4);
-                if (number != 0 && !scan.page(log->data() + at + 24, number, order++, take))
-                    return true;
-            }
+    const File log(path + "-wal");
+    std::uint8_t header[32];
+    if (log.ok() && log.read(0, sizeof header, header) && be(header + 8, 4) == pageSize) {
+        std::uint8_t frame[24];
+        for (std::uint64_t at = 32; log.read(at, sizeof frame, frame) && log.read(at + 24, pageSize, page.data());
+             at += 24 + pageSize) {
+            const std::uint32_t number = be(frame, 4);
+            if (number != 0 && !scan.page(page.data(), number, order++, take))
+                return true;
         }
     }
     return true;

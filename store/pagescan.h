@@ -32,9 +32,8 @@ struct Row {
 };
 
 // Every row of every table-leaf page in the file at `path` and in its log
-// (`path`-wal), handed to `take` (which returns false to stop). Reads at most
-// `limit` bytes of each. False when the file could not be read at all.
-bool eachRow(const std::string& path, const std::function<bool(const Row&)>& take,
-             std::uint64_t limit = std::uint64_t(1) << 32);
+// (`path`-wal), handed to `take` (which returns false to stop). A page is
+// read at a time. False when the file could not be read at all.
+bool eachRow(const std::string& path, const std::function<bool(const Row&)>& take);
 
 } // namespace luokapo::records::pagescan

@@ -240,7 +240,9 @@ bool Store::openAt(const std::string& path, std::optional<SetUp> known, bool may
         }
         status_.problem = Problem{Kind::SetAside, 0, moved.name};
         status_.problem->path = path;
-        salvage = found.damage == Damage::Corrupt;
+        // Whatever the damage, the games it left whole are looked for (a
+        // file that is no SQLite file any more is read page by page).
+        salvage = found.damage != Damage::NotAFile;
         // and a fresh one is made
     }
     return true;

@@ -11,7 +11,8 @@
 # read, every game it shows is one of the source's games as it was written
 # and the new game follows them, or it is set aside byte for byte, with the
 # notice, and a fresh file takes the new game. A torn log is always read:
-# its whole frames hold games the source had.
+# its whole frames hold games the source had. Either way every game whose
+# bytes the damage left untouched is shown (tests/store/untouched.py).
 set -uo pipefail
 drive=$1 game=$2 count=$3 seed=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -94,7 +95,7 @@ for line in lines:
 print(n)
 PY
 
-read_ok=0 aside=0 saved=0
+read_ok=0 aside=0 saved=0 untouched=0 untouched_shown=0
 declare -A by_kind
 for dir in "$work"/copies/*/; do
     n=$(basename "$dir")
@@ -134,6 +135,10 @@ for dir in "$work"/copies/*/; do
         read_ok=$((read_ok + 1))
         by_kind[$kind]="${by_kind[$kind]:-} read"
     fi
+    # Every game whose bytes the damage left untouched is shown, as written.
+    read -r u s < <("$py" "$here/untouched.py" "$source" "$work/source.json" "$dir" "$home/records.out" | head -n 1)
+    (( s == u )) || fail "$what: $((u - s)) of the $u games the damage left untouched are not shown: $("$py" "$here/untouched.py" "$source" "$work/source.json" "$dir" "$home/records.out" | sed -n 2,3p)"
+    untouched=$((untouched + u)) untouched_shown=$((untouched_shown + s))
     rm -rf "$home"
 done
 for kind in "${!by_kind[@]}"; do
@@ -141,4 +146,5 @@ for kind in "${!by_kind[@]}"; do
     printf '  %-12s read %4d, set aside %4d\n' "$kind" "$r" "$a"
 done | sort
 echo "damaged files: $count copies of a 300-game file: $read_ok read, every game adding up; $aside set aside byte for byte, $saved of their $((aside * 300)) games read whole into the fresh file"
+echo "damaged files: of the $untouched games whose bytes the damage left untouched, $untouched_shown shown as written"
 echo "damaged files: 1 passed, 0 failed"

@@ -917,7 +917,8 @@ TEST_F(StoreFile, TheRecordersListKeepsUpWithEveryWriter)
 // A file that holds what the game never makes: a view where a table was
 // (one that never ends a read among them), a trigger, a virtual table. It
 // is read as no records file, never run: set aside when the game opens it,
-// and `--records` says it cannot read it.
+// and `--records` says it cannot read it; the games its pages hold whole
+// are taken into the fresh file.
 TEST_F(StoreFile, WhatIsNoPlainTableIsAForeignFile)
 {
     const char* changes[] = {
@@ -945,7 +946,10 @@ TEST_F(StoreFile, WhatIsNoPlainTableIsAForeignFile)
         ASSERT_TRUE(s.status().problem);
         EXPECT_EQ(s.status().problem->kind, Problem::Kind::SetAside);
         EXPECT_EQ(asides().size(), 1u);
-        EXPECT_TRUE(s.games().empty());
+        // The game its pages still hold is read off them, proven by its
+        // check value: nothing of the file's own is run to read it.
+        EXPECT_EQ(s.games().size(), 1u);
+        EXPECT_EQ(s.status().problem->saved, 1);
     }
 }
 

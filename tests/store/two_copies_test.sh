@@ -4,7 +4,8 @@
 #
 # Two copies of the game on one records file, through the driver: started
 # together on a damaged file, round after round, each playing a game: both
-# games are kept, the damaged file is set aside once, byte for byte; then two
+# games are kept, the damaged file is set aside once, byte for byte, and its
+# game taken into the fresh file once; then two
 # copies playing several games each at once on a sound file: every game of
 # both is kept.
 set -euo pipefail
@@ -39,13 +40,14 @@ for round in $(seq "$rounds"); do
     b=$!
     wait "$a" || fail "round $round: the first copy failed: $(cat "$home/a.err")"
     wait "$b" || fail "round $round: the second copy failed: $(cat "$home/b.err")"
+    # Both games, and the one game the damaged file holds whole, taken once.
     kept=$(XDG_DATA_HOME=$home "$game" --records | wc -l)
-    ((kept == 2)) || fail "round $round: $kept games kept of 2; $(cat "$home/a.err" "$home/b.err")"
+    ((kept == 3)) || fail "round $round: $kept games kept of 3; $(cat "$home/a.err" "$home/b.err")"
     mapfile -t asides < <(find "$home/luokapo" -name 'records.sqlite.damaged-*' ! -name '*-wal' ! -name '*-shm')
     ((${#asides[@]} == 1)) || fail "round $round: ${#asides[@]} files set aside: ${asides[*]}"
     cmp -s "${asides[0]}" "$damaged" || fail "round $round: the file set aside is not the damaged one"
 done
-echo "two copies started together on a damaged file: $rounds rounds, both games kept and one copy set aside in each"
+echo "two copies started together on a damaged file: $rounds rounds, both games kept, one copy set aside and its game taken once in each"
 
 home=$work/together
 games 6 | XDG_DATA_HOME=$home "$drive" --record >/dev/null 2>"$work/a.err" &
