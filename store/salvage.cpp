@@ -99,8 +99,7 @@ Store::Salvaged Store::salvageFrom(const std::string& aside)
     damaged.stopReadingWhen(stop_);
     const bool opens = damaged.openDamaged(aside);
     // The games were numbered one after another as they began: the highest
-    // number says how many there were. Where that cannot be read, the
-    // stretches go on until a long run of numbers holds nothing.
+    // number says how many there were.
     bool known = false;
     std::int64_t last = INT64_MAX;
     if (opens) {
@@ -162,13 +161,10 @@ Store::Salvaged Store::salvageFrom(const std::string& aside)
             keep(games[0], games[0].id.value);
         }
     };
-    int empty = 0; // stretches in a row that held nothing
-    for (std::int64_t first = 1; opens && first <= last && !failed && !stopped() && (known || empty < 64);
-         first += kStretch) {
-        const std::int64_t before = found;
+    // Where even the highest number cannot be read, the table's tree is
+    // damaged at its top: the pages are read instead.
+    for (std::int64_t first = 1; known && first <= last && !failed && !stopped(); first += kStretch)
         take(first, std::min(last, first + kStretch - 1));
-        empty = found == before ? empty + 1 : 0;
-    }
 
     // The pages, for the games the tables did not give.
     std::int64_t highest = known ? last : 0;
@@ -235,38 +231,35 @@ Store::Salvaged Store::salvageFrom(const std::string& aside)
                     return !stopped();
                 },
                 false, 1, next);
-            // Of each game, the state it went furthest in; its course, of
-            // those that decode, the one with as many ticks as its row.
-            sqlite::Statement best(scratch.db_,
-                                   "SELECT id, number FROM (SELECT id, number, row_number() OVER "
-                                   "(PARTITION BY number ORDER BY ticks DESC, ended DESC, id DESC) AS n FROM proven) "
-                                   "WHERE n = 1 ORDER BY number");
+            // Of each game, the state it went furthest in, the others put
+            // away; its course, of those that decode, the one with as many
+            // ticks as its row. Then the games in one pass, in order.
+            exec(scratch.db_, "DELETE FROM games WHERE id NOT IN (SELECT id FROM (SELECT id, row_number() OVER "
+                              "(PARTITION BY number ORDER BY ticks DESC, ended DESC, id DESC) AS n FROM proven) "
+                              "WHERE n = 1)");
+            sqlite::Statement numberOf(scratch.db_, "SELECT number FROM origin WHERE id = ?");
             sqlite::Statement courses(scratch.db_, "SELECT course FROM found WHERE number = ? ORDER BY rowid DESC");
-            while (!failed && !stopped() && best.step() == SQLITE_ROW) {
-                const std::int64_t id = best.integer(0), number = best.integer(1);
-                std::optional<GameRecord> g;
-                scratch.eachGameIn(
-                    [&g](GameRecord& r) {
-                        g = std::move(r);
-                        return false;
-                    },
-                    false, id, id);
-                if (!g)
-                    continue;
-                courses.bind(1, number);
-                while (courses.step() == SQLITE_ROW) {
-                    std::optional<std::vector<Event>> events = unpack(courses.blob(0), courses.bytes(0));
-                    if (events && ticksOf(*events) == g->ticks && events->size() > g->events.size())
-                        g->events = std::move(*events);
-                }
-                courses.reset();
-                // A game of this version always has a course: one not found
-                // whole is told as damaged.
-                g->courseDamaged = g->events.empty();
-                ++found;
-                highest = std::max(highest, number);
-                keep(*g, number);
-            }
+            scratch.eachGameIn(
+                [&](GameRecord& g) {
+                    numberOf.bind(1, g.id.value);
+                    const std::int64_t number = numberOf.step() == SQLITE_ROW ? numberOf.integer(0) : 0;
+                    numberOf.reset();
+                    courses.bind(1, number);
+                    while (courses.step() == SQLITE_ROW) {
+                        std::optional<std::vector<Event>> events = unpack(courses.blob(0), courses.bytes(0));
+                        if (events && ticksOf(*events) == g.ticks && events->size() > g.events.size())
+                            g.events = std::move(*events);
+                    }
+                    courses.reset();
+                    // A game of this version always has a course: one not
+                    // found whole is told as damaged.
+                    g.courseDamaged = g.events.empty();
+                    ++found;
+                    highest = std::max(highest, number);
+                    keep(g, number);
+                    return !failed && !stopped();
+                },
+                false, 1, next);
         }
     }
 
