@@ -166,9 +166,10 @@ Store::Salvaged Store::salvageFrom(const std::string& aside)
     for (std::int64_t first = 1; known && first <= last && !failed && !stopped(); first += kStretch)
         take(first, std::min(last, first + kStretch - 1));
 
-    // The pages, for the games the tables did not give.
+    // The pages, for the games the tables did not give: always, as a
+    // damaged tree can give a highest number short of the truth.
     std::int64_t highest = known ? last : 0;
-    if (!failed && !stopped() && (!known || out.saved < last)) {
+    if (!failed && !stopped()) {
         std::sort(taken.begin(), taken.end());
         const auto missing = [&taken](std::int64_t n) { return !std::binary_search(taken.begin(), taken.end(), n); };
         Store scratch; // a file of the same layout, of SQLite's own for the while

@@ -9,7 +9,7 @@
 # opened by the game: a driven game recorded into it, then `luokapo
 # --records`. Never a crash, a sanitizer report or a hang; either the file is
 # read, every game it shows is one of the source's games as it was written
-# and the new game follows them, or it is set aside byte for byte, with the
+# and the new game is among them, or it is set aside byte for byte, with the
 # notice, and a fresh file takes the new game. A torn log is always read:
 # its whole frames hold games the source had. Either way every game whose
 # bytes the damage left untouched is shown (tests/store/untouched.py).
@@ -53,22 +53,27 @@ XDG_DATA_HOME=$work/source "$game" --records 2>/dev/null >"$work/source.json"
 printf 'release title.start\nrelease game.start\ndraw 0.9 0.5\ntick\nclick game.cell4\nclick game.exit\n' >"$work/one.scn"
 
 # What `luokapo --records` prints must add up, line by line; every game but
-# the last is one of the source's, as written, each once; the last is the
-# new game.
+# the new one is one of the source's, as written, each once.
 cat >"$work/sane.py" <<'PY'
 import json, sys
 source = {}
 for line in open(sys.argv[1]):
     source[line.strip()] = source.get(line.strip(), 0) + 1
 lines = sys.stdin.read().splitlines()
-if not lines:
-    print("no game shown, not even the new one")
+# The new game, by its figures: shown once, in its place by its start (the
+# driver's clock can run the source's last games past it).
+def is_new(line):
+    g = json.loads(line)
+    return (g["cells"], g["end"], g["score"], len(g["hits"])) == ([5], "exit", 100, 1) and source.get(line.strip(), 0) == 0
+# A header bent to a newer version's is read and never written: no new game.
+expected = 0 if len(sys.argv) > 2 and sys.argv[2] == "read-only" else 1
+news = [n for n, line in enumerate(lines) if is_new(line)]
+if len(news) != expected:
+    print("the new game is shown %d times, not %d: %s" % (len(news), expected, lines[-1][:300]))
     sys.exit(1)
-new = json.loads(lines[-1])
-if (new["cells"], new["end"], new["score"], len(new["hits"])) != ([5], "exit", 100, 1):
-    print("the new game is not the last shown: %s" % lines[-1][:300])
-    sys.exit(1)
-for n, line in enumerate(lines[:-1]):
+for n, line in enumerate(lines):
+    if n in news:
+        continue
     if source.get(line.strip(), 0) == 0:
         print("game %d is none of the source's games as written: %s" % (n + 1, line.strip()[:300]))
         sys.exit(1)
@@ -131,13 +136,16 @@ for dir in "$work"/copies/*/; do
         by_kind[$kind]="${by_kind[$kind]:-} aside"
     else
         (( rc == 0 )) || fail "$what: neither read nor set aside: luokapo --records ended with $rc: $(cat "$home/records.err")"
-        shown=$("$py" "$work/sane.py" "$work/source.json" <"$home/records.out") || fail "$what: $shown"
+        how=written
+        grep -q 'made by a newer version' "$home/drive.err" && how=read-only
+        shown=$("$py" "$work/sane.py" "$work/source.json" "$how" <"$home/records.out") || fail "$what: $shown"
         read_ok=$((read_ok + 1))
         by_kind[$kind]="${by_kind[$kind]:-} read"
     fi
     # Every game whose bytes the damage left untouched is shown, as written.
-    read -r u s < <("$py" "$here/untouched.py" "$source" "$work/source.json" "$dir" "$home/records.out" | head -n 1)
-    (( s == u )) || fail "$what: $((u - s)) of the $u games the damage left untouched are not shown: $("$py" "$here/untouched.py" "$source" "$work/source.json" "$dir" "$home/records.out" | sed -n 2,3p)"
+    kept=$("$py" "$here/untouched.py" "$source" "$work/source.json" "$dir" "$home/records.out") || fail "$what: untouched.py failed"
+    read -r u s <<<"$kept"
+    (( s == u )) || fail "$what: $((u - s)) of the $u games the damage left untouched are not shown: $(sed -n 2,3p <<<"$kept")"
     untouched=$((untouched + u)) untouched_shown=$((untouched_shown + s))
     rm -rf "$home"
 done
