@@ -37,6 +37,7 @@
 namespace {
 
 using luokapo::bench::median;
+using luokapo::bench::quantile;
 
 using Clock = std::chrono::steady_clock;
 
@@ -304,6 +305,14 @@ int main(int argc, char** argv)
         fixed(median(startRatio), 3), "ratio <= 1.05", median(startRatio) <= 1.05);
     row("resident memory VmRSS (MiB)", fixed(median(rss[0])), fixed(median(rss[1])), fixed(median(rssRatio), 3),
         "ratio <= 1.05", median(rssRatio) <= 1.05);
+    // The spread of the pairs' ratios: the middle half of them, and the
+    // lowest and highest.
+    const auto spread = [](const std::vector<double>& r) {
+        return fixed(quantile(r, 0.25), 3) + "-" + fixed(quantile(r, 0.75), 3) + " (" + fixed(quantile(r, 0), 3) + "-"
+            + fixed(quantile(r, 1), 3) + ")";
+    };
+    row("  start-up ratio, middle half (all " + std::to_string(pairs) + " pairs)", spread(startRatio), "-", "-", "-", true);
+    row("  VmRSS ratio, middle half (all " + std::to_string(pairs) + " pairs)", spread(rssRatio), "-", "-", "-", true);
     row("proportional memory Pss (MiB)", fixed(median(pss[0])), fixed(median(pss[1])), fixed(median(pssRatio), 3),
         "ratio <= 1.15", median(pssRatio) <= 1.15);
 

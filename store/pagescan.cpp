@@ -249,38 +249,42 @@ bool eachRow(const std::string& path, const std::function<bool(const Row&)>& tak
     const File file(path);
     if (!file.ok())
         return false;
-    // The page size and the bytes each page keeps for itself, from the
-    // header where it reads as one SQLite can have written; else the game's
-    // own (4096, none kept).
-    std::uint32_t pageSize = 4096, reserved = 0;
+    // The page size and the bytes each page keeps for itself: the game's
+    // own (4096, none kept), and the header's where it reads as one SQLite
+    // can have written (its payload fractions as SQLite's, 64, 32 and 32).
+    // A header is as damaged as any page: both are read where they differ,
+    // and only rows that prove themselves count.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> layouts{{4096, 0}};
     if (std::uint8_t header[100]; file.read(0, sizeof header, header)) {
         std::uint32_t p = be(header + 16, 2);
         if (p == 1)
             p = 65536;
-        if (p >= 512 && (p & (p - 1)) == 0 && header[20] < 64) {
-            pageSize = p;
-            reserved = header[20];
-        }
+        if (p >= 512 && (p & (p - 1)) == 0 && header[20] < 64 && header[21] == 64 && header[22] == 32
+            && header[23] == 32 && std::pair{p, std::uint32_t(header[20])} != layouts[0])
+            layouts.emplace_back(p, header[20]);
     }
-    const std::uint32_t usable = pageSize - reserved;
     std::int64_t order = 0;
-    Bytes page(pageSize);
-    Scan scan(file, pageSize, usable);
-    for (std::uint64_t at = 0; file.read(at, pageSize, page.data()); at += pageSize)
-        if (!scan.page(page.data(), static_cast<std::uint32_t>(at / pageSize + 1), order++, take))
-            return true;
-    // The log: a 32-byte header, then frames of a 24-byte header (the page's
-    // number first) and the page. Its overflow chains are followed in the
-    // file, as the log keeps whole pages only where they changed.
-    const File log(path + "-wal");
-    std::uint8_t header[32];
-    if (log.ok() && log.read(0, sizeof header, header) && be(header + 8, 4) == pageSize) {
-        std::uint8_t frame[24];
-        for (std::uint64_t at = 32; log.read(at, sizeof frame, frame) && log.read(at + 24, pageSize, page.data());
-             at += 24 + pageSize) {
-            const std::uint32_t number = be(frame, 4);
-            if (number != 0 && !scan.page(page.data(), number, order++, take))
+    for (const auto& [pageSize, reserved] : layouts) {
+        const std::uint32_t usable = pageSize - reserved;
+        Bytes page(pageSize);
+        Scan scan(file, pageSize, usable);
+        for (std::uint64_t at = 0; file.read(at, pageSize, page.data()); at += pageSize)
+            if (!scan.page(page.data(), static_cast<std::uint32_t>(at / pageSize + 1), order++, take))
                 return true;
+        // The log: a 32-byte header, then frames of a 24-byte header (the
+        // page's number first) and the page. Its overflow chains are
+        // followed in the file, as the log keeps whole pages only where
+        // they changed.
+        const File log(path + "-wal");
+        std::uint8_t header[32];
+        if (log.ok() && log.read(0, sizeof header, header) && be(header + 8, 4) == pageSize) {
+            std::uint8_t frame[24];
+            for (std::uint64_t at = 32; log.read(at, sizeof frame, frame) && log.read(at + 24, pageSize, page.data());
+                 at += 24 + pageSize) {
+                const std::uint32_t number = be(frame, 4);
+                if (number != 0 && !scan.page(page.data(), number, order++, take))
+                    return true;
+            }
         }
     }
     return true;
