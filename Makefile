@@ -113,7 +113,7 @@ soak: build sanitize-build
 	@$(SANITIZERS) tests/store/damaged_files_test.sh $(SANITIZE_BUILD)/luokapo-drive $(SANITIZE_BUILD)/luokapo $(DAMAGED) $(FIRST)
 	@$(SANITIZERS) tests/driver/driver_fuzz.py $(SANITIZE_BUILD)/luokapo-drive tests/driver/scenarios $(FUZZ) $(FIRST)
 	@tests/record/fuzz_test.sh $(CURDIR) $(BUILD)/fuzz-soak $(BUILD)/tests/luokapo-course-seeds $(FUZZ_SECONDS) course
-	@tests/record/fuzz_test.sh $(CURDIR) $(BUILD)/fuzz-soak-records $(BUILD)/tests/luokapo-records-seeds $(FUZZ_SECONDS) records
+	@tests/record/fuzz_test.sh $(CURDIR) $(BUILD)/fuzz-soak-records $(BUILD)/tests/luokapo-records-seeds $(FUZZ_SECONDS) records $(BUILD)/luokapo-drive
 
 # Benchmarks, printed as one table.
 bench: build

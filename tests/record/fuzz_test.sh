@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 luokapo developers
 # SPDX-License-Identifier: MIT
 #
-# fuzz_test.sh SOURCE WORK SEEDS SECONDS TARGET: builds a fuzz target with
+# fuzz_test.sh SOURCE WORK SEEDS SECONDS TARGET [DRIVE]: builds a fuzz target with
 # clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
 # (float-to-integer overflow among its checks), seeds it from whole games,
 # and runs it for SECONDS. TARGET: `course`, the packed course and the hit
@@ -27,6 +27,22 @@ records)
              "$src"/store/{liveness,pagescan,problem,recordsfile,salvage,schema,seal,store,storerows}.cpp)
     libs=(-lsqlite3 -lz)
     "$seeds" "$work/corpus" "$work/template.sqlite" || fail "no seeds"
+    # And a file the game itself wrote, games played through its windows by
+    # the driver (DRIVE, when given).
+    if [[ -n ${6:-} ]]; then
+        real=$work/real
+        rm -rf "$real"
+        { for g in 1 2 3 4 5; do
+              printf 'release title.start\nrelease game.start\n'
+              for t in $(seq $((2 + g))); do
+                  printf 'draw %s %s\ntick\n' "$( ((t % 3)) && echo 0.9 || echo 0.1)" "$(awk -v c=$(( (g + t) % 9 )) 'BEGIN { printf "%.3f", (c + 0.5) / 9 }')"
+                  ((t % 3)) && printf 'click game.cell%d\n' $(( (g + t) % 9 ))
+              done
+              printf 'click game.back\n'
+          done; } | XDG_DATA_HOME=$real QT_QPA_PLATFORM=offscreen "$6" --record >/dev/null 2>"$work/drive.err" \
+            || fail "the driver could not write a file: $(tail -n 3 "$work/drive.err")"
+        { printf '\0'; cat "$real/luokapo/records.sqlite"; } >"$work/corpus/file-played"
+    fi
     export LUOKAPO_FUZZ_TEMPLATE=$work/template.sqlite
     # Each run writes and syncs a file or two: in memory where it can.
     scratch=$(mktemp -d -p "$([[ -d /dev/shm && -w /dev/shm ]] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")
