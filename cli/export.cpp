@@ -4,10 +4,12 @@
 #include "export.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "record/names.h"
+#include "stats/measures.h"
 #include "store/store.h"
 
 namespace luokapo::records {
@@ -166,7 +168,15 @@ void date(Line& j, std::int64_t seconds)
 void appendJsonLine(std::string& out, const GameRecord& game, bool withCourse)
 {
     Line j(out);
+    const Measures m = measuresOf(game);
+    const auto rate = [&j](Line&, std::optional<double> r) {
+        if (r)
+            j.real(std::round(*r * 1e4) / 1e4); // to four places
+        else
+            j.null(); // nothing of the kind was shown
+    };
     j.open();
+    j.key("balls_shown").number(m.ballsShown);
     date(j.key("began"), game.began);
     j.key("carried").number(game.carried);
     j.key("cells").list(game.cells, game.hits.size()); // one for each hit; null where it was not kept
@@ -189,14 +199,20 @@ void appendJsonLine(std::string& out, const GameRecord& game, bool withCourse)
         if (game.rules != luokapo::game::kRulesVersion)
             j.key("course_rules").number(game.rules); // played by rules this game does not have: not read
     }
+    rate(j.key("d_prime"), m.dPrime());
     j.key("end").text(game.end ? nameOf(*game.end) : "interrupted");
     date(j.key("ended"), game.ended);
+    rate(j.key("false_alarm_rate"), m.falseAlarmRate());
+    j.key("guesses").number(m.guesses);
     j.key("highest").number(game.highest);
+    rate(j.key("hit_rate"), m.hitRate());
     j.key("hits").list(game.hits, game.hits.size());
+    j.key("lapses").number(m.lapses);
     j.key("level").number(game.level);
     j.key("missed").number(game.missed);
     j.key("onset").text(nameOf(game.onset));
     j.key("rings").number(game.rings);
+    j.key("rings_shown").number(m.ringsShown);
     j.key("score").number(game.score);
     j.key("ticks").number(game.ticks);
     j.close();

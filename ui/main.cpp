@@ -149,8 +149,9 @@ int main(int argc, char** argv)
     luokapo::platform::FixedRandom random;
     luokapo::records::Recorder recorder(luokapo::records::playerRecordsFile());
     luokapo::ui::Controller controller(services, random, &recorder);
-    controller.showTitle();
+    // Before any window shows: a logout while the game starts ends it as well.
     luokapo::platform::onEndSignals([&controller] { controller.endAsked(); });
+    controller.showTitle();
     // Once the title window is up and painted, so as not to hold up the
     // first sight of the game: whether the window system's stamps are this
     // machine's clock (a few round trips to the X server; nothing before

@@ -20,6 +20,7 @@
 #include "cli/export.h"
 #include "record/names.h"
 #include "recording/madeup.h"
+#include "stats/measures.h"
 #include "store/store.h"
 
 namespace luokapo::records {
@@ -63,8 +64,31 @@ TEST(Export, EachLineIsTheGameAsQtWritesIt)
         std::string line;
         appendJsonLine(line, g);
         const QJsonObject o = parsed(line);
-        EXPECT_EQ(o.keys(), (QStringList{"began", "carried", "cells", "end", "ended", "highest", "hits", "level",
-                                         "missed", "onset", "rings", "score", "ticks"}));
+        const QStringList keys{"balls_shown", "began",   "carried",  "cells",  "d_prime", "end",
+                               "ended",       "false_alarm_rate", "guesses", "highest", "hit_rate", "hits",
+                               "lapses",      "level",   "missed",   "onset",  "rings",   "rings_shown",
+                               "score",       "ticks"};
+        EXPECT_EQ(o.keys(), keys);
+        // Written in that order, the alphabet's, as Qt writes an object.
+        qsizetype at = -1;
+        for (const QString& k : keys) {
+            const qsizetype here = QString::fromStdString(line).indexOf(QLatin1String("\"") + k + QLatin1String("\":"));
+            EXPECT_GT(here, at) << k.toStdString();
+            at = here;
+        }
+        // The measures of a reaction test, as worked out for the game.
+        const Measures m = measuresOf(g);
+        EXPECT_EQ(o["balls_shown"].toInt(), m.ballsShown);
+        EXPECT_EQ(o["rings_shown"].toInt(), m.ringsShown);
+        EXPECT_EQ(o["lapses"].toInt(), m.lapses);
+        EXPECT_EQ(o["guesses"].toInt(), m.guesses);
+        for (const auto& [key, value] : {std::pair{"hit_rate", m.hitRate()}, std::pair{"false_alarm_rate", m.falseAlarmRate()},
+                                         std::pair{"d_prime", m.dPrime()}}) {
+            EXPECT_EQ(o[key].isNull(), !value) << key;
+            if (value) {
+                EXPECT_NEAR(o[key].toDouble(), *value, 0.51e-4) << key; // to four places
+            }
+        }
         EXPECT_EQ(o["began"].toString().toStdString(), isoUtc(g.began));
         EXPECT_EQ(o["end"].toString().toStdString(), g.end ? nameOf(*g.end) : "interrupted");
         EXPECT_EQ(o["score"].toInt(), g.score);

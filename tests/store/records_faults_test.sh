@@ -101,7 +101,9 @@ lines = open(sys.argv[1]).read().splitlines()
 assert len(lines) == 1, lines
 g = json.loads(lines[0])
 assert set(g) == {"began", "ended", "end", "score", "highest", "ticks", "level", "hits", "rings", "missed", "onset",
-                  "cells", "carried"}, g
+                  "cells", "carried", "balls_shown", "rings_shown", "hit_rate", "false_alarm_rate", "d_prime",
+                  "lapses", "guesses"}, g
+assert list(g) == sorted(g), g  # the keys in the alphabet's order
 assert g["onset"] == "delivered", g  # offscreen: no window system to say when
 assert g["cells"] == [5] * 59 and g["carried"] == 0, g  # every ball in the middle cell
 stamp = re.compile(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$")
@@ -110,6 +112,10 @@ assert g["end"] == "time-up" and g["ticks"] == 60 and g["level"] == 29, g
 assert g["score"] == 5900 and g["highest"] == 5900, g  # 59 hits; the 60th ball is left unhit
 assert len(g["hits"]) == 59 and all(isinstance(h, int) and 0 <= h < 1000 for h in g["hits"]), g
 assert g["rings"] == 0 and g["missed"] == 1, g
+# 60 balls shown, 59 hit, no ring shown: no false-alarm rate and no d′.
+assert g["balls_shown"] == 60 and g["rings_shown"] == 0 and g["hit_rate"] == round(59 / 60, 4), g
+assert g["false_alarm_rate"] is None and g["d_prime"] is None, g
+assert g["lapses"] == sum(h >= 500 for h in g["hits"]) and g["guesses"] == sum(h < 100 for h in g["hits"]), g
 print("records:", lines[0][:120], "...")
 PY
 passed=$((passed + 1))
