@@ -71,6 +71,7 @@ QString figuresText(const records::GameRecord& game)
     lines << QStringLiteral("猜的：%1 次命中快过 %2 毫秒，比谁都来不及看清再决定，算作猜中；上面的数里也有它们。")
                  .arg(f.guesses)
                  .arg(records::kGuessMs);
+    lines << look::measures(records::measuresOf(game));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -144,6 +145,7 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     look::noticeStyle(notice_);
     notice_->hide();
     look::say(figures_, figuresText(game));
+    figures_->setToolTip(look::measuresTip());
     look::say(legend_, QStringLiteral("● 打中的蓝球（橙色：快过 100 毫秒，是猜的），柱子越高反应越慢；○ 蓝色是漏掉的蓝球，"
                                     "灰色是没碰的圆环；✕ 打到的圆环；黄线是节奏；浅色的竖条是暂停的时候。"));
 

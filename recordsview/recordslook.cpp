@@ -38,6 +38,30 @@ QString count(long long n)
     return chinese.toString(n);
 }
 
+QString measures(const records::Measures& m)
+{
+    const auto share = [](std::optional<double> r) {
+        return r ? QStringLiteral("%1%").arg(*r * 100, 0, 'f', 1) : QStringLiteral("—");
+    };
+    const QString d = m.dPrime() ? QString::number(*m.dPrime(), 'f', 2) : QStringLiteral("—");
+    return QStringLiteral("反应测验：蓝球亮了 %1 个，打中 %2 个（命中率 %3），放过 %4 个；圆环亮了 %5 个，点错 %6 个（误点率 %7）；"
+                          "分辨力 %8；慢了（%9 毫秒或更久）%10 次，猜的（不到 %11 毫秒）%12 次。")
+        .arg(count(m.ballsShown), count(m.hits), share(m.hitRate()), count(m.ballsLetGo), count(m.ringsShown),
+             count(m.ringsStruck), share(m.falseAlarmRate()), d)
+        .arg(records::kLapseMs)
+        .arg(count(m.lapses))
+        .arg(records::kGuessMs)
+        .arg(count(m.guesses));
+}
+
+QString measuresTip()
+{
+    return QStringLiteral("命中率：亮过的蓝球里打中的比例。误点率（虚报率）：亮过的圆环里点了的比例。"
+                          "分辨力 d′（信号检测论）= z(命中率) − z(误点率)，越大越分得清蓝球和圆环；"
+                          "两个比例都按 (个数 + 0.5) ÷ (亮过的个数 + 1) 算，比例是 0 或 1 时也有数。"
+                          "慢了的一次叫“走神”（lapse），猜的一次快得来不及看清。");
+}
+
 double Scale::map(double value, double from, double to) const
 {
     return hi == lo ? from : from + (to - from) * (value - lo) / (hi - lo);

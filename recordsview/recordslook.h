@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "stats/measures.h"
+
 class QLabel;
 class QPainter;
 class QScrollArea;
@@ -37,6 +39,12 @@ QString ms(std::optional<double> value);
 
 // A count as Chinese texts write it, in groups of three: "220,764".
 QString count(long long n);
+
+// The measures of a reaction test in a player's words: the rates as shares,
+// d′ as the "分辨力" (no letter on the page), lapses and guesses; and the tip
+// that names the terms and says how d′ is worked out.
+QString measures(const records::Measures& m);
+QString measuresTip();
 
 // An axis from `lo` to `hi` widened to round steps (1, 2 or 5 times a power
 // of ten), with at most `most` ticks.

@@ -131,6 +131,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     , histogram_(new Histogram)
     , spread_(look::wrappedLabel(nullptr, QStringLiteral("稳定程度")))
     , totals_(look::wrappedLabel(nullptr, QStringLiteral("总计")))
+    , measures_(look::wrappedLabel(nullptr, QStringLiteral("反应测验")))
     , timing_(look::wrappedLabel(nullptr, QStringLiteral("反应时间是怎么计的")))
     , progress_(new ProgressChart)
     , gameNumber_(new QSpinBox)
@@ -153,6 +154,8 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     o->addWidget(histogram_, 1);
     o->addWidget(spread_);
     o->addWidget(totals_);
+    o->addWidget(measures_);
+    measures_->setToolTip(look::measuresTip());
     o->addWidget(timing_);
     auto* bestPage = new QWidget;
     auto* b = new QVBoxLayout(bestPage);
@@ -393,6 +396,7 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
     look::say(totals_, QStringLiteral("总计：%1 局，命中 %2 次%3，最快反应 %4，反应中位数 %5")
                          .arg(look::count(t.games), look::count(t.hits), timedHits)
                          .arg(t.bestMs ? look::ms(double(*t.bestMs)) : QStringLiteral("—"), look::ms(t.medianMs)));
+    look::say(measures_, look::measures(games.measures()));
     // How the last game was timed is how this machine times them.
     timing_->setVisible(games.last() != nullptr);
     if (games.last())

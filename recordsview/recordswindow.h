@@ -70,6 +70,7 @@ private:
     Histogram* histogram_;
     QLabel* spread_;
     QLabel* totals_;
+    QLabel* measures_;
     QLabel* timing_;
     ProgressChart* progress_;
     QSpinBox* gameNumber_;

@@ -11,12 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "stats/measures.h" // kGuessMs: a hit this fast is a guess
 #include "stats/stats.h"
 
 namespace luokapo::records {
-
-// A hit this fast was pressed before the ball could be seen and judged.
-inline constexpr int kGuessMs = 100;
 
 struct CourseTick {
     int atMs = 0;

@@ -117,6 +117,7 @@ void Digest::add(GameRecord game)
 {
     const std::size_t index = ids_.size();
     hits_ += static_cast<int>(game.hits.size());
+    measures_.add(game);
     std::vector<int> times;
     times.reserve(game.hits.size());
     for (std::size_t i = 0; i < game.hits.size(); ++i) {

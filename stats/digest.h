@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "stats/measures.h"
 #include "stats/stats.h"
 
 namespace luokapo::records {
@@ -54,6 +55,8 @@ public:
 
     std::size_t size() const { return ids_.size(); }
     Totals totals() const;
+    // The measures of a reaction test over every game.
+    const Measures& measures() const { return measures_; }
     const TimeCounts& times() const { return all_; }
     std::array<CellTimes, 9> cellTimes() const;
 
@@ -88,6 +91,7 @@ public:
 
 private:
     TimeCounts all_;
+    Measures measures_;
     std::array<TimeCounts, 9> cells_;
     int hits_ = 0;
     std::vector<Point> points_;

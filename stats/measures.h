@@ -21,7 +21,9 @@
 namespace luokapo::records {
 
 inline constexpr int kLapseMs = 500; // a hit this slow or slower is a lapse
-inline constexpr int kGuessMs = 100; // a hit faster than this is a guess
+// A hit faster than this was pressed before the ball could be seen and
+// judged: a guess.
+inline constexpr int kGuessMs = 100;
 
 struct Measures {
     std::int64_t ballsShown = 0;

@@ -243,6 +243,12 @@ TEST_F(RecordsUi, TheWindowShowsTheBestTenAndTheTotals)
             texts << l->text();
     const QString all = texts.join(QLatin1Char('\n'));
     EXPECT_TRUE(all.contains(QStringLiteral("总计：3 局，命中 6 次（计了时的 5 次），最快反应 150 毫秒，反应中位数 260 毫秒"))) << all.toStdString();
+    // Of 180 ticks, 6 balls, all hit, and 174 rings, none struck: d′ with
+    // the correction, z(6.5 / 7) − z(0.5 / 175).
+    EXPECT_TRUE(all.contains(QStringLiteral("反应测验：蓝球亮了 6 个，打中 6 个（命中率 100.0%），放过 0 个；圆环亮了 174 个，"
+                                            "点错 0 个（误点率 0.0%）；分辨力 4.23；慢了（500 毫秒或更久）0 次，"
+                                            "猜的（不到 100 毫秒）0 次。")))
+        << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("还没有成绩记录")));
 
     // Every control of the window, on every page, is named for assistive

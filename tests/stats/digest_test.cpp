@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <random>
 
@@ -65,6 +67,21 @@ TEST(Digest, SaysWhatTheFiguresOverEveryGameSay)
         EXPECT_EQ(dt.bestMs, t.bestMs);
         EXPECT_EQ(dt.medianMs, t.medianMs);
         EXPECT_EQ(d.times().bins(20), bins(times, 20));
+        // The reaction test's counts, game by game against all at once.
+        std::int64_t balls = 0, rings = 0, lapses = 0, guesses = 0;
+        for (const GameRecord& g : all) {
+            const Measures m = measuresOf(g);
+            balls += m.ballsShown;
+            rings += m.ringsShown;
+            lapses += m.lapses;
+            guesses += m.guesses;
+        }
+        EXPECT_EQ(d.measures().ballsShown, balls);
+        EXPECT_EQ(d.measures().ringsShown, rings);
+        EXPECT_EQ(d.measures().lapses, lapses);
+        EXPECT_EQ(d.measures().guesses, guesses);
+        EXPECT_EQ(d.measures().lapses + d.measures().guesses,
+                  std::count_if(times.begin(), times.end(), [](int t) { return t >= kLapseMs || t < kGuessMs; }));
         const auto s = spread(times), ds = d.times().spread();
         ASSERT_EQ(s.has_value(), ds.has_value());
         if (s) {

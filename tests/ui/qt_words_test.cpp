@@ -29,6 +29,7 @@
 #include "scripted_random.h"
 #include "ui/controller.h"
 #include "ui/messages.h"
+#include "recordsview/recordslook.h"
 #include "recordsview/recordswindow.h"
 
 namespace luokapo::ui {
@@ -116,7 +117,7 @@ protected:
     static QStringList gameOwn()
     {
         game::State s;
-        QStringList own{QStringLiteral("zedera1vi")};
+        QStringList own{QStringLiteral("zedera1vi"), recordsview::look::measuresTip()}; // d′ and its terms
         for (const game::Message& m : {helpMessage(), aboutMessage(Window::Title), aboutMessage(Window::Game),
                                        game::gameOverMessage(), game::timeUpMessage(s)})
             own << QString::fromStdString(m.text);
