@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "recordsview/recordslook.h"
+#include "stats/measures.h"
 #include "stats/stats.h"
 
 namespace luokapo::recordsview {
@@ -29,7 +30,7 @@ void Histogram::setTimes(const records::TimeCounts& all, const std::vector<int>&
 {
     bins_ = all.bins(kBinMs);
     lastBins_ = records::bins(lastGame, kBinMs);
-    best_ = all.fastest();
+    best_ = all.fastest(records::kGuessMs); // the fastest reaction, not a guess
     median_ = all.median();
     setAccessibleDescription(bins_.empty()
                                  ? QStringLiteral("还没有计了时的命中")

@@ -52,10 +52,12 @@ void TimeCounts::inOrder(F&& f) const
             return;
 }
 
-std::optional<int> TimeCounts::fastest() const
+std::optional<int> TimeCounts::fastest(int from) const
 {
     std::optional<int> first;
-    inOrder([&first](int ms, long long) {
+    inOrder([&first, from](int ms, long long) {
+        if (ms < from)
+            return true;
         first = ms;
         return false;
     });
@@ -157,7 +159,7 @@ Totals Digest::totals() const
     t.games = static_cast<int>(ids_.size());
     t.hits = hits_;
     t.timed = static_cast<int>(all_.count());
-    t.bestMs = all_.fastest();
+    t.bestMs = all_.fastest(kGuessMs); // a guess is no reaction, however fast
     t.medianMs = all_.median();
     return t;
 }

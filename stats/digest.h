@@ -28,7 +28,8 @@ public:
     static TimeCounts of(const std::vector<int>& times);
     void add(int ms);
     long long count() const { return total_; }
-    std::optional<int> fastest() const;
+    // The fastest time of `from` ms or more (a guess is no reaction).
+    std::optional<int> fastest(int from = 0) const;
     std::optional<double> median() const;
     std::optional<Spread> spread() const;
     std::vector<int> bins(int width = 20) const;

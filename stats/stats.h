@@ -40,7 +40,7 @@ struct Totals {
     int games = 0;
     int hits = 0;
     int timed = 0; // the hits with a reaction time
-    std::optional<int> bestMs;
+    std::optional<int> bestMs; // the fastest reaction: guesses (under kGuessMs) left out
     std::optional<double> medianMs;
 };
 

@@ -222,6 +222,11 @@ TEST(Stats, Totals)
     EXPECT_EQ(t.hits, 4);
     EXPECT_EQ(t.bestMs, 180);
     EXPECT_EQ(t.medianMs, 250.0);
+    // A guess counts among the times, never as the fastest reaction.
+    const Totals guessed = totals({game(End::Back, 0, 0, 1, {0, 99, 100, 300})});
+    EXPECT_EQ(guessed.bestMs, 100);
+    EXPECT_EQ(guessed.timed, 4);
+    EXPECT_FALSE(totals({game(End::Back, 0, 0, 1, {40})}).bestMs) << "only guesses: no fastest reaction";
 }
 
 } // namespace

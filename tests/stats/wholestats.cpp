@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "stats/measures.h"
+
 namespace luokapo::records {
 
 std::vector<Ranked> bestTen(const std::vector<GameRecord>& games)
@@ -34,8 +36,9 @@ Totals totals(const std::vector<GameRecord>& games)
                 all.push_back(*h);
     }
     t.timed = static_cast<int>(all.size());
-    if (!all.empty())
-        t.bestMs = *std::min_element(all.begin(), all.end());
+    for (const int ms : all)
+        if (ms >= kGuessMs && (!t.bestMs || ms < *t.bestMs))
+            t.bestMs = ms; // a guess is no reaction
     t.medianMs = median(std::move(all));
     return t;
 }
