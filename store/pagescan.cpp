@@ -77,17 +77,24 @@ std::uint32_t be(const std::uint8_t* p, int n)
 // A varint at p, within [p, end): its value and length, or none.
 std::optional<std::pair<std::uint64_t, int>> varint(const std::uint8_t* p, const std::uint8_t* end)
 {
+    const auto room = static_cast<std::size_t>(end - p);
     std::uint64_t v = 0;
-    for (int i = 0; i < 9; ++i) {
-        if (p + i >= end)
+    for (std::size_t i = 0; i < 9; ++i) {
+        if (i >= room)
             return std::nullopt;
         if (i == 8)
             return std::pair{(v << 8) | p[i], 9};
         v = (v << 7) | (p[i] & 0x7f);
         if (!(p[i] & 0x80))
-            return std::pair{v, i + 1};
+            return std::pair{v, static_cast<int>(i + 1)};
     }
     return std::nullopt;
+}
+
+// Bytes left from p to end.
+std::size_t left(const std::uint8_t* p, const std::uint8_t* end)
+{
+    return p < end ? static_cast<std::size_t>(end - p) : 0;
 }
 
 class Scan {
@@ -109,7 +116,7 @@ public:
             return true;
         const std::uint32_t cells = be(head + 3, 2);
         const std::uint8_t* pointers = head + 8;
-        if (pointers + 2 * cells > page + usable_)
+        if (2 * std::size_t{cells} > left(pointers, page + usable_))
             return true;
         for (std::uint32_t c = 0; c < cells; ++c) {
             const std::uint32_t at = be(pointers + 2 * c, 2);
@@ -153,11 +160,11 @@ private:
             const std::uint64_t k = m + ((total - m) % (u - 4));
             local = k <= x ? k : m;
         }
-        if (p + local > end)
+        if (local > left(p, end))
             return false;
         Bytes payload(p, p + local);
         if (local < total) {
-            if (p + local + 4 > end)
+            if (local + 4 > left(p, end))
                 return false;
             std::uint32_t next = be(p + local, 4);
             std::unordered_set<std::uint32_t> seen;
@@ -199,16 +206,16 @@ private:
             if (type == 0) {
                 row.values.emplace_back(Null{});
             } else if (type <= 6) {
-                const int n = kIntBytes[type];
-                if (body + n > end)
+                const auto n = static_cast<std::size_t>(kIntBytes[type]);
+                if (n > left(body, end))
                     return false;
                 std::uint64_t v = (body[0] & 0x80) ? ~std::uint64_t(0) : 0; // the sign carried up
-                for (int i = 0; i < n; ++i)
+                for (std::size_t i = 0; i < n; ++i)
                     v = (v << 8) | body[i];
                 row.values.emplace_back(static_cast<std::int64_t>(v));
                 body += n;
             } else if (type == 7) {
-                if (body + 8 > end)
+                if (8 > left(body, end))
                     return false;
                 std::uint64_t v = 0;
                 for (int i = 0; i < 8; ++i)
@@ -222,7 +229,7 @@ private:
                 row.values.emplace_back(static_cast<std::int64_t>(type - 8));
             } else if (type >= 12) {
                 const std::uint64_t n = (type - 12) / 2;
-                if (n > static_cast<std::uint64_t>(end - body))
+                if (n > left(body, end))
                     return false;
                 if (type % 2 == 0)
                     row.values.emplace_back(Bytes(body, body + n));

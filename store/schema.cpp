@@ -160,6 +160,18 @@ bool columnsAre(sqlite3* db, const char* table, const std::vector<std::string>& 
     return i == names.size();
 }
 
+// Every column of `table` as SQLite describes it: name, declared type,
+// not-null, default and key, one string each.
+std::vector<std::string> columnsOfTable(sqlite3* db, const char* table)
+{
+    std::vector<std::string> columns;
+    sqlite::Statement s(db, std::string("PRAGMA table_info(") + table + ")");
+    while (s.ok() && s.step() == SQLITE_ROW)
+        columns.push_back(s.text(1) + '\x1f' + s.text(2) + '\x1f' + std::to_string(s.integer(3)) + '\x1f'
+                          + (s.isNull(4) ? std::string("\x1e") : s.text(4)) + '\x1f' + std::to_string(s.integer(5)));
+    return columns;
+}
+
 } // namespace
 
 std::optional<Event> eventOfRow(const sqlite::Statement& e, int col)
@@ -323,10 +335,21 @@ bool onlyPlainTables(sqlite3* db)
 
 bool layoutOf(sqlite3* db, int version)
 {
-    return onlyPlainTables(db) && columnsAre(db, "games", columnsOf(Table::Games, version))
-        && columnsAre(db, "hits", columnsOf(Table::Hits, version))
-        && columnsAre(db, "events", columnsOf(Table::Events, version))
-        && columnsAre(db, "courses", columnsOf(Table::Courses, version));
+    if (!onlyPlainTables(db) || !columnsAre(db, "games", columnsOf(Table::Games, version))
+        || !columnsAre(db, "hits", columnsOf(Table::Hits, version))
+        || !columnsAre(db, "events", columnsOf(Table::Events, version))
+        || !columnsAre(db, "courses", columnsOf(Table::Courses, version)))
+        return false;
+    // Each column as that version's steps make it: its type, whether it
+    // must hold a value, its default and its place in the key, held against
+    // a file made by those steps, in memory, now.
+    sqlite3* made = nullptr;
+    bool same = sqlite3_open_v2(":memory:", &made, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) == SQLITE_OK
+        && migrate(made, 0, {}, version) == SQLITE_OK;
+    for (const char* table : {"games", "hits", "events", "courses"})
+        same = same && columnsOfTable(db, table) == columnsOfTable(made, table);
+    sqlite3_close(made);
+    return same;
 }
 
 } // namespace luokapo::records::schema

@@ -32,7 +32,9 @@ using Progress = std::function<void(std::int64_t done, std::int64_t of)>;
 int migrate(sqlite3* db, int from, const Progress& progress = {}, int to = kVersion);
 
 // The games, hits, events and courses tables are exactly those of `version`
-// (1 to kVersion), and plain tables (onlyPlainTables).
+// (1 to kVersion): each column's name, declared type, not-null, default and
+// place in the key as that version's steps make them; and plain tables
+// (onlyPlainTables).
 bool layoutOf(sqlite3* db, int version);
 
 // The file holds tables and their indexes only: no view, trigger or virtual

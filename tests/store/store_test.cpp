@@ -231,6 +231,12 @@ TEST_F(StoreFile, DamagedFilesAreKeptAsideAndAFreshStoreIsMade)
         {"a foreign SQLite file", [](StoreFile& t) { sql(t.file, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine');"); }},
         {"an unknown table layout",
          [](StoreFile& t) { sql(t.file, "CREATE TABLE games (id INTEGER PRIMARY KEY, who TEXT); PRAGMA user_version=1;"); }},
+        // The games' columns by their names, but of other types and no key.
+        {"the right names of the wrong kinds",
+         [](StoreFile& t) {
+             t.goodFile();
+             sql(t.file, "CREATE TABLE copy AS SELECT * FROM games; DROP TABLE games; ALTER TABLE copy RENAME TO games;");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1026,6 +1032,19 @@ TEST_F(StoreFile, AFileBehindALinkIsThePlayersFile)
     }
 }
 
+// Every game the store reads, with its course.
+std::vector<GameRecord> withCourses(const Store& s)
+{
+    std::vector<GameRecord> kept;
+    s.eachGame(
+        [&kept](GameRecord& g) {
+            kept.push_back(g);
+            return true;
+        },
+        true);
+    return kept;
+}
+
 // A file whose pages are damaged gives the fresh file made in its place
 // every game it still holds whole, in order, each as it was kept and none
 // other: a damaged page of games costs the games on it; one of courses, only
@@ -1095,13 +1114,7 @@ TEST_F(StoreFile, ADamagedFileGivesTheFreshOneEveryGameItStillHoldsWhole)
         EXPECT_LT(p.saved, games ? kGames : kGames + 1);
         EXPECT_EQ(p.saved + p.lost, kGames);
 
-        std::vector<GameRecord> kept;
-        s.eachGame(
-            [&kept](GameRecord& g) {
-                kept.push_back(g);
-                return true;
-            },
-            true);
+        const std::vector<GameRecord> kept = withCourses(s);
         ASSERT_EQ(static_cast<std::int64_t>(kept.size()), p.saved);
         std::size_t at = 0, damagedCourses = 0;
         for (const GameRecord& g : kept) {
@@ -1165,13 +1178,7 @@ TEST_F(StoreFile, GamesTheTablesCannotReachAreReadOffThePages)
         played.push_back(g);
     }
     const auto asPlayed = [&played](const Store& s, std::size_t expected) {
-        std::vector<GameRecord> kept;
-        s.eachGame(
-            [&kept](GameRecord& g) {
-                kept.push_back(g);
-                return true;
-            },
-            true);
+        const std::vector<GameRecord> kept = withCourses(s);
         ASSERT_EQ(kept.size(), expected);
         for (std::size_t i = 0; i < kept.size(); ++i) {
             GameRecord was = played[i];
@@ -1250,13 +1257,7 @@ TEST_F(StoreFile, GamesTheTablesCannotReachAreReadOffThePages)
         const std::int64_t saved = s.status().problem->saved;
         EXPECT_GT(saved, kGames / 2);
         EXPECT_EQ(saved + s.status().problem->lost, kGames + 20);
-        std::vector<GameRecord> kept;
-        s.eachGame(
-            [&kept](GameRecord& g) {
-                kept.push_back(g);
-                return true;
-            },
-            true);
+        const std::vector<GameRecord> kept = withCourses(s);
         ASSERT_EQ(static_cast<std::int64_t>(kept.size()), saved);
         std::size_t at = 0;
         for (const GameRecord& g : kept) {
