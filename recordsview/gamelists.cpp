@@ -44,17 +44,6 @@ QString shortEndText(std::optional<records::End> end)
     }
 }
 
-QString shortBestText(const records::NewBest& best)
-{
-    if (best.score && best.median)
-        return QStringLiteral("分数、中位数");
-    if (best.score)
-        return QStringLiteral("分数");
-    if (best.median)
-        return QStringLiteral("中位数");
-    return {};
-}
-
 // When a game began, as short as it reads: the day and the time within this
 // year, the whole date for a game of a year before.
 QString shortDateText(std::int64_t began)
@@ -71,6 +60,7 @@ QString shortDateText(std::int64_t began)
 struct GameTable::Words {
     QString shown;
     QString whole = {};
+    bool number = false; // right-aligned, as figures are read
 };
 
 QString dateText(std::int64_t began)
@@ -116,14 +106,16 @@ GameTable::GameTable(Kind kind, QWidget* parent)
     , kind_(kind)
 {
     installAccess(); // before the list is first told of
-    const std::vector<Words> best = {{QStringLiteral("名次")},
+    const std::vector<Words> best = {{QStringLiteral("编号"), QStringLiteral("第几局（按先后，看第几局和 --replay 用的号）")},
+                                     {QStringLiteral("名次")},
                                      {QStringLiteral("分数")},
                                      {QStringLiteral("最高分")},
                                      {QStringLiteral("日期")},
                                      {QStringLiteral("命中")},
                                      {QStringLiteral("中位数"), QStringLiteral("反应中位数")},
                                      {QStringLiteral("纪录"), QStringLiteral("新纪录")}};
-    const std::vector<Words> recent = {{QStringLiteral("日期")},
+    const std::vector<Words> recent = {{QStringLiteral("编号"), QStringLiteral("第几局（按先后，看第几局和 --replay 用的号）")},
+                                       {QStringLiteral("日期")},
                                        {QStringLiteral("结局")},
                                        {QStringLiteral("分数")},
                                        {QStringLiteral("命中")},
@@ -169,7 +161,7 @@ GameTable::GameTable(Kind kind, QWidget* parent)
 QTableWidgetItem* GameTable::cellOf(const Words& words, bool opens)
 {
     auto* item = new QTableWidgetItem(words.shown);
-    item->setTextAlignment(Qt::AlignCenter);
+    item->setTextAlignment((words.number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     if (!words.whole.isEmpty())
         item->setData(Qt::AccessibleTextRole, words.whole);
     // A row opens its game: the list has no column of its own to say so.
@@ -187,24 +179,29 @@ void GameTable::setGames(const records::Digest& games)
     std::vector<std::vector<Words>> rows;
     indices_.clear();
     const auto date = [](const records::GameRecord& g) { return Words{shortDateText(g.began), dateText(g.began)}; };
+    // The record a game set: short under its heading (新纪录), whole in its
+    // tip and to a screen reader.
     const auto best = [](const records::NewBest& b) {
-        return Words{shortBestText(b), bestText(b)};
+        QString shown = bestText(b);
+        shown.remove(QStringLiteral("新纪录：")).replace(QStringLiteral("反应中位数"), QStringLiteral("中位数"));
+        return Words{shown, bestText(b)};
     };
+    const auto number = [](auto n) { return Words{look::count(static_cast<long long>(n)), {}, true}; };
+    const auto ms = [](std::optional<double> v) { return Words{look::ms(v), {}, true}; };
     if (kind_ == Kind::Best) {
         int rank = 0;
         for (const records::Digest::Kept& r : games.bestTen()) {
             indices_.push_back(r.index);
-            rows.push_back({{QString::number(++rank)}, {scoreText(r.game)}, {QString::number(r.game.highest)},
-                            date(r.game), {QString::number(r.game.hits.size())}, {look::ms(r.medianMs)},
-                            best(r.best)});
+            rows.push_back({number(r.index + 1), number(++rank), {scoreText(r.game), {}, true}, number(r.game.highest),
+                            date(r.game), number(r.game.hits.size()), ms(r.medianMs), best(r.best)});
         }
     } else {
         for (const records::Digest::Kept* r : games.recent(kRecentRows)) {
             const records::GameRecord& g = r->game;
             indices_.push_back(r->index);
-            rows.push_back({date(g), {shortEndText(g.end), endText(g.end)}, {scoreText(g)},
-                            {QString::number(g.hits.size())}, {QString::number(g.rings)},
-                            {QString::number(g.missed)}, {look::ms(r->medianMs)}, best(r->best)});
+            rows.push_back({number(r->index + 1), date(g), {shortEndText(g.end), endText(g.end)},
+                            {scoreText(g), {}, true}, number(g.hits.size()), number(g.rings), number(g.missed),
+                            ms(r->medianMs), best(r->best)});
         }
     }
     setRowCount(static_cast<int>(rows.size()));

@@ -75,6 +75,11 @@ QString figuresText(const records::GameRecord& game)
     return lines.join(QLatin1Char('\n'));
 }
 
+void GamePage::showNumber(std::size_t number)
+{
+    setWindowTitle(QStringLiteral("这一局：%1（第 %2 局）").arg(dateText(game_.began), look::count(static_cast<long long>(number))));
+}
+
 QString partingText(const replay::Replay& whole, int keptScore)
 {
     const QString tail = QStringLiteral("记录可能坏了，请把 luokapo --replay 的输出附在问题报告里。");

@@ -57,6 +57,9 @@ public:
     void present(std::optional<std::vector<records::Event>> events, bool damaged = false,
                  int rules = game::kRulesVersion);
     bool loaded() const { return loaded_; }
+    // The game's number in the order played (as 看第几局 and --replay take
+    // it), shown in the page's title.
+    void showNumber(std::size_t number);
     void fitScreen();
 
     // The replay's controls, as its buttons work them.

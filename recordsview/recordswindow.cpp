@@ -327,7 +327,7 @@ void RecordsWindow::openGame(std::size_t index)
     if (!digest_ || index >= digest_->size() || findChild<GamePage*>() || opening_)
         return; // one page at a time
     if (const records::Digest::Kept* kept = digest_->kept(index))
-        return openPage(kept->game);
+        return openPage(kept->game, index);
     // A game the lists do not hold is read from the file, that one alone,
     // with its course.
     const std::int64_t id = digest_->idOf(index);
@@ -335,28 +335,29 @@ void RecordsWindow::openGame(std::size_t index)
         return;
     opening_ = true;
     QPointer<RecordsWindow> self(this);
-    recorder_->query([self, id](const records::Store& store) {
+    recorder_->query([self, id, index](const records::Store& store) {
         auto game = store.game(id);
         std::optional<ReadCourse> course;
         if (game)
             course = ReadCourse::of(store, id);
         QMetaObject::invokeMethod(
-            qApp, [self, g = std::move(game), c = std::move(course)] {
+            qApp, [self, index, g = std::move(game), c = std::move(course)] {
                 if (!self)
                     return;
                 self->opening_ = false;
                 if (g)
-                    self->openPage(*g, c);
+                    self->openPage(*g, index, c);
             },
             Qt::QueuedConnection);
     });
 }
 
-void RecordsWindow::openPage(const records::GameRecord& game, std::optional<ReadCourse> course)
+void RecordsWindow::openPage(const records::GameRecord& game, std::size_t index, std::optional<ReadCourse> course)
 {
     if (findChild<GamePage*>())
         return;
     auto* page = new GamePage(game, recorder_, this, std::move(course));
+    page->showNumber(index + 1);
     page->setAttribute(Qt::WA_DeleteOnClose);
     page->open();
 }
@@ -385,6 +386,9 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
     progress_->setGames(snapshot.digest);
     gameNumber_->setRange(1, static_cast<int>(std::max<std::size_t>(1, games.size())));
     gameNumber_->setValue(gameNumber_->maximum());
+    // With no game there is none to open.
+    gameNumber_->setEnabled(games.size() > 0);
+    openNumbered_->setEnabled(games.size() > 0);
     board_->setGames(games);
     recent_->setGames(games);
     best_->setGames(games);

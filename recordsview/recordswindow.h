@@ -61,7 +61,8 @@ private:
     // The notices as tall as their words at the window's width, up to a
     // third of it; past that they scroll.
     void fitNotices();
-    void openPage(const records::GameRecord& game, std::optional<ReadCourse> course = std::nullopt);
+    // Game `index` of the order played.
+    void openPage(const records::GameRecord& game, std::size_t index, std::optional<ReadCourse> course = std::nullopt);
 
     QLabel* status_;
     QLabel* empty_;

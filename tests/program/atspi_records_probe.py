@@ -152,7 +152,7 @@ def main():
     # The list through the Table interface: every cell named, an empty one "无".
     table = by_name(records, "最近二十局", pyatspi.ROLE_TABLE)
     t = table.queryTable()
-    if t.nRows != min(GAMES, 20) or t.nColumns != 8:
+    if t.nRows != min(GAMES, 20) or t.nColumns != 9:
         fail("最近二十局 is %d x %d" % (t.nRows, t.nColumns))
     headers = [t.getColumnHeader(c).name for c in range(t.nColumns)]
     cells = [[t.getAccessibleAt(r, c) for c in range(t.nColumns)] for r in range(t.nRows)]

@@ -38,7 +38,16 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 
 # Waits up to 10 s for a visible window whose title matches; prints its id.
-window() { timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+# A search can end early with an X error (a window of the program's going as
+# it is looked at): it is made again until the time is up.
+window() {
+    local id="" give_up=$(( $(date +%s) + 10 ))
+    while [[ -z $id ]] && (( $(date +%s) <= give_up )); do
+        id=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        [[ -n $id ]] || sleep 0.05
+    done
+    echo "$id"
+}
 
 # Waits up to 10 s until the screen at X, Y shows a colour for which the
 # test "$3" (on r, g, b) holds: the window there has painted.

@@ -231,11 +231,12 @@ TEST_F(RecordsUi, TheWindowShowsTheBestTenAndTheTotals)
     auto* table = w->findChild<QTableWidget*>(QStringLiteral("best"));
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 2) << "only completed games are ranked";
-    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("1"));
-    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("300"));
-    EXPECT_EQ(table->item(0, 4)->text(), QStringLiteral("3"));
-    EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("230 毫秒"));
-    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("200"));
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("3")) << "the third game by its start";
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("1"));
+    EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("300"));
+    EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("3"));
+    EXPECT_EQ(table->item(0, 6)->text(), QStringLiteral("230 毫秒"));
+    EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("200"));
 
     QStringList texts;
     for (QLabel* l : w->findChildren<QLabel*>())

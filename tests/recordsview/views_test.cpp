@@ -166,26 +166,33 @@ TEST(RecordsViews, TheListsMarkNewBests)
     GameTable best(GameTable::Kind::Best);
     best.setGames(records::digestOf(games));
     ASSERT_EQ(best.rowCount(), 3);
-    EXPECT_EQ(best.item(0, 1)->text(), QStringLiteral("800"));
-    // Short in the list, whole in the cell's tip and for a screen reader.
-    EXPECT_EQ(best.item(0, 6)->text(), QStringLiteral("分数、中位数"));
-    EXPECT_EQ(best.item(0, 6)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("新纪录：分数、反应中位数"));
-    EXPECT_TRUE(best.item(0, 6)->toolTip().startsWith(QStringLiteral("新纪录：分数、反应中位数")));
-    EXPECT_EQ(best.item(1, 1)->text(), QStringLiteral("500"));
-    EXPECT_EQ(best.item(2, 1)->text(), QStringLiteral("900（带入 600）")) << "ranked by the 300 won";
-    EXPECT_EQ(best.item(2, 6)->text(), QString());
+    EXPECT_EQ(best.item(0, 2)->text(), QStringLiteral("800"));
+    EXPECT_EQ(best.item(0, 0)->text(), QStringLiteral("2")) << "the game's number in the order played";
+    // Short in the list, whole in the cell's tip and for a screen reader;
+    // figures read from the right.
+    EXPECT_EQ(best.item(0, 7)->text(), QStringLiteral("分数、中位数"));
+    EXPECT_EQ(best.item(0, 7)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("新纪录：分数、反应中位数"));
+    EXPECT_TRUE(best.item(0, 7)->toolTip().startsWith(QStringLiteral("新纪录：分数、反应中位数")));
+    for (const int c : {0, 1, 2, 3, 5, 6})
+        EXPECT_TRUE(best.item(0, c)->textAlignment() & Qt::AlignRight) << "column " << c;
+    EXPECT_TRUE(best.item(0, 4)->textAlignment() & Qt::AlignLeft) << "the date";
+    EXPECT_EQ(best.item(1, 2)->text(), QStringLiteral("500"));
+    EXPECT_EQ(best.item(2, 2)->text(), QStringLiteral("900（带入 600）")) << "ranked by the 300 won";
+    EXPECT_EQ(best.item(2, 0)->text(), QStringLiteral("4"));
+    EXPECT_EQ(best.item(2, 7)->text(), QString());
 
     GameTable recent(GameTable::Kind::Recent);
     recent.setGames(records::digestOf(games));
     ASSERT_EQ(recent.rowCount(), 20);
-    EXPECT_EQ(recent.item(0, 1)->text(), QStringLiteral("退出游戏")) << "newest first";
+    EXPECT_EQ(recent.item(0, 2)->text(), QStringLiteral("退出游戏")) << "newest first";
+    EXPECT_EQ(recent.item(0, 0)->text(), QStringLiteral("24"));
     games.resize(4);
     recent.setGames(records::digestOf(games));
     ASSERT_EQ(recent.rowCount(), 4);
-    EXPECT_EQ(recent.item(1, 1)->text(), QStringLiteral("分数扣光"));
-    EXPECT_EQ(recent.item(2, 7)->text(), QStringLiteral("分数、中位数"));
-    EXPECT_EQ(recent.item(3, 1)->text(), QStringLiteral("时间到"));
-    EXPECT_EQ(recent.item(3, 6)->text(), QStringLiteral("300 毫秒"));
+    EXPECT_EQ(recent.item(1, 2)->text(), QStringLiteral("分数扣光"));
+    EXPECT_EQ(recent.item(2, 8)->text(), QStringLiteral("分数、中位数"));
+    EXPECT_EQ(recent.item(3, 2)->text(), QStringLiteral("时间到"));
+    EXPECT_EQ(recent.item(3, 7)->text(), QStringLiteral("300 毫秒"));
 
     for (const auto end : {End::TimeUp, End::GameOver, End::Back, End::Restart, End::Start, End::Exit, End::Interrupted})
         EXPECT_FALSE(endText(end).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
@@ -196,11 +203,11 @@ TEST(RecordsViews, TheListsMarkNewBests)
     // In the list in short, whole for the ear; every row says it opens.
     games.push_back(played(End::Start, 100, {350}));
     recent.setGames(records::digestOf(games));
-    EXPECT_EQ(recent.item(0, 1)->text(), QStringLiteral("再按开始"));
-    EXPECT_EQ(recent.item(0, 1)->data(Qt::AccessibleTextRole).toString(), endText(End::Start));
+    EXPECT_EQ(recent.item(0, 2)->text(), QStringLiteral("再按开始"));
+    EXPECT_EQ(recent.item(0, 2)->data(Qt::AccessibleTextRole).toString(), endText(End::Start));
     for (int c = 0; c < recent.columnCount(); ++c)
         EXPECT_TRUE(recent.item(0, c)->toolTip().endsWith(QStringLiteral("点这一行，看这一局的经过与重放。"))) << c;
-    EXPECT_EQ(recent.horizontalHeaderItem(5)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("漏掉的球"));
+    EXPECT_EQ(recent.horizontalHeaderItem(6)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("漏掉的球"));
 
     GameTable none(GameTable::Kind::Recent);
     none.setGames(records::Digest{});
