@@ -77,6 +77,14 @@ int TimeCounts::at(long long k) const
     return found;
 }
 
+std::optional<int> TimeCounts::quantile(double q) const
+{
+    if (total_ == 0)
+        return std::nullopt;
+    const auto rank = static_cast<long long>(std::ceil(std::clamp(q, 0.0, 1.0) * static_cast<double>(total_)));
+    return at(std::max(0LL, rank - 1));
+}
+
 double TimeCounts::medianOf(long long from, long long to) const
 {
     const long long n = to - from, mid = from + n / 2;

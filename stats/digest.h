@@ -31,6 +31,9 @@ public:
     // The fastest time of `from` ms or more (a guess is no reaction).
     std::optional<int> fastest(int from = 0) const;
     std::optional<double> median() const;
+    // The time a share `q` (0 to 1) of the times lie at or below (nearest
+    // rank); none for no times.
+    std::optional<int> quantile(double q) const;
     std::optional<Spread> spread() const;
     std::vector<int> bins(int width = 20) const;
 

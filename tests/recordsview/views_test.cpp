@@ -242,6 +242,31 @@ TEST(RecordsViews, TheHistogramCountsEveryTime)
     const std::vector<int> lastGame = {250, 251, 252, 255, 258};
     h.setTimes(records::TimeCounts::of(history), lastGame);
     EXPECT_GT(pixelsNear(h, look::kYellow), 400) << "a readable bar, not a stub";
+    EXPECT_EQ(h.binsEndMs(), 700) << "the axis to the 99th percentile, 695 ms";
+}
+
+// One slow hit does not stretch the axis: it shares the last bar, which
+// says so; the bars of the rest keep their width.
+TEST(RecordsViews, TheHistogramsAxisHoldsUpToAFewSlowHits)
+{
+    std::vector<int> times(200, 300);
+    Histogram h;
+    h.resize(560, 260);
+    h.setTimes(records::TimeCounts::of(times), {});
+    const int alone = pixelsNear(h, look::kCyan);
+    EXPECT_EQ(h.binsEndMs(), 500) << "never less than 500 ms";
+    times.push_back(1407);
+    h.setTimes(records::TimeCounts::of(times), {});
+    EXPECT_EQ(h.binsEndMs(), 500);
+    EXPECT_TRUE(h.accessibleDescription().endsWith(QStringLiteral("；500 毫秒或更慢的 1 次画在最后一格")))
+        << h.accessibleDescription().toStdString();
+    EXPECT_GT(pixelsNear(h, look::kCyan), alone * 8 / 10) << "the 300 ms bar as wide as before, near enough";
+    // Times spread to 1.1 s: the axis goes as far as the times do.
+    std::vector<int> spread;
+    for (int i = 0; i < 1000; ++i)
+        spread.push_back(100 + i);
+    h.setTimes(records::TimeCounts::of(spread), {});
+    EXPECT_EQ(h.binsEndMs(), 1100);
 }
 
 } // namespace
