@@ -81,6 +81,20 @@ void PictureBox::setFace(int number)
     }
 }
 
+void PictureBox::setEnabledHoldingFocus(bool enabled)
+{
+    holdingFocus_ = !enabled;
+    setEnabled(enabled);
+    holdingFocus_ = false;
+}
+
+bool PictureBox::focusNextPrevChild(bool next)
+{
+    // Qt hands the focus on from a control being disabled by asking it for
+    // the next one: held, it stays.
+    return holdingFocus_ || QFrame::focusNextPrevChild(next);
+}
+
 void PictureBox::activate()
 {
     if (!isEnabled() || !isVisible()) // out of the mouse's reach

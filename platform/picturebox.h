@@ -29,6 +29,12 @@ public:
     // shows only under a real mouse press. Nothing while disabled or hidden.
     void activate();
 
+    // Enables or disables the box; disabled, it keeps the keyboard focus if
+    // it has it (a press then does nothing, as a mouse's press on it does)
+    // instead of handing it to the next control, where a late press would
+    // land on something else.
+    void setEnabledHoldingFocus(bool enabled);
+
     // The face its last paint put on the screen.
     int paintedFace() const { return paintedFace_; }
 
@@ -43,6 +49,7 @@ Q_SIGNALS:
     void clicked(std::optional<luokapo::timing::Stamp> press);
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -51,6 +58,7 @@ protected:
 private:
     int face_ = 0;
     int paintedFace_ = 0;
+    bool holdingFocus_ = false; // while being disabled in place
     std::optional<timing::Stamp> pressedAt_; // of the left press a click would complete
 };
 

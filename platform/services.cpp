@@ -60,6 +60,9 @@ void DesktopServices::showMessage(QWidget* parent, const game::Message& message)
     const QString title = QString::fromStdString(message.title.empty() ? kApplicationTitle : message.title);
     QMessageBox box(icon, title, QString::fromStdString(message.text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    // A screen reader reads a message box's words from its description
+    // where it finds no label of its own in it (Orca over Qt 6.4 finds none).
+    box.setAccessibleDescription(QString::fromStdString(message.text));
     // A box narrower than its title has it cut short ("你…（").
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(titleBarRoom(title), 0), grid->rowCount(), 0, 1, grid->columnCount());

@@ -12,6 +12,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/teller.h"
 #include "recordsview/gamelists.h"
 
 namespace luokapo::recordsview {
@@ -106,9 +107,7 @@ public:
             const QString words = !whole.isEmpty() ? whole : item ? item->text() : QString();
             return words.isEmpty() ? QStringLiteral("无") : words;
         }
-        if (t == QAccessible::Description && !header())
-            return QStringLiteral("这一行是一局；按下打开这一局的经过与重放");
-        return {};
+        return {}; // what a row does is the list's description, told once
     }
 
     QRect rect() const override
@@ -494,6 +493,21 @@ void markPages(QTabWidget* pages)
     installAccess();
     pages->setProperty(kPageTabs, true);
     pages->tabBar()->setProperty(kPageTabs, true);
+    // A page turned from inside it (Ctrl+Tab) is told by name: the focus
+    // stays where it was, and a screen reader would say only the tab list.
+    // On the tabs themselves, the arrow keys' focus says it already.
+    auto* teller = new platform::Teller(pages);
+    teller->setObjectName(QLatin1String(kPageTabs));
+    QObject::connect(pages, &QTabWidget::currentChanged, teller, [pages](int index) {
+        if (index >= 0 && !pages->tabBar()->hasFocus())
+            tellPage(pages);
+    });
+}
+
+void tellPage(QTabWidget* pages)
+{
+    if (auto* teller = pages->findChild<platform::Teller*>(QLatin1String(kPageTabs), Qt::FindDirectChildrenOnly))
+        teller->tell(QStringLiteral("%1 页").arg(pages->tabText(pages->currentIndex())));
 }
 
 } // namespace luokapo::recordsview

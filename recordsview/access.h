@@ -19,5 +19,8 @@ namespace luokapo::recordsview {
 // both come before it.
 void installAccess();
 void markPages(QTabWidget* pages);
+// Tells a screen reader the page now shown, by name (a page turned from the
+// keyboard while the tabs have the focus: it would say only the tab list).
+void tellPage(QTabWidget* pages);
 
 } // namespace luokapo::recordsview

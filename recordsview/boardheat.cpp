@@ -39,7 +39,7 @@ void BoardHeat::setGames(const records::Digest& games)
     for (std::size_t c = 0; c < cells_.size(); ++c)
         if (cells_[c].medianMs)
             parts << QStringLiteral("第 %1 格 %2（%3 次）").arg(c + 1).arg(look::ms(cells_[c].medianMs), look::count(cells_[c].hits));
-    setAccessibleDescription(parts.isEmpty() ? QStringLiteral("还没有记下格子的命中")
+    look::tellOnFocus(this, parts.isEmpty() ? QStringLiteral("还没有记下格子的命中")
                                              : QStringLiteral("反应中位数：") + parts.join(QStringLiteral("；")));
     update();
 }

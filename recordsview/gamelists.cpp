@@ -138,6 +138,8 @@ GameTable::GameTable(Kind kind, QWidget* parent)
     // move from row to row.
     setFocusPolicy(Qt::StrongFocus);
     setTabKeyNavigation(false);
+    setAccessibleDescription(QStringLiteral("每一行是一局；按回车打开这一局的经过与重放"));
+    teller_ = new platform::Teller(this);
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QTableWidget::cellClicked, this, [this](int row, int) { chooseRow(row); });
@@ -254,6 +256,36 @@ void GameTable::paintEvent(QPaintEvent* event)
     p.setPen(look::kDeep);
     p.setFont(look::font(11));
     p.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, emptyText());
+}
+
+QString GameTable::rowWords(int row) const
+{
+    QStringList words;
+    for (int c = 0; c < columnCount(); ++c) {
+        const QTableWidgetItem* head = horizontalHeaderItem(c);
+        const QTableWidgetItem* cell = item(row, c);
+        if (!head || !cell)
+            continue;
+        const QString whole = cell->data(Qt::AccessibleTextRole).toString();
+        // The column's whole name without what it adds in brackets.
+        const QString name = head->data(Qt::AccessibleTextRole).toString().section(QStringLiteral("（"), 0, 0);
+        const QString value = whole.isEmpty() ? cell->text() : whole;
+        words << QStringLiteral("%1 %2").arg(name.isEmpty() ? head->text() : name,
+                                             value.isEmpty() ? QStringLiteral("无") : value);
+    }
+    return words.join(QStringLiteral("，"));
+}
+
+void GameTable::focusInEvent(QFocusEvent* event)
+{
+    // Coming into the list, a screen reader hears the row it is on, with
+    // the columns' names: the first row when none was chosen yet.
+    if (rowCount() > 0 && indices_.size() == static_cast<std::size_t>(rowCount())) {
+        if (!currentIndex().isValid())
+            setCurrentCell(0, 0);
+        teller_->tell(rowWords(currentRow()));
+    }
+    QTableWidget::focusInEvent(event);
 }
 
 void GameTable::keyPressEvent(QKeyEvent* event)

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "platform/teller.h"
 #include "stats/digest.h"
 
 namespace luokapo::recordsview {
@@ -29,6 +30,9 @@ public:
     void chooseRow(int row);
     // What the list says while it holds no game.
     QString emptyText() const;
+    // The row's words as a screen reader is told them on entering the list:
+    // each with its column's name.
+    QString rowWords(int row) const;
 
 Q_SIGNALS:
     // A row was clicked or activated: the game's index in the games set.
@@ -37,6 +41,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     struct Words;
@@ -44,6 +49,7 @@ private:
     static QTableWidgetItem* cellOf(const Words& words, bool opens);
     int rowsShown() const;
     Kind kind_;
+    platform::Teller* teller_;
     std::vector<std::size_t> indices_; // each row's game
 };
 

@@ -138,6 +138,7 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     , replayPart_(new QWidget)
     , board_(new ReplayBoard)
     , where_(look::wrappedLabel(nullptr, QStringLiteral("重放到哪里了")))
+    , teller_(new platform::Teller(this))
 {
     setObjectName(QStringLiteral("zheyiju"));
     setWindowTitle(QStringLiteral("这一局：%1").arg(dateText(game.began)));
@@ -378,12 +379,13 @@ void GamePage::showReplay()
     const int clock = playback_->clockMs();
     board_->show(played.game().board, played.pressed());
     timeline_->setPlayhead(played.position() > 1 ? std::optional<int>(clock) : std::nullopt);
-    // Its name changes only as the button turns: a screen reader hears
-    // each change.
+    // The button's name turns with it; a screen reader is told the turn.
     playButton_->setText(running ? QStringLiteral("暂停") : QStringLiteral("播放"));
     if (const QString name = running ? QStringLiteral("暂停重放") : QStringLiteral("播放重放");
         playButton_->accessibleName() != name)
         playButton_->setAccessibleName(name);
+    const bool turned = running != toldPlaying_;
+    toldPlaying_ = running;
     stepButton_->setEnabled(!played.atEnd());
     const int ticks = played.game().state.shijian;
     QString where = QStringLiteral("第 %1 拍，这一局的第 %2 秒").arg(ticks).arg(clock / 1000.0, 0, 'f', 1);
@@ -394,9 +396,13 @@ void GamePage::showReplay()
     // The eye sees every event; a screen reader hears the position once a
     // tick, and the end.
     where_->setText(where);
-    if ((ticks != spokenTick_ || played.atEnd() || played.position() <= 1) && where_->accessibleDescription() != where) {
+    look::tellOnFocus(where_, where);
+    if (turned) {
         spokenTick_ = ticks;
-        where_->setAccessibleDescription(where);
+        teller_->tell((running ? QStringLiteral("重放开始，") : QStringLiteral("重放暂停，")) + where);
+    } else if (ticks != spokenTick_ || (played.atEnd() && teller_->told() != where)) {
+        spokenTick_ = ticks;
+        teller_->tell(where);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/teller.h"
 #include "record/gamerecord.h"
 #include "recording/recorder.h"
 #include "replay/playback.h"
@@ -103,6 +104,8 @@ private:
     QPushButton* stepButton_;
     QPushButton* rewindButton_;
     std::vector<QPushButton*> speeds_;
+    platform::Teller* teller_;
+    bool toldPlaying_ = false;
 };
 
 // The page's figures in words, one line each.

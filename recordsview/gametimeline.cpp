@@ -46,7 +46,7 @@ void GameTimeline::setCourse(records::Course course)
         letGo += t.fate == Fate::LetGo;
         struck += t.fate == Fate::Struck;
     }
-    setAccessibleDescription(QStringLiteral("%1 拍：打中蓝球 %2 次，漏掉蓝球 %3 次，打到圆环 %4 次，暂停 %5 次")
+    look::tellOnFocus(this, QStringLiteral("%1 拍：打中蓝球 %2 次，漏掉蓝球 %3 次，打到圆环 %4 次，暂停 %5 次")
                                  .arg(course_.ticks.size())
                                  .arg(hits)
                                  .arg(letGo)

@@ -58,7 +58,7 @@ void Histogram::setTimes(const records::TimeCounts& all, const std::vector<int>&
                                              look::ms(median_));
     if (past > 0)
         words += QStringLiteral("；%1 毫秒或更慢的 %2 次画在最后一格").arg(binsEndMs()).arg(look::count(past));
-    setAccessibleDescription(words);
+    look::tellOnFocus(this, words);
     update();
 }
 

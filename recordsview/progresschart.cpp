@@ -47,10 +47,10 @@ void ProgressChart::setGames(std::shared_ptr<const records::Digest> games)
     games_ = std::move(games);
     const std::vector<Point>& points_ = points();
     if (points_.empty()) {
-        setAccessibleDescription(QStringLiteral("还没有成绩记录"));
+        look::tellOnFocus(this, QStringLiteral("还没有成绩记录"));
     } else {
         const Point& last = points_.back();
-        setAccessibleDescription(QStringLiteral("共 %1 局；最近一局分数 %2，反应中位数 %3；最近 %4 局的滚动中位数 %5")
+        look::tellOnFocus(this, QStringLiteral("共 %1 局；最近一局分数 %2，反应中位数 %3；最近 %4 局的滚动中位数 %5")
                                      .arg(look::count(static_cast<long long>(points_.size())))
                                      .arg(last.score)
                                      .arg(look::ms(known(last.medianMs)))

@@ -164,12 +164,15 @@ constexpr QMargins kFrameRoom(8, 40, 8, 8);
 
 } // namespace
 
+const char kHeading[] = "luokapoHeading";
+
 QLabel* wrappedLabel(QWidget* parent, const QString& accessibleName)
 {
     auto* l = new QLabel(parent);
     l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
     l->setAccessibleName(accessibleName);
+    l->setProperty(kHeading, accessibleName);
     l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     return l;
 }
@@ -177,8 +180,29 @@ QLabel* wrappedLabel(QWidget* parent, const QString& accessibleName)
 void say(QLabel* label, const QString& words)
 {
     label->setText(words);
-    if (label->accessibleDescription() != words)
-        label->setAccessibleDescription(words);
+    tellOnFocus(label, words);
+}
+
+void tellOnFocus(QWidget* widget, const QString& words)
+{
+    // A screen reader speaks a name on focus, in flat review and in "where
+    // am I", and never a label's description: the words are in the name,
+    // after their heading unless they begin with it. The description keeps
+    // the words alone.
+    if (!widget->property(kHeading).isValid())
+        widget->setProperty(kHeading, widget->accessibleName());
+    const QString heading = widget->property(kHeading).toString();
+    const QString name = words.isEmpty() || heading.isEmpty() || words.startsWith(heading)
+        ? (words.isEmpty() ? heading : words)
+        : QStringLiteral("%1：%2").arg(heading, words);
+    if (widget->accessibleName() != name)
+        widget->setAccessibleName(name);
+    if (widget->accessibleDescription() != words)
+        widget->setAccessibleDescription(words);
+    // A chart is reached by Tab, so that it is spoken as the focus comes to
+    // it; a label is read where it stands (flat review), as a label is.
+    if (!qobject_cast<QLabel*>(widget) && widget->focusPolicy() == Qt::NoFocus)
+        widget->setFocusPolicy(Qt::TabFocus);
 }
 
 void dress(QWidget* window)

@@ -71,9 +71,12 @@ void axis(QPainter& p, const QRectF& plot, Qt::Edge edge, const Scale& s, const 
 
 // A label whose plain words wrap, named for assistive technology.
 QLabel* wrappedLabel(QWidget* parent, const QString& accessibleName);
-// Puts `words` on a label, and the same words in its description, so that a
-// screen reader reads what the eye reads under the label's name.
+// Puts `words` on a label, and tells them on focus (tellOnFocus).
 void say(QLabel* label, const QString& words);
+// What a view shows in words for a screen reader: its name, after its
+// heading (the name it had first), and its description; a chart takes the
+// focus by Tab, where they are spoken.
+void tellOnFocus(QWidget* widget, const QString& words);
 // A window of the records in the game's look: the board's cyan, deep
 // blue-black words, the Kai face.
 void dress(QWidget* window);

@@ -126,6 +126,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     : QDialog(parent)
     , status_(look::wrappedLabel(nullptr, QStringLiteral("记录文件的情况")))
     , empty_(look::wrappedLabel(nullptr, QStringLiteral("还没有成绩记录")))
+    , paused_(look::wrappedLabel(nullptr, QStringLiteral("游戏暂停了")))
     , scroll_(new NoticeArea(this))
     , pages_(new QTabWidget)
     , histogram_(new Histogram)
@@ -214,8 +215,9 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     // From anywhere in the window, as in every tabbed window of the desktop:
     // the next page and the one before, the tabs then holding the focus.
     const auto turn = [this](int by) {
-        pages_->setCurrentIndex((pages_->currentIndex() + by + pages_->count()) % pages_->count());
         pages_->tabBar()->setFocus(Qt::TabFocusReason);
+        pages_->setCurrentIndex((pages_->currentIndex() + by + pages_->count()) % pages_->count());
+        tellPage(pages_);
     };
     for (const auto& [keys, by] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
                                    std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
@@ -240,9 +242,11 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(paused_);
     layout->addWidget(scroll_);
     layout->addWidget(pages_, 1);
     layout->addWidget(close, 0, Qt::AlignRight);
+    paused_->hide();
     status_->hide();
     timing_->hide();
     empty_->hide();
@@ -293,6 +297,15 @@ bool RecordsWindow::eventFilter(QObject* watched, QEvent* event)
 void RecordsWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    fitNotices();
+}
+
+void RecordsWindow::tellGamePaused()
+{
+    // First in the window: the eye sees it, and a screen reader reads it
+    // with the window as it opens.
+    look::say(paused_, QStringLiteral("游戏暂停了：关上成绩记录后，点 “暂停游戏” 接着玩。"));
+    paused_->show();
     fitNotices();
 }
 

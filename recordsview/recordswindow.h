@@ -50,6 +50,9 @@ public:
     // first when the lists do not hold it).
     void openGame(std::size_t index);
 
+    // Says, first in the window, that opening it paused the game.
+    void tellGamePaused();
+
 Q_SIGNALS:
     void shown();
 
@@ -66,6 +69,7 @@ private:
 
     QLabel* status_;
     QLabel* empty_;
+    QLabel* paused_;
     QScrollArea* scroll_;
     QTabWidget* pages_;
     Histogram* histogram_;

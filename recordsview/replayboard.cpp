@@ -59,7 +59,7 @@ void ReplayBoard::show(const game::Board& board, std::optional<int> pressed)
         if (!words.trimmed().isEmpty())
             parts << words;
     parts << (cells.isEmpty() ? QStringLiteral("格子都是空的") : cells.join(QStringLiteral("，")));
-    setAccessibleDescription(parts.join(QStringLiteral("；")));
+    look::tellOnFocus(this, parts.join(QStringLiteral("；")));
     update();
 }
 

@@ -18,7 +18,7 @@ case $what in run|install|package|reproducible|all) ;; *) echo "setup: unknown s
 packages=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    fonts-arphic-ukai qt6-translations-l10n qt6-wayland
+    fonts-arphic-ukai fonts-noto-cjk qt6-translations-l10n qt6-wayland
     libsqlite3-dev zlib1g-dev libxcb1-dev
     libxcb-damage0-dev libxcb-sync-dev qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols
 )
@@ -33,7 +33,8 @@ if [[ $what == all ]]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev
         xvfb xauth xdotool x11-utils xwayland libxcb-xtest0-dev libxcb-xinput-dev libxcb-record0-dev
-        dbus at-spi2-core python3-pyatspi sqlite3
+        dbus dbus-x11 at-spi2-core python3-pyatspi sqlite3
+        orca speech-dispatcher espeak-ng openbox locales
         weston desktop-file-utils appstream lintian man-db
         clang libclang-rt-14-dev
     )

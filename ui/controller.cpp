@@ -207,7 +207,8 @@ void Controller::openRecords(QWidget* parent)
 {
     // The game waits for the player: a running clock stops as a click on
     // the pause button stops it, and stays stopped when the window closes.
-    if (gameWindow_ && game_.board.timerEnabled)
+    const bool pausing = gameWindow_ && game_.board.timerEnabled;
+    if (pausing)
         pauseResume(true);
     // The window opens once the call that chose the item has returned: a
     // screen reader's action is answered at once, not when the window
@@ -217,10 +218,12 @@ void Controller::openRecords(QWidget* parent)
     recordsAsked_ = true;
     QMetaObject::invokeMethod(
         this,
-        [this, parent = QPointer<QWidget>(parent)] {
-            timer_.outsideTick([this, parent] {
+        [this, parent = QPointer<QWidget>(parent), pausing] {
+            timer_.outsideTick([this, parent, pausing] {
                 if (parent) {
                     RecordsWindow window(recorder_, parent);
+                    if (pausing)
+                        window.tellGamePaused();
                     services_.runDialog(window);
                 }
                 recordsAsked_ = false;

@@ -115,6 +115,8 @@ GameWindow::GameWindow()
     QMenu* help = addMenu(QStringLiteral("bangzhu"), QStringLiteral("帮助"));
     addItem(help, MenuItem::Chengxushuoming, QStringLiteral("游戏介绍"));
     addItem(help, MenuItem::Shuoming, QStringLiteral("本程序"));
+    teller_ = new platform::Teller(s);
+    toldPauseFace_ = pause_->face();
     place();
     start_->setFocus();
 }
@@ -130,16 +132,41 @@ void GameWindow::display(const game::Board& board)
 {
     for (int i = 0; i < game::kCellCount; ++i) {
         cells_[i]->setFace(board.cells[i].face);
-        cells_[i]->setEnabled(board.cells[i].enabled);
+        cells_[i]->setEnabledHoldingFocus(board.cells[i].enabled);
     }
-    score_->setText(QString::fromStdString(board.score));
-    feedback_->setText(QString::fromStdString(board.feedback));
+    const QString score = QString::fromStdString(board.score), feedback = QString::fromStdString(board.feedback);
+    const bool scoreChanged = score != score_->text() || feedback != feedback_->text();
+    score_->setText(score);
+    feedback_->setText(feedback);
     level_->setText(QString::fromStdString(board.level));
     gauge_->setValue(board.gauge);
     start_->setEnabled(board.startEnabled);
     restart_->setEnabled(board.restartEnabled);
     pause_->setEnabled(board.pauseEnabled);
     pause_->setFace(board.pauseFace);
+    tell(board, scoreChanged);
+}
+
+void GameWindow::tell(const game::Board& board, bool scoreChanged)
+{
+    // What the eye sees change away from the focus, in the game's words: a
+    // pause and a resume (whoever made them), else the score with its
+    // feedback (its first line: the face under it is for the eye).
+    if (board.pauseFace != toldPauseFace_) {
+        const bool paused = board.pauseFace == image::Resume;
+        toldPauseFace_ = board.pauseFace;
+        if (paused || board.pauseEnabled) {
+            teller_->tell(paused ? QStringLiteral("游戏暂停了") : QStringLiteral("游戏继续"));
+            return;
+        }
+    }
+    if (!scoreChanged)
+        return;
+    QStringList words;
+    if (const QString said = feedback_->text().section(QLatin1Char('\n'), 0, 0).trimmed(); !said.isEmpty())
+        words << said;
+    words << score_->text(); // "您的分数" over the figure
+    teller_->tell(words.join(QStringLiteral("，")));
 }
 
 } // namespace luokapo::ui

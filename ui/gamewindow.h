@@ -11,6 +11,7 @@
 #include "form.h"
 #include "game/game.h"
 #include "platform/picturebox.h"
+#include "platform/teller.h"
 
 class QLabel;
 class QScrollBar;
@@ -39,8 +40,12 @@ public:
     platform::PictureBox* backButton() const { return back_; }    // Picture11
     platform::PictureBox* restartButton() const { return restart_; } // Picture12
     platform::PictureBox* exitButton() const { return exit_; }    // Picture13
+    // What a screen reader was told last of the game's changes.
+    const platform::Teller* teller() const { return teller_; }
 
 private:
+    void tell(const game::Board& board, bool scoreChanged);
+
     std::array<platform::PictureBox*, game::kCellCount> cells_{};
     QLabel* score_;
     QLabel* feedback_;
@@ -51,6 +56,8 @@ private:
     platform::PictureBox* back_;
     platform::PictureBox* restart_;
     platform::PictureBox* exit_;
+    platform::Teller* teller_;
+    int toldPauseFace_ = 0; // the pause face when the screen reader was last told
 };
 
 } // namespace luokapo::ui

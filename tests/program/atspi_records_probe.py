@@ -61,6 +61,14 @@ def by_name(root, name, role=None):
     fail("no %s named %r in %r" % (role or "object", name, root.name))
 
 
+def by_heading(root, heading, role=None):
+    """The object whose name is its heading, or its heading and its words."""
+    for o in descendants(root):
+        if o.name.startswith(heading) and (role is None or o.getRole() == role):
+            return o
+    fail("no %s headed %r in %r" % (role or "object", heading, root.name))
+
+
 def focused(root):
     """Every object under root that says it has the focus, table cells too."""
     out = []
@@ -126,13 +134,16 @@ def main():
         % (names, selected_tab(records), focus.getRoleName(), focus.name))
 
     # What a sighted player reads, read out.
-    wait_for("the totals", lambda: by_name(records, "总计", pyatspi.ROLE_LABEL).description.startswith(
+    # Each label's words are its name (a screen reader speaks no label's
+    # description), after its heading where they do not begin with it.
+    wait_for("the totals", lambda: by_heading(records, "总计", pyatspi.ROLE_LABEL).name.startswith(
         "总计：%d 局，命中" % GAMES))
-    for name, start in (("总计", "总计：%d 局" % GAMES), ("稳定程度", "稳定程度"), ("反应时间是怎么计的", "反应时间：")):
-        d = by_name(records, name, pyatspi.ROLE_LABEL).description
-        if not d.startswith(start):
-            fail("label %s describes itself as %r" % (name, d))
-        say("  label %s: %r" % (name, d[:40] + "…"))
+    for name, start in (("总计", "总计：%d 局" % GAMES), ("稳定程度", "稳定程度"),
+                        ("反应时间是怎么计的", "反应时间是怎么计的：反应时间：")):
+        n = by_heading(records, name, pyatspi.ROLE_LABEL).name
+        if not n.startswith(start):
+            fail("label %s is named %r" % (name, n))
+        say("  label %s: %r" % (name, n[:40] + "…"))
 
     # Ctrl+Tab and Ctrl+PgDn/PgUp turn the pages; the tab bar has the focus.
     key("ctrl+Tab", "ctrl+Tab")
@@ -214,18 +225,18 @@ def main():
     # The page: its figures read out, a board described without empty parts,
     # the replay heard once a tick and its button renamed only as it turns.
     wait_for("the page's replay", lambda: any(o.name == "两倍速" for o in descendants(page)))
-    figures = by_name(page, "这一局的数字", pyatspi.ROLE_LABEL).description
-    if not figures.startswith("分数："):
-        fail("the game's figures are described as %r" % figures)
-    where = by_name(page, "重放到哪里了", pyatspi.ROLE_LABEL)
-    board = by_name(page, "重放的棋盘")
+    figures = by_heading(page, "这一局的数字", pyatspi.ROLE_LABEL).name
+    if not figures.startswith("这一局的数字：分数："):
+        fail("the game's figures are named %r" % figures)
+    where = by_heading(page, "重放到哪里了", pyatspi.ROLE_LABEL)
+    board = by_heading(page, "重放的棋盘")
     if board.description.startswith("；") or "；；" in board.description:
         fail("the replay board's description has empty parts: %r" % board.description)
     play = by_name(page, "播放重放", pyatspi.ROLE_PUSH_BUTTON)
     heard = []  # (what changed, whose name when told)
     pyatspi.Registry.registerEventListener(
-        lambda e: heard.append((e.type, e.source.name, e.source.description)),
-        "object:property-change:accessible-description", "object:property-change:accessible-name")
+        lambda e: heard.append((e.type, e.source.name, e.source.getRole())),
+        "object:property-change:accessible-name", "object:state-changed:showing")
     act(play, "press")
     # The driver's games ran in a blink: the replay plays them as fast.
     wait_for("the replay's end", lambda: where.description.startswith("重放完了"), 60)
@@ -234,7 +245,7 @@ def main():
     # At its end the replay tells nothing more; what it told before the
     # button read 播放重放 came before that answer: it is all heard now.
     pump()
-    moves = sum(1 for what, n, _ in heard if "description" in what and n == "重放的棋盘")
+    moves = sum(1 for what, n, _ in heard if "accessible-name" in what and n.startswith("重放的棋盘"))
     renamed = sum(1 for what, n, _ in heard if "accessible-name" in what and n in ("播放重放", "暂停重放"))
     # It turned twice (to 暂停 and back), each turn told by its words and its name.
     if renamed > 4:
@@ -251,7 +262,8 @@ def main():
         act(step, "press")
         wait_for("tick %d" % k, lambda: where.description.startswith("第 %d 拍" % k))
     pump()
-    told = sum(1 for what, n, _ in heard if "description" in what and n == "重放到哪里了")
+    told = sum(1 for what, n, role in heard if "showing" in what and role == pyatspi.ROLE_NOTIFICATION
+               and n.startswith("第 "))
     if told != 3:
         fail("three ticks stepped, the position told %d times: %r" % (told, heard))
     say("three ticks stepped: the position told 3 times, now %r" % where.description)

@@ -258,8 +258,8 @@ TEST_F(RecordsUi, TheWindowShowsTheBestTenAndTheTotals)
     for (QWidget* c : w->findChildren<QWidget*>()) {
         const bool ours = QByteArray(c->metaObject()->className()).startsWith("luokapo::");
         const bool control = qobject_cast<QLabel*>(c) || qobject_cast<QPushButton*>(c) || qobject_cast<QTabWidget*>(c);
-        if (!(ours || control))
-            continue; // Qt's own insides: the tab bar's, the scroll area's
+        if (!(ours || control) || qobject_cast<platform::Teller*>(c))
+            continue; // Qt's own insides: the tab bar's, the scroll area's; what tells of changes
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
         EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << c->metaObject()->className();
         ++named;
@@ -305,7 +305,7 @@ TEST(RecordsTiming, OneSentenceForHowTheLastGameWasTimed)
     RecordsWindow window(nullptr);
     const auto sentence = [&window] {
         for (QLabel* l : window.findChildren<QLabel*>())
-            if (l->accessibleName() == QStringLiteral("反应时间是怎么计的"))
+            if (l->property("luokapoHeading").toString() == QStringLiteral("反应时间是怎么计的"))
                 return l->isHidden() ? QString() : l->text();
         return QStringLiteral("(no such label)");
     };

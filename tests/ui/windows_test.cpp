@@ -325,6 +325,36 @@ TEST_F(Windows, PressActionActsLikeAClick)
     EXPECT_EQ(description(g->pauseButton()), QStringLiteral("启动"));
 }
 
+TEST_F(Windows, ALitCellGoingDarkKeepsTheFocusAndTheScreenReaderIsToldTheChanges)
+{
+    GameWindow& g = openGame();
+    QTest::mouseClick(g.startButton(), Qt::LeftButton);
+    tick(0.9f, 4);
+    ASSERT_TRUE(g.cell(4)->isEnabled());
+    g.cell(4)->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(g.focusWidget(), g.cell(4));
+    // The next tick lights another cell: the dark one keeps the focus, and
+    // a late press there is nothing.
+    tick(0.9f, 7);
+    EXPECT_FALSE(g.cell(4)->isEnabled());
+    EXPECT_EQ(g.focusWidget(), g.cell(4));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(g.cell(4));
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(controller.game().state.fen, 0);
+    // Lit again, it is pressed from where the focus stayed.
+    tick(0.9f, 4);
+    EXPECT_EQ(g.focusWidget(), g.cell(4));
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(controller.game().state.fen, 100);
+    EXPECT_EQ(g.teller()->told(), QStringLiteral("打对啦！，") + g.scoreLabel()->text().simplified());
+    EXPECT_TRUE(g.teller()->told().endsWith(QStringLiteral("100")));
+    // A pause and a resume, each told.
+    QTest::mouseClick(g.pauseButton(), Qt::LeftButton);
+    EXPECT_EQ(g.teller()->told(), QStringLiteral("游戏暂停了"));
+    QTest::mouseClick(g.pauseButton(), Qt::LeftButton);
+    EXPECT_EQ(g.teller()->told(), QStringLiteral("游戏继续"));
+}
+
 TEST_F(Windows, RightClickOnTheTitleSurfaceOpensTheFileMenu)
 {
     QWidget* surface = controller.titleWindow().surface();

@@ -1,0 +1,195 @@
+# SPDX-FileCopyrightText: 2026 luokapo developers
+# SPDX-License-Identifier: MIT
+#
+# Drives the real program (argv[2], already started) under Orca from the
+# keyboard (xdotool) and checks what Orca speaks, read from its debug file
+# (argv[1]) as it speaks it: the
+# title window, a game's start and a strike with its score, the pause the
+# records window makes, a chart's figures on focus, a page turned by
+# Ctrl+Tab, the resume, the time-up message; then, in the next run, that
+# game's row on entering the list, its page, its replay started, its place
+# as it plays, its pause. Exits 1 on the first thing not heard.
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+from atspi_common import app, fail, pump, wait_for
+
+log_path = sys.argv[1]
+game_path = sys.argv[2]
+read_up_to = 0  # lines of the log already heard
+
+
+def spoken():
+    """Every line Orca spoke so far; one of several lines is read as one, its line feeds as blanks."""
+    with open(log_path, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    return [" ".join(m.group(1).split())
+            for m in re.finditer(r"SPEECH OUTPUT: '(.*?)'(?= ?\{| voice=|\n\S|\n?\Z)", text, re.S)]
+
+
+def hear(pattern, what, seconds=15.0):
+    """Waits until Orca speaks a line matching pattern; later lines stay to be heard."""
+    global read_up_to
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        said = spoken()
+        for i in range(read_up_to, len(said)):
+            if re.search(pattern, said[i]):
+                read_up_to = i + 1
+                print("heard %s: %r" % (what, said[i]))
+                return said[i]
+        pump()
+        time.sleep(0.05)
+    fail("Orca never spoke %s (/%s/); since the last step it said %r" % (what, pattern, spoken()[read_up_to:]))
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "80"] + list(keys), check=True)
+
+
+def frame(pattern):
+    a = app()
+    if a is None:
+        return None
+    for f in a:
+        if f is not None and re.fullmatch(pattern, f.name or ""):
+            return f
+    return None
+
+
+def descendants(root):
+    for child in root:
+        if child is None:
+            continue
+        yield child
+        if child.getRole() != pyatspi.ROLE_TABLE:
+            yield from descendants(child)
+
+
+def press(o):
+    action = o.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    action.doAction(names.index("press"))
+
+
+def settle(quiet=0.8, most=6.0):
+    """Waits until Orca has said nothing new for `quiet` seconds; returns its lines since the last step."""
+    deadline = time.monotonic() + most
+    count, since = len(spoken()), time.monotonic()
+    while time.monotonic() < deadline and time.monotonic() - since < quiet:
+        pump()
+        time.sleep(0.05)
+        now = len(spoken())
+        if now != count:
+            count, since = now, time.monotonic()
+    return spoken()
+
+
+def tab_until(pattern, what, most=30):
+    """Tab until Orca speaks a line matching pattern."""
+    global read_up_to
+    for _ in range(most):
+        key("Tab")
+        said = settle()
+        for i in range(read_up_to, len(said)):
+            if re.search(pattern, said[i]):
+                read_up_to = i + 1
+                print("heard %s: %r" % (what, said[i]))
+                return said[i]
+        read_up_to = len(said)
+    fail("Tab never reached %s (/%s/)" % (what, pattern))
+
+
+def open_records():
+    key("alt")
+    hear(r"文件", "the menu bar")
+    key("Right", "Down")
+    hear(r"当前分数", "the 分数 menu")
+    key("Down", "Down")
+    hear(r"成绩记录", "成绩记录… in the menu")
+    key("Return")
+
+
+def main():
+    hear(r"开始游戏", "the title window's focused button")
+    # Orca's left click (keypad /) on the focus: the title's start button.
+    key("KP_Divide")
+    hear(r"开始游戏", "the game window's start button, focused")
+    key("KP_Divide")
+    # The start button goes grey as the game starts: the focus goes on.
+    hear(r"返回游戏", "the focus moving on from the started game's start button")
+
+    # A strike on the lit ball through the cell's press action.
+    game = wait_for("the game window", lambda: frame("zedera1vi"))
+    for _ in range(3):
+        lit = wait_for("a lit cell", lambda: next(
+            (o for o in descendants(game) if re.fullmatch(r"第\d格", o.name or "")
+             and o.getState().contains(pyatspi.STATE_SENSITIVE) and "蓝球" in (o.description or "")), None), 20)
+        press(lit)
+        try:
+            hear(r"打对啦！，您的分数 ?[1-9]\d*", "the feedback and score after a strike", 5)
+            break
+        except SystemExit:
+            continue  # the ball went dark before the press came: the next one
+    else:
+        fail("no strike on a ball was heard in three tries")
+
+    # The records window by the menu, from the keyboard: it pauses the game.
+    open_records()
+    hear(r"成绩记录.*游戏暂停了", "the records window and the pause it made")
+    # A chart's figures as its focus comes; pages turned by Ctrl+Tab.
+    tab_until(r"反应时间.*毫秒", "a chart of 概况 with its figures")
+    key("ctrl+Tab")
+    hear(r"进步", "the page turned by Ctrl+Tab")
+    key("Escape")
+    hear(r"zedera1vi", "the game window again")
+    # The player resumes and strikes no more: the game runs to its 60th
+    # tick, and the message that ends it is heard.
+    tab_until(r"暂停游戏", "the pause button")
+    key("KP_Divide")
+    hear(r"游戏继续", "the game resumed")
+    hear(r"您太棒了！您的时间到了 您的当前分数是 \d+", "the time-up message", 90)
+    # Its OK ends the run.
+    key("Return")
+    wait_for("the program to end", lambda: app() is None, 20)
+
+    # That game in the records of the next run: its row on entering the
+    # list, its page, its course's figures, its replay started, placed tick
+    # by tick, paused.
+    global next_run
+    next_run = subprocess.Popen([game_path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    hear(r"开始游戏", "the title window of the next run")
+    key("KP_Divide")
+    hear(r"开始游戏", "the game window's start button")
+    open_records()
+    hear(r"成绩记录", "the records window")
+    key("ctrl+Tab", "ctrl+Tab", "ctrl+Tab")
+    hear(r"最近二十局", "the list's page")
+    tab_until(r"第几局 9，日期 .*结局 时间到.*分数 \d", "the row the list is on: the game just played")
+    key("Return")
+    hear(r"这一局：\d", "the game's page")
+    tab_until(r"这一局的经过：\d+ 拍", "the course's chart with its figures")
+    tab_until(r"半速|四分之一", "the slowest speed")
+    key("space")
+    tab_until(r"播放重放", "the replay's play button", most=12)
+    key("space")
+    hear(r"重放开始", "the replay's start")
+    hear(r"第 [1-9]\d* 拍", "the replay's place as it plays")
+    key("space")
+    hear(r"重放暂停", "the replay's pause")
+    print("every step heard")
+
+
+next_run = None
+
+if __name__ == "__main__":
+    try:
+        main()
+    finally:
+        if next_run is not None:
+            next_run.terminate()
+            next_run.wait(10)
