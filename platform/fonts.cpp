@@ -4,6 +4,7 @@
 #include "fonts.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QStringList>
 
 namespace luokapo::platform {
@@ -49,6 +50,22 @@ QFont menuFont(const QFont& desktops)
         font.setFamilies({face});
         font.setStyleStrategy(QFont::NoFontMerging);
     }
+    return font;
+}
+
+QFont readingFont(qreal points)
+{
+    static const QStringList faces = [] {
+        QStringList f{QGuiApplication::font().family()};
+        for (const char* cjk : {"Noto Sans CJK SC", "Source Han Sans SC", "Noto Sans SC", "WenQuanYi Micro Hei",
+                                "WenQuanYi Zen Hei", "Droid Sans Fallback"})
+            f << QString::fromLatin1(cjk);
+        return f;
+    }();
+    QFont font = QGuiApplication::font();
+    font.setFamilies(faces);
+    font.setPointSizeF(points);
+    font.setBold(false);
     return font;
 }
 

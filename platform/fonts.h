@@ -18,4 +18,9 @@ QFont kaiFont(qreal points);
 // the first window can show.
 QFont menuFont(const QFont& desktops);
 
+// The face the records are read in, at `points`: the desktop's own
+// interface face, its Chinese from a sans-serif CJK face (Noto Sans CJK SC
+// first) rather than the brush of the game's labels.
+QFont readingFont(qreal points);
+
 } // namespace luokapo::platform

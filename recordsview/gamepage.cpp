@@ -28,7 +28,11 @@ using records::Event;
 
 namespace {
 
-constexpr QSize kPreferred(680, 660);
+constexpr QSize kPreferred(720, 700);
+
+// The replay's speeds, slowest first, and their names.
+constexpr std::pair<const char*, double> kSpeeds[] = {{"¼×", 0.25}, {"½×", 0.5}, {"1×", 1.0}, {"2×", 2.0}};
+const char* const kSpeedNames[] = {"四分之一速", "半速", "原速", "两倍速"};
 
 QPushButton* button(const QString& text, const QString& accessibleName, QWidget* parent)
 {
@@ -43,6 +47,10 @@ QPushButton* button(const QString& text, const QString& accessibleName, QWidget*
 QString figuresText(const records::GameRecord& game)
 {
     const records::Figures f = records::figures(game);
+    const records::Measures m = records::measuresOf(game);
+    const auto share = [](std::optional<double> r) {
+        return r ? QStringLiteral("%1%").arg(*r * 100, 0, 'f', 1) : QStringLiteral("—");
+    };
     QStringList lines;
     lines << (game.carried == 0 ? QStringLiteral("分数：%1").arg(game.score)
                                 : QStringLiteral("分数：%1（开始时带入 %2，这一局挣到 %3）")
@@ -50,11 +58,14 @@ QString figuresText(const records::GameRecord& game)
                                       .arg(game.carried)
                                       .arg(game.won()));
     if (f.ballsShown && f.ringsShown)
-        lines << QStringLiteral("蓝球：出现 %1 个，打中 %2 个；圆环：出现 %3 个，打到 %4 个")
+        lines << QStringLiteral("蓝球：出现 %1 个，打中 %2 个（命中率 %3）；圆环：出现 %4 个，打到 %5 个（误点率 %6）；分辨力 %7")
                      .arg(*f.ballsShown)
                      .arg(f.ballsHit)
+                     .arg(share(m.hitRate()))
                      .arg(*f.ringsShown)
-                     .arg(f.ringsStruck);
+                     .arg(f.ringsStruck)
+                     .arg(share(m.falseAlarmRate()))
+                     .arg(m.dPrime() ? QString::number(*m.dPrime(), 'f', 2) : QStringLiteral("—"));
     else
         lines << QStringLiteral("蓝球：打中 %1 个，漏掉 %2 个；打到圆环 %3 个").arg(f.ballsHit).arg(game.missed).arg(f.ringsStruck);
     if (f.times.empty()) {
@@ -63,15 +74,18 @@ QString figuresText(const records::GameRecord& game)
         QString times = QStringLiteral("反应：中位数 %1").arg(look::ms(f.medianMs));
         if (f.spread)
             times += QStringLiteral("，中间一半在 %1 到 %2 毫秒之间").arg(std::lround(f.spread->q1)).arg(std::lround(f.spread->q3));
-        times += QStringLiteral("；最快 %1，最慢 %2").arg(look::ms(double(*f.fastestMs)), look::ms(double(*f.slowestMs)));
+        times += QStringLiteral("；最快 %1，最慢 %2")
+                     .arg(look::ms(f.fastestMs ? std::optional<double>(*f.fastestMs) : std::nullopt),
+                          look::ms(double(*f.slowestMs)));
         if (static_cast<int>(f.times.size()) < f.ballsHit)
             times += QStringLiteral("（计了时的 %1 次）").arg(f.times.size());
         lines << times;
     }
-    lines << QStringLiteral("猜的：%1 次命中快过 %2 毫秒，比谁都来不及看清再决定，算作猜中；上面的数里也有它们。")
+    lines << QStringLiteral("猜的：%1 次快过 %2 毫秒（来不及看清，算作猜中，不算最快）；慢了：%3 次 %4 毫秒或更久")
                  .arg(f.guesses)
-                 .arg(records::kGuessMs);
-    lines << look::measures(records::measuresOf(game));
+                 .arg(records::kGuessMs)
+                 .arg(m.lapses)
+                 .arg(records::kLapseMs);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -134,7 +148,6 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     , figures_(look::wrappedLabel(nullptr, QStringLiteral("这一局的数字")))
     , scroll_(new QScrollArea(this))
     , timeline_(new GameTimeline)
-    , legend_(look::wrappedLabel(nullptr, QStringLiteral("图例")))
     , replayPart_(new QWidget)
     , board_(new ReplayBoard)
     , where_(look::wrappedLabel(nullptr, QStringLiteral("重放到哪里了")))
@@ -146,26 +159,24 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     look::dress(this);
 
     auto* header = look::wrappedLabel(this, QStringLiteral("哪一局"));
-    header->setFont(look::font(13));
+    header->setFont(look::font(12));
     look::say(header, QStringLiteral("%1 的一局 · %2").arg(dateText(game.began), endText(game.end)));
     look::noticeStyle(notice_);
     notice_->hide();
     look::say(figures_, figuresText(game));
     figures_->setToolTip(look::measuresTip());
-    look::say(legend_, QStringLiteral("● 打中的蓝球（橙色：快过 100 毫秒，是猜的），柱子越高反应越慢；○ 蓝色是漏掉的蓝球，"
-                                    "灰色是没碰的圆环；✕ 打到的圆环；黄线是节奏；浅色的竖条是暂停的时候。"));
 
     // The replay: the board, and beside it its controls.
     playButton_ = button(QStringLiteral("播放"), QStringLiteral("播放重放"), replayPart_);
+    backButton_ = button(QStringLiteral("退一拍"), QStringLiteral("重放退一拍"), replayPart_);
     stepButton_ = button(QStringLiteral("一拍"), QStringLiteral("重放一拍"), replayPart_);
     rewindButton_ = button(QStringLiteral("从头"), QStringLiteral("从头重放"), replayPart_);
-    // Three buttons, one checked (setSpeed keeps them so), each reached by
+    // Four buttons, one checked (setSpeed keeps them so), each reached by
     // Tab in turn: not a group, where Tab would stop on one of them only.
-    const std::pair<const char*, double> kSpeeds[] = {{"½×", 0.5}, {"1×", 1.0}, {"2×", 2.0}};
-    const char* kSpeedNames[] = {"半速", "原速", "两倍速"};
     auto* speedRow = new QHBoxLayout;
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < std::size(kSpeeds); ++i) {
         auto* b = button(QString::fromUtf8(kSpeeds[i].first), QString::fromUtf8(kSpeedNames[i]), replayPart_);
+        b->setToolTip(QStringLiteral("重放快慢：%1").arg(QString::fromUtf8(kSpeedNames[i])));
         b->setCheckable(true);
         b->setChecked(kSpeeds[i].second == 1.0);
         speedRow->addWidget(b);
@@ -175,6 +186,8 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     }
     connect(playButton_, &QPushButton::clicked, this, [this] { playing() ? pause() : play(); });
     connect(stepButton_, &QPushButton::clicked, this, &GamePage::stepTick);
+    connect(backButton_, &QPushButton::clicked, this, &GamePage::stepBack);
+    connect(timeline_, &GameTimeline::tickChosen, this, &GamePage::seekTick);
     connect(rewindButton_, &QPushButton::clicked, this, &GamePage::rewind);
     auto* controls = new QVBoxLayout;
     auto* replayTitle = new QLabel(QStringLiteral("重放：游戏的规则照这一局的抽签和点击再走一遍"), replayPart_);
@@ -184,6 +197,7 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     controls->addWidget(replayTitle);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(playButton_);
+    buttons->addWidget(backButton_);
     buttons->addWidget(stepButton_);
     buttons->addWidget(rewindButton_);
     controls->addLayout(buttons);
@@ -198,10 +212,8 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     auto* content = new QWidget;
     auto* c = new QVBoxLayout(content);
     c->addWidget(figures_);
-    c->addWidget(timeline_);
-    c->addWidget(legend_);
+    c->addWidget(timeline_, 1);
     c->addWidget(replayPart_);
-    c->addStretch(1);
     look::setUpScroll(scroll_, content, QStringLiteral("这一局"));
 
     auto* close = button(QStringLiteral("关闭"), QStringLiteral("关闭"), this);
@@ -215,7 +227,6 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &GamePage::advance);
     timeline_->hide();
-    legend_->hide();
     replayPart_->hide();
     setMinimumSize(320, 240);
     fitScreen();
@@ -267,7 +278,6 @@ void GamePage::present(std::optional<std::vector<Event>> events, bool damaged, i
         look::say(figures_, figuresText(game_)); // now with what was shown
         timeline_->setCourse(records::course(game_));
         timeline_->show();
-        legend_->show();
         replayPart_->show();
         rewind();
         // The whole course through the rules at once: where they part from
@@ -330,11 +340,31 @@ void GamePage::stepTick()
         Q_EMIT replayEnded();
 }
 
+void GamePage::stepBack()
+{
+    if (!playback_ || !playback_->replay().playable())
+        return;
+    playback_->stepBack();
+    schedule();
+    showReplay();
+}
+
+void GamePage::seekTick(int tick)
+{
+    if (!playback_ || !playback_->replay().playable())
+        return;
+    playback_->seekTick(tick);
+    schedule();
+    showReplay();
+    if (playback_->replay().atEnd())
+        Q_EMIT replayEnded();
+}
+
 void GamePage::setSpeed(double speed)
 {
     speed_ = speed;
     for (std::size_t i = 0; i < speeds_.size(); ++i)
-        speeds_[i]->setChecked((i == 0 && speed == 0.5) || (i == 1 && speed == 1.0) || (i == 2 && speed == 2.0));
+        speeds_[i]->setChecked(kSpeeds[i].second == speed);
     if (!playback_)
         return;
     playback_->setSpeed(speed);
@@ -378,7 +408,7 @@ void GamePage::showReplay()
     const bool running = playback_->playing();
     const int clock = playback_->clockMs();
     board_->show(played.game().board, played.pressed());
-    timeline_->setPlayhead(played.position() > 1 ? std::optional<int>(clock) : std::nullopt);
+    timeline_->setPlayhead(played.position() > 1 ? std::optional<int>(clock) : std::nullopt, playback_->tick());
     // The button's name turns with it; a screen reader is told the turn.
     playButton_->setText(running ? QStringLiteral("暂停") : QStringLiteral("播放"));
     if (const QString name = running ? QStringLiteral("暂停重放") : QStringLiteral("播放重放");
@@ -387,6 +417,7 @@ void GamePage::showReplay()
     const bool turned = running != toldPlaying_;
     toldPlaying_ = running;
     stepButton_->setEnabled(!played.atEnd());
+    backButton_->setEnabled(playback_->tick() > 0);
     const int ticks = played.game().state.shijian;
     QString where = QStringLiteral("第 %1 拍，这一局的第 %2 秒").arg(ticks).arg(clock / 1000.0, 0, 'f', 1);
     if (played.atEnd())

@@ -67,6 +67,9 @@ public:
     void play();
     void pause();
     void stepTick();
+    void stepBack();
+    // Stands at tick `tick` (1-based; 0 the beginning), paused.
+    void seekTick(int tick);
     void rewind();
     void setSpeed(double speed);
     bool playing() const { return playback_ && playback_->playing(); }
@@ -96,12 +99,12 @@ private:
     QLabel* figures_;
     QScrollArea* scroll_;
     GameTimeline* timeline_;
-    QLabel* legend_;
     QWidget* replayPart_;
     ReplayBoard* board_;
     QLabel* where_;
     QPushButton* playButton_;
     QPushButton* stepButton_;
+    QPushButton* backButton_;
     QPushButton* rewindButton_;
     std::vector<QPushButton*> speeds_;
     platform::Teller* teller_;

@@ -22,9 +22,7 @@ namespace luokapo::recordsview::look {
 
 QFont font(qreal points)
 {
-    QFont f = platform::kaiFont(points);
-    f.setBold(false);
-    return f;
+    return platform::readingFont(points);
 }
 
 QString ms(std::optional<double> value)
@@ -207,7 +205,7 @@ void tellOnFocus(QWidget* widget, const QString& words)
 
 void dress(QWidget* window)
 {
-    window->setFont(font(11));
+    window->setFont(font(10));
     window->setAutoFillBackground(true);
     QPalette pal = window->palette();
     pal.setColor(QPalette::Window, kCyan);
@@ -218,7 +216,7 @@ void dress(QWidget* window)
 void noticeStyle(QLabel* label)
 {
     label->setStyleSheet(QStringLiteral("color: #a00000; background: #fff6c0; padding: 4px"));
-    label->setFont(font(11)); // a widget with a style sheet takes no font from its parent
+    label->setFont(font(10)); // a widget with a style sheet takes no font from its parent
 }
 
 void setUpScroll(QScrollArea* area, QWidget* inside, const QString& accessibleName)

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 //
 // The look the records window shares with the game: the cyan of the board,
-// the deep blue-black of its holes, the yellow on blue of its labels, the
-// Kai face; and the axes every chart draws, with round, readable ticks.
+// the deep blue-black of its holes, the yellow on blue of its labels; set in
+// the desktop's reading face; and the axes every chart draws, with round,
+// readable ticks.
 #pragma once
 
 #include <QColor>
@@ -31,7 +32,8 @@ inline const QColor kBlue{0, 0, 255};
 inline const QColor kYellow{255, 255, 0};
 inline const QColor kSoftBlue{120, 160, 255}; // blue that reads on the deep panels
 
-// The Kai face at `points`, not bold.
+// The reading face at `points` (platform::readingFont): the records are
+// data to read, not the game's brushed labels.
 QFont font(qreal points);
 
 // "312 毫秒", or a dash for none.

@@ -74,6 +74,24 @@ void Playback::stepTick()
     }
 }
 
+int Playback::tick() const
+{
+    return replay_.game().state.shijian;
+}
+
+void Playback::seekTick(int tick)
+{
+    pause();
+    rewind();
+    while (this->tick() < tick && !replay_.atEnd())
+        stepTick();
+}
+
+void Playback::stepBack()
+{
+    seekTick(tick() - 1);
+}
+
 void Playback::rewind()
 {
     replay_ = Replay(events_);

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 //
 // The replay's clock: a kept game played again by the rules (Replay) at its
-// own pace, at half or twice that, or a tick at a time; a stretch in which
+// own pace, at a quarter, half or twice that, or a tick at a time, forth or
+// back; a stretch in which
 // the game's clock stood still is passed over at once. Plain code with no
 // timer of its own: whoever shows it asks how long to wait for the next
 // event, waits that long, and lets it come.
@@ -29,6 +30,13 @@ public:
     void play(); // from the start again when at the end
     void pause();
     void stepTick(); // pauses, then plays up to and including the next tick
+    // Pauses and stands at tick `tick` (0: the beginning), as far as the
+    // course goes: played again from the beginning, the rules remember
+    // nothing backwards.
+    void seekTick(int tick);
+    void stepBack(); // pauses at the tick before the one it stands at
+    // The tick it stands at: how many ticks have been played.
+    int tick() const;
     void rewind();
     void setSpeed(double speed);
 

@@ -82,7 +82,10 @@ Figures figures(const GameRecord& game)
     f.medianMs = median(f.times);
     f.spread = spread(f.times);
     if (!f.times.empty()) {
-        f.fastestMs = *std::min_element(f.times.begin(), f.times.end());
+        // A guess is no reaction: the fastest is the fastest hit not one.
+        for (const int t : f.times)
+            if (t >= kGuessMs && (!f.fastestMs || t < *f.fastestMs))
+                f.fastestMs = t;
         f.slowestMs = *std::max_element(f.times.begin(), f.times.end());
     }
     return f;

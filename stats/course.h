@@ -47,7 +47,7 @@ struct Figures {
     int guesses = 0;
     std::optional<double> medianMs;
     std::optional<Spread> spread;
-    std::optional<int> fastestMs;
+    std::optional<int> fastestMs; // of the hits not guesses
     std::optional<int> slowestMs;
 };
 

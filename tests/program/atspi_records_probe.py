@@ -269,7 +269,7 @@ def main():
     say("three ticks stepped: the position told 3 times, now %r" % where.description)
 
     # The page's controls, all reached by Tab in turn.
-    wanted = {"播放重放", "重放一拍", "从头重放", "半速", "原速", "两倍速", "关闭"}
+    wanted = {"播放重放", "重放退一拍", "重放一拍", "从头重放", "四分之一速", "半速", "原速", "两倍速", "关闭"}
     reached = []
     # Each Tab is followed by the focus event it makes.
     gained = []
@@ -278,7 +278,7 @@ def main():
         "object:state-changed:focused")
     pump()
     del gained[:]
-    for _ in range(16):
+    for _ in range(20):
         seen = len(gained)
         key("Tab")
         wait_for("Tab to move the focus on the page", lambda: len(gained) > seen)
@@ -288,7 +288,7 @@ def main():
     if not wanted <= set(reached):
         fail("Tab reaches %r on the page, not %r" % (reached, wanted))
     # In the order they stand: the replay's buttons, its speeds, then 关闭.
-    order = ["播放重放", "重放一拍", "从头重放", "半速", "原速", "两倍速", "关闭"]
+    order = ["播放重放", "重放退一拍", "重放一拍", "从头重放", "四分之一速", "半速", "原速", "两倍速", "关闭"]
     begin = reached.index("播放重放")
     if reached[begin:begin + len(order)] != order:
         fail("Tab goes %r on the page, not %r" % (reached, order))

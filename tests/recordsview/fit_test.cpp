@@ -213,6 +213,16 @@ TEST(RecordsFit, AGamesPageFitsTheScreen)
         QApplication::processEvents();
         const QRect frame(page.frameGeometry().topLeft(), page.size() + QSize(16, 48));
         EXPECT_TRUE(free.contains(frame)) << "frame " << show(frame) << " outside " << show(free);
+        // Where the screen is a laptop's 1366 x 768 or more (a 2x screen of
+        // 2560 x 1440 included), the figures, the course and the replay show
+        // whole at the page's own size: nothing to scroll.
+        if (!game.events.empty() && free.height() >= 720) {
+            auto* area = page.findChild<QScrollArea*>();
+            ASSERT_TRUE(area);
+            EXPECT_FALSE(area->verticalScrollBar()->isVisible())
+                << "the page scrolls: " << area->widget()->minimumSizeHint().height() << " px in "
+                << area->viewport()->height() << " at " << show(page.rect());
+        }
         for (const QSize size : {page.size(), page.minimumSize(), QSize(free.width() - 20, free.height() - 60)}) {
             SCOPED_TRACE("page " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
             page.resize(size);

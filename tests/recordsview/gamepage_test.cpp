@@ -121,11 +121,8 @@ TEST_F(GamePages, ARowOfTheRecentGamesOpensItsPageAndItsReplayEndsOnTheRecord)
     const QString words = shownText(page);
     EXPECT_TRUE(words.contains(QStringLiteral("分数：%1（开始时带入 300，这一局挣到 %2）").arg(g.score).arg(g.score - 300)))
         << words.toStdString();
-    EXPECT_TRUE(words.contains(QStringLiteral("蓝球：出现 %1 个，打中 %2 个；圆环：出现 %3 个，打到 %4 个")
-                                   .arg(*f.ballsShown)
-                                   .arg(f.ballsHit)
-                                   .arg(*f.ringsShown)
-                                   .arg(f.ringsStruck)))
+    EXPECT_TRUE(words.contains(QStringLiteral("蓝球：出现 %1 个，打中 %2 个（命中率 ").arg(*f.ballsShown).arg(f.ballsHit))
+                && words.contains(QStringLiteral("圆环：出现 %1 个，打到 %2 个（误点率 ").arg(*f.ringsShown).arg(f.ringsStruck)))
         << words.toStdString();
     EXPECT_TRUE(words.contains(QStringLiteral("猜的：%1 次").arg(f.guesses))) << words.toStdString();
     EXPECT_TRUE(page->findChild<GameTimeline*>()->isVisibleTo(page));
@@ -155,8 +152,8 @@ TEST_F(GamePages, ARowOfTheRecentGamesOpensItsPageAndItsReplayEndsOnTheRecord)
     int named = 0;
     for (QWidget* c : page->findChildren<QWidget*>()) {
         const bool ours = QByteArray(c->metaObject()->className()).startsWith("luokapo::");
-        if (!(ours || qobject_cast<QLabel*>(c) || qobject_cast<QPushButton*>(c)))
-            continue;
+        if (!(ours || qobject_cast<QLabel*>(c) || qobject_cast<QPushButton*>(c)) || qobject_cast<platform::Teller*>(c))
+            continue; // what tells of changes has words only as it tells them
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name).isEmpty())
             << c->metaObject()->className();
         ++named;
@@ -370,6 +367,52 @@ GameRecord shortGame()
     return g;
 }
 
+// Every tick has a slot of its own, as wide as every other, however fast
+// the last ones came; a click, the arrow keys, Home, End and 退一拍 move the
+// replay there, paused; a tick's values are in words.
+TEST(GamePage, TheCourseIsReadTickByTickAndChoosesWhereTheReplayStands)
+{
+    const GameRecord whole = records::madeUpGame(7);
+    GamePage page(whole, nullptr);
+    page.resize(720, 700);
+    page.show();
+    auto* timeline = page.findChild<GameTimeline*>();
+    ASSERT_TRUE(timeline && timeline->isVisible());
+    const int ticks = whole.ticks;
+    ASSERT_GE(ticks, 50);
+    const double slot = timeline->slotCentre(1) - timeline->slotCentre(0);
+    EXPECT_GE(slot, 8.0) << "a tick's marks need a slot of their own";
+    for (int i = 0; i < ticks; ++i) {
+        EXPECT_NEAR(timeline->slotCentre(i + 1) - timeline->slotCentre(i), slot, 1e-6);
+        EXPECT_EQ(timeline->tickAt(timeline->slotCentre(i)), i);
+    }
+    EXPECT_EQ(timeline->tickAt(timeline->slotCentre(ticks - 1) + slot), std::nullopt) << "the axis ends with the game";
+    EXPECT_TRUE(timeline->tickWords(ticks - 1).startsWith(QStringLiteral("第 %1 拍（第 ").arg(ticks)));
+
+    const auto standsAt = [&page] { return page.replaying()->game().state.shijian; };
+    QTest::mouseClick(timeline, Qt::LeftButton, {}, QPoint(int(timeline->slotCentre(ticks - 10)), timeline->height() / 2));
+    EXPECT_EQ(standsAt(), ticks - 9);
+    EXPECT_FALSE(page.playing());
+    QTest::keyClick(timeline, Qt::Key_Left);
+    EXPECT_EQ(standsAt(), ticks - 10);
+    QTest::keyClick(timeline, Qt::Key_End);
+    EXPECT_EQ(standsAt(), ticks);
+    QTest::keyClick(timeline, Qt::Key_Home);
+    EXPECT_EQ(standsAt(), 1);
+    auto* back = page.findChild<QPushButton*>(QString(), Qt::FindChildrenRecursively);
+    for (QPushButton* b : page.findChildren<QPushButton*>())
+        if (b->accessibleName() == QStringLiteral("重放退一拍"))
+            back = b;
+    ASSERT_EQ(back->accessibleName(), QStringLiteral("重放退一拍"));
+    back->click();
+    EXPECT_EQ(standsAt(), 0);
+    EXPECT_FALSE(back->isEnabled()) << "nothing before the beginning";
+    // The slowest speed waits four times the game's own time.
+    page.setSpeed(0.25);
+    page.play();
+    EXPECT_EQ(page.scheduledMs(), std::lround(whole.events[1].atMs / 0.25));
+}
+
 TEST(GamePage, PlaysAtItsPaceAndStopsWhenPaused)
 {
     const GameRecord g = shortGame();
@@ -424,7 +467,9 @@ TEST(GamePage, TheTimelineDrawsEachFateInItsColour)
     hits.setCourse(c);
     const int blue = pixelsNear(hits, look::kSoftBlue);
     EXPECT_GT(blue, 400) << "eight bars of 300 ms";
-    EXPECT_EQ(pixelsNear(hits, kGuessColour), 0);
+    const int key = pixelsNear(hits, kGuessColour); // the key's mark for a guess, alone
+    EXPECT_GT(key, 0);
+    EXPECT_LT(key, 120);
     EXPECT_GT(pixelsNear(hits, look::kYellow), 100) << "the pace";
 
     c.ticks[3].reactionMs = 80; // a guess
@@ -432,7 +477,7 @@ TEST(GamePage, TheTimelineDrawsEachFateInItsColour)
     c.stopped = {{6200, 8800}};
     GameTimeline marked;
     marked.setCourse(c);
-    EXPECT_GT(pixelsNear(marked, kGuessColour), 30) << "the guess's bar and its mark";
+    EXPECT_GT(pixelsNear(marked, kGuessColour), key + 30) << "the guess's bar and its mark";
     EXPECT_GT(pixelsNear(marked, fateColour(F::Struck)), 10) << "the ring struck";
     EXPECT_LT(pixelsNear(marked, look::kSoftBlue), blue) << "fewer blue bars";
     EXPECT_NE(marked.accessibleDescription().indexOf(QStringLiteral("打到圆环 1 次")), -1)

@@ -242,6 +242,27 @@ TEST(Replay, ThePlaybackWaitsTheGamesOwnTimeOverItsSpeed)
     p.play();
     EXPECT_EQ(p.replay().position(), 1u);
     EXPECT_EQ(p.wait(), 2000);
+
+    // Back a tick, and to any tick: paused there, the board and the clock as
+    // a play forward left them (past the stop, the clock running again).
+    p.seekTick(2);
+    EXPECT_FALSE(p.playing());
+    EXPECT_EQ(p.tick(), 2);
+    EXPECT_EQ(p.clockMs(), 11500);
+    EXPECT_EQ(p.replay().game().state.fen, 100);
+    p.play();
+    EXPECT_EQ(p.wait(), 100) << "the clock runs on from the tick, not stood still";
+    p.stepBack();
+    EXPECT_EQ(p.tick(), 1);
+    EXPECT_EQ(p.clockMs(), 2000);
+    EXPECT_EQ(p.replay().game().state.fen, 0) << "the strike after the tick is not played yet";
+    p.stepBack();
+    EXPECT_EQ(p.tick(), 0);
+    EXPECT_EQ(p.replay().position(), 1u);
+    p.stepBack(); // nothing before the beginning
+    EXPECT_EQ(p.tick(), 0);
+    p.seekTick(99); // past the course: its end
+    EXPECT_TRUE(p.replay().atEnd());
 }
 
 TEST(Replay, DrawsAreWrittenAsPlainDecimalsThatReadBackExactly)

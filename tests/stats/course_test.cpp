@@ -56,7 +56,7 @@ TEST(Course, EachTicksFateTheStillStretchesAndTheFigures)
     EXPECT_EQ(f.ringsStruck, 1);
     EXPECT_EQ(f.ringsShown, 2);
     EXPECT_EQ(f.guesses, 1);
-    EXPECT_EQ(f.fastestMs, 80);
+    EXPECT_EQ(f.fastestMs, 250) << "the 80 ms guess is no reaction";
     EXPECT_EQ(f.slowestMs, 312);
     EXPECT_EQ(f.medianMs, 250.0);
 

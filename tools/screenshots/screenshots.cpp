@@ -153,7 +153,7 @@ int main(int argc, char** argv)
     }
     ok &= page && page->loaded() && page->replaying();
     if (ok) {
-        page->resize(680, 660);
+        page->resize(720, 700);
         for (int tick = 0; tick < 20; ++tick)
             page->stepTick();
         QApplication::processEvents();
