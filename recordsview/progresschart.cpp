@@ -3,6 +3,7 @@
 
 #include "progresschart.h"
 
+#include <QDateTime>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -45,19 +46,81 @@ const std::vector<ProgressChart::Point>& ProgressChart::points() const
 void ProgressChart::setGames(std::shared_ptr<const records::Digest> games)
 {
     games_ = std::move(games);
+    chooseRange();
+}
+
+void ProgressChart::setRange(Range range)
+{
+    range_ = range;
+    chooseRange();
+}
+
+void ProgressChart::chooseRange()
+{
+    const std::vector<Point>& all = points();
+    to_ = all.size();
+    from_ = 0;
+    switch (range_) {
+    case Range::All:
+        break;
+    case Range::Last50:
+        from_ = to_ - std::min<std::size_t>(to_, 50);
+        break;
+    case Range::Last500:
+        from_ = to_ - std::min<std::size_t>(to_, 500);
+        break;
+    case Range::LastYear:
+        // From the last game back to the first begun within a year of it.
+        if (!all.empty()) {
+            const std::int64_t since = static_cast<std::int64_t>(all.back().began) - 365LL * 86400;
+            from_ = to_ - 1;
+            while (from_ > 0 && static_cast<std::int64_t>(all[from_ - 1].began) >= since)
+                --from_;
+        }
+        break;
+    }
+    columns_.reset();
+    describe();
+    update();
+}
+
+void ProgressChart::showGames(std::size_t first, std::size_t last)
+{
+    from_ = std::min(first, points().size());
+    to_ = std::clamp(last, from_, points().size());
+    columns_.reset();
+    describe();
+    update();
+}
+
+const records::Progress& ProgressChart::columns() const
+{
+    if (!columns_) {
+        // Days as the player's clock has them.
+        const int offset = QDateTime::currentDateTime().offsetFromUtc();
+        columns_ = records::progress(points(), from_, to_, offset);
+    }
+    return *columns_;
+}
+
+void ProgressChart::describe()
+{
     const std::vector<Point>& points_ = points();
     if (points_.empty()) {
         look::tellOnFocus(this, QStringLiteral("还没有成绩记录"));
-    } else {
-        const Point& last = points_.back();
-        look::tellOnFocus(this, QStringLiteral("共 %1 局；最近一局分数 %2，反应中位数 %3；最近 %4 局的滚动中位数 %5")
-                                     .arg(look::count(static_cast<long long>(points_.size())))
-                                     .arg(last.score)
-                                     .arg(look::ms(known(last.medianMs)))
-                                     .arg(records::kRunningGames)
-                                     .arg(look::ms(known(last.runningMs))));
+        return;
     }
-    update();
+    const Point& last = points_.back();
+    QString words = QStringLiteral("共 %1 局；最近一局分数 %2，反应中位数 %3；最近 %4 局的滚动中位数 %5")
+                        .arg(look::count(static_cast<long long>(points_.size())))
+                        .arg(last.score)
+                        .arg(look::ms(known(last.medianMs)))
+                        .arg(records::kRunningGames)
+                        .arg(look::ms(known(last.runningMs)));
+    if (from_ > 0 || to_ < points_.size())
+        words += QStringLiteral("；画的是第 %1 到 %2 局").arg(look::count(static_cast<long long>(from_ + 1)),
+                                                          look::count(static_cast<long long>(to_)));
+    look::tellOnFocus(this, words);
 }
 
 std::optional<double> known(float ms)
@@ -79,34 +142,65 @@ look::Scale scoreScale(int low, int high)
     return s;
 }
 
-look::Scale gamesScale(std::size_t games)
+look::Scale gamesScale(std::size_t games, std::size_t from)
 {
-    const auto n = static_cast<double>(games);
-    return games < 10 ? look::scale(0, n + 1, static_cast<int>(games) + 2) : look::scale(1, n, 8);
+    const auto n = static_cast<double>(games), f = static_cast<double>(from);
+    return games < 10 ? look::scale(f, f + n + 1, static_cast<int>(games) + 2) : look::scale(f + 1, f + n, 8);
+}
+
+double ProgressChart::xOfColumn(std::size_t k) const
+{
+    const records::Progress& p = columns();
+    if (p.by == records::GroupedBy::Game)
+        return xs_.map(static_cast<double>(p.columns[k].first + 1), left_, right_);
+    return left_ + (static_cast<double>(k) + 0.5) * (right_ - left_) / static_cast<double>(p.columns.size());
 }
 
 std::optional<double> ProgressChart::columnOf(std::size_t index) const
 {
-    if (index >= points().size() || right_ <= left_)
+    if (index < from_ || index >= to_ || right_ <= left_)
         return std::nullopt;
-    return xs_.map(static_cast<double>(index + 1), left_, right_);
+    const records::Progress& p = columns();
+    for (std::size_t k = 0; k < p.columns.size(); ++k)
+        if (index >= p.columns[k].first && index < p.columns[k].last)
+            return xOfColumn(k);
+    return std::nullopt;
+}
+
+std::optional<std::size_t> ProgressChart::columnAt(double x) const
+{
+    const records::Progress& p = columns();
+    if (p.columns.empty())
+        return std::nullopt;
+    // The nearest column, within a few pixels of it (half a slot where the
+    // slots are wider).
+    std::size_t best = 0;
+    double nearest = 1e18;
+    for (std::size_t k = 0; k < p.columns.size(); ++k)
+        if (const double d = std::abs(xOfColumn(k) - x); d < nearest)
+            nearest = d, best = k;
+    const double slot = p.columns.size() > 1 ? std::abs(xOfColumn(1) - xOfColumn(0)) : 16;
+    return nearest <= std::max(8.0, slot / 2) ? std::optional<std::size_t>(best) : std::nullopt;
 }
 
 void ProgressChart::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (points().empty() || event->button() != Qt::LeftButton || right_ <= left_)
+    if (from_ >= to_ || event->button() != Qt::LeftButton || right_ <= left_)
         return;
     const QPointF at = event->position();
     if (at.y() < top_ || at.y() > bottom_ || at.x() < left_ - 6 || at.x() > right_ + 6)
         return;
-    // The game whose column is nearest, within a few pixels of its dot.
-    const double game = xs_.lo + (at.x() - left_) / (right_ - left_) * (xs_.hi - xs_.lo);
-    const auto i = static_cast<long long>(std::llround(game)) - 1;
-    if (i < 0 || i >= static_cast<long long>(points().size()))
+    const auto k = columnAt(at.x());
+    if (!k)
         return;
-    if (std::abs(*columnOf(static_cast<std::size_t>(i)) - at.x()) > 8)
+    const records::Column c = columns().columns[*k];
+    if (c.single()) {
+        Q_EMIT gameChosen(c.first);
         return;
-    Q_EMIT gameChosen(static_cast<std::size_t>(i));
+    }
+    // A group opens out: its games, one by one or in finer groups.
+    showGames(c.first, c.last);
+    Q_EMIT groupOpened(c.first, c.last);
 }
 
 void ProgressChart::paintEvent(QPaintEvent*)
@@ -114,10 +208,13 @@ void ProgressChart::paintEvent(QPaintEvent*)
     QPainter p(this);
     const QRectF frame = look::beginChart(p, rect());
     const QFontMetricsF fm(p.font());
-    if (points().empty()) {
+    if (from_ >= to_) {
         look::emptyText(p, frame, QStringLiteral("还没有成绩记录：每玩一局，这里就多一个点，看得出是不是越来越快。"));
         return;
     }
+    const records::Progress& made = columns();
+    const std::vector<records::Column>& cols = made.columns;
+    const bool grouped = made.by != records::GroupedBy::Game;
     // Two panels on one games axis: the times above, the scores below, each
     // with its own axis on the left, so that no time lines up with a score.
     const double side = 20 + fm.horizontalAdvance(QStringLiteral("00000"));
@@ -130,85 +227,80 @@ void ProgressChart::paintEvent(QPaintEvent*)
 
     double fastest = 1e9, slowest = 0;
     int low = 0, high = 0;
-    for (const Point& g : points()) {
-        for (const auto& v : {known(g.medianMs), known(g.runningMs)})
+    for (const records::Column& c : cols) {
+        for (const auto& v : {c.q1Ms, c.q3Ms, c.medianMs})
             if (v) {
                 fastest = std::min(fastest, *v);
                 slowest = std::max(slowest, *v);
             }
-        low = std::min(low, g.score);
-        high = std::max(high, g.score);
+        if (c.single())
+            if (const auto r = known(points()[c.first].runningMs)) {
+                fastest = std::min(fastest, *r);
+                slowest = std::max(slowest, *r);
+            }
+        low = std::min(low, c.score);
+        high = std::max(high, c.score);
     }
     if (slowest == 0)
         fastest = 0, slowest = 100;
-    const look::Scale xs = gamesScale(points().size());
-    // The times from a round value below the fastest: a change of 20 ms
-    // shows as a change, not as a ripple on a tall bar from zero.
-    const look::Scale ms = look::scale(std::max(0.0, fastest - 20), std::max(fastest + 50, slowest + 10), 5);
-    const look::Scale score = scoreScale(low, high);
-    const auto xOf = [&](std::size_t i) { return xs.map(static_cast<double>(i + 1), left, right); };
-    xs_ = xs;
+    xs_ = gamesScale(to_ - from_, from_);
     left_ = left;
     right_ = right;
     top_ = top;
     bottom_ = bottom;
+    // The times from a round value below the fastest: a change of 20 ms
+    // shows as a change, not as a ripple on a tall bar from zero.
+    const look::Scale ms = look::scale(std::max(0.0, fastest - 20), std::max(fastest + 50, slowest + 10), 5);
+    const look::Scale score = scoreScale(low, high);
     const auto yOfScore = [&](double v) { return score.map(std::max(v, score.lo), scores.bottom(), scores.top()); };
+    const auto yOfMs = [&](double v) { return ms.map(v, times.bottom(), times.top()); };
+    const double across = cols.size() > 1 ? std::abs(xOfColumn(1) - xOfColumn(0)) : 24;
+    const double w = std::clamp(across * 0.6, 1.0, 24.0);
 
-    // Scores: a bar from zero for each game; far more games than pixels
-    // across, the games of one column of pixels as the span they cover.
+    // Scores: a bar from zero for each column (a group's median score);
+    // more columns than pixels across, those of one pixel as one span.
     const double zero = yOfScore(0);
-    const double across = points().size() > 1 ? xOf(1) - xOf(0) : 24;
     p.setPen(Qt::NoPen);
     p.setBrush(kScoreColour);
-    const auto columnOf = [&](std::size_t i) { return static_cast<int>(std::floor(xOf(i))); };
-    for (std::size_t i = 0; i < points().size();) {
-        const int column = columnOf(i);
-        int least = std::min(points()[i].score, 0), most = std::max(points()[i].score, 0);
-        const double x = xOf(i);
-        for (; i < points().size() && columnOf(i) == column; ++i) {
-            least = std::min(least, points()[i].score);
-            most = std::max(most, points()[i].score);
+    for (std::size_t k = 0; k < cols.size();) {
+        const int column = static_cast<int>(std::floor(xOfColumn(k)));
+        int least = std::min(cols[k].score, 0), most = std::max(cols[k].score, 0);
+        const double x = xOfColumn(k);
+        for (; k < cols.size() && static_cast<int>(std::floor(xOfColumn(k))) == column; ++k) {
+            least = std::min(least, cols[k].score);
+            most = std::max(most, cols[k].score);
         }
-        const double w = std::clamp(across * 0.6, 1.0, 24.0);
         const double y0 = yOfScore(most), y1 = yOfScore(least);
         p.drawRect(QRectF(x - w / 2, y0, w, std::max(1.0, y1 - y0)));
     }
     p.setPen(QPen(look::kPale, 1));
     p.drawLine(QPointF(left, zero), QPointF(right, zero));
 
-    // Times: every game's median a dot, the running median a line over them.
+    // Times: a group its middle half as a bar, its median a mark across;
+    // a game its median a dot; the running median a line over the games.
     QPolygonF dots, running;
-    // Far more games than pixels: the games that fall on the same half
-    // pixel are one dot.
-    int dotColumn = INT_MIN;
-    std::vector<bool> dotRows(static_cast<std::size_t>(std::max(1.0, std::ceil(2 * times.height()) + 2)));
-    for (std::size_t i = 0; i < points().size(); ++i) {
-        if (const auto m = known(points()[i].medianMs)) {
-            const QPointF at(xOf(i), ms.map(*m, times.bottom(), times.top()));
-            const int column = static_cast<int>(std::floor(2 * at.x()));
-            if (column != dotColumn) {
-                dotColumn = column;
-                std::fill(dotRows.begin(), dotRows.end(), false);
+    for (std::size_t k = 0; k < cols.size(); ++k) {
+        const records::Column& c = cols[k];
+        const double x = xOfColumn(k);
+        if (!c.single()) {
+            if (c.q1Ms && c.q3Ms) {
+                const double y0 = yOfMs(*c.q3Ms), y1 = yOfMs(*c.q1Ms);
+                p.fillRect(QRectF(x - w / 2, y0, w, std::max(1.5, y1 - y0)), kGameColour);
+                p.fillRect(QRectF(x - w / 2 - 1, yOfMs(*c.medianMs) - 1, w + 2, 2), kRunningColour);
             }
-            const auto row = static_cast<std::size_t>(std::clamp(2 * (at.y() - times.top()), 0.0,
-                                                                 static_cast<double>(dotRows.size() - 1)));
-            if (!dotRows[row] || points().size() <= 200) {
-                dotRows[row] = true;
-                dots << at;
-            }
+            continue;
         }
-        // Thousands of points in a line of a few hundred pixels: the last
-        // of each column of pixels stands for it.
-        if (const auto r = known(points()[i].runningMs)) {
-            const QPointF at(xOf(i), ms.map(*r, times.bottom(), times.top()));
+        if (c.medianMs)
+            dots << QPointF(x, yOfMs(*c.medianMs));
+        if (const auto r = known(points()[c.first].runningMs)) {
+            const QPointF at(x, yOfMs(*r));
             if (!running.isEmpty() && std::floor(at.x()) == std::floor(running.back().x()))
                 running.back() = at;
             else
                 running << at;
         }
     }
-    // Thousands of dots are drawn as plain squares: as quick as pixels.
-    const bool many = points().size() > 200;
+    const bool many = dots.size() > 200;
     p.setRenderHint(QPainter::Antialiasing, !many);
     p.setPen(QPen(kGameColour, many ? 2.0 : 6.0, Qt::SolidLine, many ? Qt::SquareCap : Qt::RoundCap));
     p.drawPoints(dots);
@@ -216,18 +308,67 @@ void ProgressChart::paintEvent(QPaintEvent*)
     p.setPen(QPen(kRunningColour, 2));
     p.drawPolyline(running);
 
-    look::axis(p, scores, Qt::BottomEdge, xs, look::kPale, QStringLiteral("第几局（按先后）"));
+    if (!grouped) {
+        look::axis(p, scores, Qt::BottomEdge, xs_, look::kPale, QStringLiteral("第几局（按先后）"));
+    } else {
+        // The groups' dates (or first games) under them, as many as fit; the
+        // latest games apart, marked as such.
+        p.setPen(QPen(look::kPale, 1));
+        p.drawLine(QPointF(left, scores.bottom()), QPointF(right, scores.bottom()));
+        const auto label = [&](const records::Column& c) {
+            const QDateTime at = QDateTime::fromSecsSinceEpoch(c.began);
+            switch (made.by) {
+            case records::GroupedBy::Month:
+                return at.toString(QStringLiteral("yyyy-MM"));
+            case records::GroupedBy::Week:
+            case records::GroupedBy::Day:
+                return at.toString(QStringLiteral("yy-MM-dd"));
+            default:
+                return QStringLiteral("第%1局").arg(c.first + 1);
+            }
+        };
+        double free = left - 1e9;
+        std::size_t firstSingle = cols.size();
+        while (firstSingle > 0 && cols[firstSingle - 1].single())
+            --firstSingle;
+        for (std::size_t k = 0; k < firstSingle; ++k) {
+            const QString text = label(cols[k]);
+            const double x = xOfColumn(k), tw = fm.horizontalAdvance(text);
+            if (x - tw / 2 < free || x + tw / 2 > right)
+                continue;
+            p.drawLine(QPointF(x, scores.bottom()), QPointF(x, scores.bottom() + 4));
+            p.drawText(QPointF(x - tw / 2, scores.bottom() + 5 + fm.ascent()), text);
+            free = x + tw / 2 + 12;
+        }
+        if (firstSingle < cols.size()) {
+            const double x0 = xOfColumn(firstSingle) - across / 2;
+            p.drawLine(QPointF(x0, times.top()), QPointF(x0, scores.bottom() + 4));
+            const QString latest = QStringLiteral("最近 %1 局").arg(cols.size() - firstSingle);
+            p.drawText(QPointF(std::min(x0 + 4, right - fm.horizontalAdvance(latest)), scores.bottom() + 5 + fm.ascent()),
+                       latest);
+        }
+        const QString unit = made.by == records::GroupedBy::Month  ? QStringLiteral("每月")
+                             : made.by == records::GroupedBy::Week ? QStringLiteral("每周")
+                             : made.by == records::GroupedBy::Day  ? QStringLiteral("每天")
+                                                                   : QStringLiteral("每一百局");
+        const QString title = QStringLiteral("第 %1 到 %2 局，%3一组（点一组看它的每一局）")
+                                  .arg(look::count(static_cast<long long>(from_ + 1)),
+                                       look::count(static_cast<long long>(to_)), unit);
+        p.drawText(QPointF(scores.center().x() - fm.horizontalAdvance(title) / 2, scores.bottom() + 6 + fm.height() + fm.ascent()),
+                   title);
+    }
     look::axis(p, times, Qt::LeftEdge, ms, kGameColour, QStringLiteral("反应中位数（毫秒）"));
     look::axis(p, scores, Qt::LeftEdge, score, kScoreColour, QStringLiteral("分数"));
-    if (points().size() < 3) {
+    if (to_ - from_ < 3) {
         p.setPen(look::kPale);
         p.drawText(times.adjusted(8, 4, -8, 0), Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap,
                    QStringLiteral("再玩几局，这里就看得出是不是越来越快。"));
     }
 
     // Legend, along the top.
-    const QString texts[] = {QStringLiteral("每局中位数"), QStringLiteral("最近 %1 局的滚动中位数").arg(records::kRunningGames),
-                             QStringLiteral("分数")};
+    QStringList texts{grouped ? QStringLiteral("每局中位数；一组：中间一半的局和中位数") : QStringLiteral("每局中位数"),
+                      QStringLiteral("最近 %1 局的滚动中位数").arg(records::kRunningGames),
+                      grouped ? QStringLiteral("分数（一组：中位数）") : QStringLiteral("分数")};
     const QColor colours[] = {kGameColour, kRunningColour, kScoreColour};
     double x = left;
     for (int i = 0; i < 3; ++i) {

@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QSpinBox>
+#include <QComboBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -135,6 +136,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     , measures_(look::wrappedLabel(nullptr, QStringLiteral("反应测验")))
     , timing_(look::wrappedLabel(nullptr, QStringLiteral("反应时间是怎么计的")))
     , progress_(new ProgressChart)
+    , range_(new QComboBox)
     , gameNumber_(new QSpinBox)
     , board_(new BoardHeat)
     , recent_(new GameTable(GameTable::Kind::Recent))
@@ -201,6 +203,31 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     openNumbered->setAutoDefault(false);
     connect(openNumbered, &QPushButton::clicked, this,
             [this] { openGame(static_cast<std::size_t>(gameNumber_->value() - 1)); });
+    // Which games the chart draws: all, the last 50 or 500, the last year;
+    // a group opened out is one more choice, until another is made.
+    auto* rangeLabel = new QLabel(QStringLiteral("画哪些局："));
+    rangeLabel->setFont(look::font(10));
+    range_->setFont(look::font(10));
+    range_->setAccessibleName(QStringLiteral("进步图画哪些局"));
+    for (const QString& r : {QStringLiteral("全部"), QStringLiteral("最近 50 局"), QStringLiteral("最近 500 局"), QStringLiteral("最近一年")})
+        range_->addItem(r);
+    rangeLabel->setBuddy(range_);
+    connect(range_, &QComboBox::activated, this, [this](int index) {
+        if (index >= 4)
+            return; // the group opened out, as it is
+        while (range_->count() > 4)
+            range_->removeItem(4);
+        progress_->setRange(static_cast<ProgressChart::Range>(index));
+    });
+    connect(progress_, &ProgressChart::groupOpened, this, [this](std::size_t first, std::size_t last) {
+        while (range_->count() > 4)
+            range_->removeItem(4);
+        range_->addItem(QStringLiteral("第 %1 到 %2 局").arg(look::count(static_cast<long long>(first + 1)),
+                                                          look::count(static_cast<long long>(last))));
+        range_->setCurrentIndex(4);
+    });
+    pick->addWidget(rangeLabel);
+    pick->addWidget(range_);
     pick->addStretch(1);
     pick->addWidget(pickLabel);
     pick->addWidget(gameNumber_);

@@ -18,6 +18,7 @@
 #include "recording/recorder.h"
 #include "recordsview/gamepage.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -78,6 +79,7 @@ private:
     QLabel* measures_;
     QLabel* timing_;
     ProgressChart* progress_;
+    QComboBox* range_;
     QSpinBox* gameNumber_;
     QPushButton* openNumbered_;
     BoardHeat* board_;

@@ -4,6 +4,7 @@
 #include "digest.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 namespace luokapo::records {
@@ -142,7 +143,8 @@ void Digest::add(GameRecord game)
     const std::optional<double> m = median(std::move(times));
     const std::optional<double> running = running_.next(m);
     const float none = std::nanf("");
-    points_.push_back({m ? static_cast<float>(*m) : none, running ? static_cast<float>(*running) : none, game.score});
+    points_.push_back({m ? static_cast<float>(*m) : none, running ? static_cast<float>(*running) : none, game.score,
+                       static_cast<std::uint32_t>(std::clamp<std::int64_t>(game.began, 0, UINT32_MAX))});
     ids_.push_back(game.id.value);
 
     const NewBest best = bests_.next(game, timed, m);

@@ -65,11 +65,13 @@ public:
     std::array<CellTimes, 9> cellTimes() const;
 
     // A game's point on the progress chart: its median reaction time and the
-    // running median (NaN for none), and its score; each exact as a float.
+    // running median (NaN for none), its score, and when it began (seconds
+    // since 1970, UTC, held to what 32 bits hold); each exact as a float.
     struct Point {
         float medianMs;
         float runningMs;
         int score;
+        std::uint32_t began = 0;
     };
     const std::vector<Point>& points() const { return points_; }
     // The file's number for game `index` (0 for a game not from a file).

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -116,9 +118,36 @@ TEST(RecordsViews, TheProgressChartFollowsTheGamesInOrder)
     games.clear();
     for (int i = 0; i < 10000; ++i)
         games.push_back(played(End::TimeUp, 100 * (i % 40), {250 + i % 97, 260 + i % 89, 270}));
+    chart.resize(640, 320);
     chart.setGames(records::digestOf(games));
     EXPECT_GT(pixelsNear(chart, look::kCyan), 2000) << "the games' medians";
     EXPECT_GE(gamesScale(10000).hi, 10000);
+    // All played at once: grouped by hundreds, the latest 20 alone. A group
+    // clicked opens out into its games, and a game of it opens the game.
+    ASSERT_EQ(chart.columns().by, records::GroupedBy::Hundred);
+    EXPECT_EQ(chart.columns().columns.size(), 100u + 20u);
+    QSignalSpy opened(&chart, &ProgressChart::groupOpened), chosen(&chart, &ProgressChart::gameChosen);
+    const auto click = [&chart](std::size_t game) {
+        const std::optional<double> x = chart.columnOf(game);
+        ASSERT_TRUE(x) << game;
+        QTest::mouseClick(&chart, Qt::LeftButton, {}, QPoint(static_cast<int>(std::lround(*x)), chart.height() / 3));
+        chart.grab(); // drawn as it now stands
+    };
+    click(150);
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(chart.shown(), (std::pair<std::size_t, std::size_t>(100, 200)));
+    EXPECT_EQ(chart.columns().by, records::GroupedBy::Game);
+    click(123);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).value<std::size_t>(), 123u);
+    // The last of them, alone already, opens at once.
+    chart.setRange(ProgressChart::Range::All);
+    chart.grab();
+    click(9999);
+    ASSERT_EQ(chosen.count(), 2);
+    EXPECT_EQ(chosen.at(1).at(0).value<std::size_t>(), 9999u);
+    chart.setRange(ProgressChart::Range::Last50);
+    EXPECT_EQ(chart.shown(), (std::pair<std::size_t, std::size_t>(9950, 10000)));
 
     // A game over's score takes at most a fifth of the score axis.
     const look::Scale score = scoreScale(-2000, 3900);
