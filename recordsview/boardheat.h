@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 //
 // The board as the game shows it, three by three, each cell coloured by the
-// median reaction time of the hits struck on it: yellow where the player is
-// quickest, blue where slowest.
+// median reaction time of the hits struck on it on a scale in milliseconds
+// (its key under the board): yellow quick, blue slow; a cell with few hits
+// is drawn pale in a dashed frame.
 #pragma once
 
 #include <QWidget>
@@ -31,12 +32,21 @@ private:
     std::array<records::CellTimes, 9> cells_{};
 };
 
-// Cells whose medians differ by less than this do not span the whole ramp.
-inline constexpr double kFullRampMs = 100;
+// The colours' scale in milliseconds, shown in the key under the board:
+// from a round 50 ms at or below the fastest cell to one at or above the
+// slowest, and never less than `kLeastSpanMs`, so that a small spread looks
+// small.
+inline constexpr double kLeastSpanMs = 300;
+struct HeatScale {
+    double lo = 0, hi = kLeastSpanMs;
+};
+HeatScale heatScale(double fastest, double slowest);
 
-// The colour of a cell whose median is `at` between `fastest` and `slowest`:
-// yellow for the fastest, through cyan to blue at `kFullRampMs` or the
-// slowest, whichever is further, so that a small spread looks small.
-QColor heatColour(double at, double fastest, double slowest);
+// The colour of a median of `at` ms on `scale`: yellow at its low end,
+// through cyan to blue at its high end.
+QColor heatColour(double at, HeatScale scale);
+
+// A cell with fewer hits than this is told apart: its time says little yet.
+inline constexpr long long kFewHits = 10;
 
 } // namespace luokapo::recordsview

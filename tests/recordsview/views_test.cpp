@@ -159,26 +159,44 @@ TEST(RecordsViews, TheProgressChartFollowsTheGamesInOrder)
 
 TEST(RecordsViews, TheBoardShowsEachCellsTime)
 {
-    EXPECT_EQ(heatColour(200, 200, 400), look::kYellow);
-    EXPECT_EQ(heatColour(400, 200, 400), look::kBlue);
-    EXPECT_EQ(heatColour(300, 200, 400), look::kCyan);
-    EXPECT_EQ(heatColour(300, 300, 300), look::kYellow); // one cell only: the quickest
+    // The scale in round milliseconds around the cells, 300 ms at least.
+    struct Case {
+        double fastest, slowest, lo, hi;
+    };
+    for (const Case& c : {Case{200, 230, 200, 500}, Case{212, 388, 200, 500}, Case{180, 620, 150, 650}, Case{300, 300, 300, 600}}) {
+        const HeatScale s = heatScale(c.fastest, c.slowest);
+        EXPECT_EQ(s.lo, c.lo) << c.fastest << "–" << c.slowest;
+        EXPECT_EQ(s.hi, c.hi) << c.fastest << "–" << c.slowest;
+    }
+    const HeatScale s{200, 500};
+    EXPECT_EQ(heatColour(200, s), look::kYellow);
+    EXPECT_EQ(heatColour(500, s), look::kBlue);
+    EXPECT_EQ(heatColour(350, s), look::kCyan);
     // A small spread looks small: 30 ms apart is not yellow against blue.
-    EXPECT_EQ(heatColour(230, 200, 230), heatColour(230, 200, 300));
-    EXPECT_NE(heatColour(230, 200, 230), look::kBlue);
+    EXPECT_NE(heatColour(230, heatScale(200, 230)), look::kBlue);
 
     BoardHeat board;
     board.setGames(records::Digest{});
     EXPECT_EQ(board.accessibleDescription(), QStringLiteral("还没有记下格子的命中"));
     EXPECT_EQ(pixelsNear(board, look::kYellow), 0);
 
-    board.setGames(records::digestOf({played(End::TimeUp, 100, {200, 220}, 1), played(End::Back, 0, {500}, 9)}));
-    EXPECT_EQ(board.cells()[0].medianMs, 210);
-    EXPECT_EQ(board.cells()[8].hits, 1);
-    EXPECT_TRUE(board.accessibleDescription().contains(QStringLiteral("第 1 格 210 毫秒（2 次）")))
+    std::vector<GameRecord> many;
+    for (int i = 0; i < 10; ++i) {
+        many.push_back(played(End::TimeUp, 100, {200, 200}, 1));
+        many.push_back(played(End::Back, 0, {500}, 9));
+    }
+    board.setGames(records::digestOf(many));
+    EXPECT_EQ(board.cells()[0].medianMs, 200);
+    EXPECT_EQ(board.cells()[8].hits, kFewHits);
+    EXPECT_TRUE(board.accessibleDescription().contains(QStringLiteral("第 1 格 200 毫秒（20 次）")))
         << board.accessibleDescription().toStdString();
     EXPECT_GT(pixelsNear(board, look::kYellow), 500) << "the quickest cell";
-    EXPECT_GT(pixelsNear(board, look::kBlue), 500) << "the slowest cell";
+    const int blue = pixelsNear(board, look::kBlue);
+    EXPECT_GT(blue, 500) << "the slowest cell";
+    // One hit on it: the slow cell is told apart, pale, not in full blue.
+    board.setGames(records::digestOf({played(End::TimeUp, 100, {200, 220}, 1), played(End::Back, 0, {500}, 9)}));
+    EXPECT_EQ(board.cells()[8].hits, 1);
+    EXPECT_LT(pixelsNear(board, look::kBlue), blue / 4) << "a cell of one hit in full colour";
 }
 
 TEST(RecordsViews, TheListsMarkNewBests)
