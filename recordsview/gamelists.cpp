@@ -151,9 +151,10 @@ GameTable::GameTable(Kind kind, QWidget* parent)
     pal.setColor(QPalette::Base, look::kPale);
     pal.setColor(QPalette::AlternateBase, QColor(190, 236, 242));
     setPalette(pal);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    // Every column as wide as its words: on a narrow screen the table
-    // scrolls sideways rather than cut one down to a stub.
+    // Every column as wide as its words at least, the room left shared
+    // among them (fitColumns): on a narrow screen the table scrolls
+    // sideways rather than cut one down to a stub.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setStretchLastSection(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 8);
@@ -184,9 +185,13 @@ void GameTable::setGames(const records::Digest& games)
     // The record a game set: short under its heading (新纪录), whole in its
     // tip and to a screen reader.
     const auto best = [](const records::NewBest& b) {
-        QString shown = bestText(b);
-        shown.remove(QStringLiteral("新纪录：")).replace(QStringLiteral("反应中位数"), QStringLiteral("中位数"));
-        return Words{shown, bestText(b)};
+        // In words, under the heading 纪录: what it beat.
+        QStringList shown;
+        if (b.score)
+            shown << QStringLiteral("最高分");
+        if (b.median)
+            shown << QStringLiteral("最快中位数");
+        return Words{shown.join(QStringLiteral("、")), bestText(b)};
     };
     const auto number = [](auto n) { return Words{look::count(static_cast<long long>(n)), {}, true}; };
     const auto ms = [](std::optional<double> v) { return Words{look::ms(v), {}, true}; };
@@ -210,12 +215,38 @@ void GameTable::setGames(const records::Digest& games)
     for (int row = 0; row < rowCount(); ++row)
         for (int col = 0; col < columnCount(); ++col)
             setItem(row, col, cellOf(rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)], true));
+    fitColumns();
     updateGeometry();
 }
 
 int GameTable::rowsShown() const
 {
     return kind_ == Kind::Best ? kBestRows : kRecentRows;
+}
+
+void GameTable::fitColumns()
+{
+    std::vector<int> widths;
+    int total = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        widths.push_back(std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c)));
+        total += widths.back();
+    }
+    const int room = viewport()->width();
+    if (total < room && !widths.empty()) {
+        const int extra = room - total, each = extra / static_cast<int>(widths.size());
+        for (int& w : widths)
+            w += each;
+        widths.back() += extra - each * static_cast<int>(widths.size());
+    }
+    for (int c = 0; c < columnCount(); ++c)
+        setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+}
+
+void GameTable::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    fitColumns();
 }
 
 QSize GameTable::sizeHint() const

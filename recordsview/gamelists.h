@@ -42,12 +42,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Words;
     // A cell of the list; `opens`: a game's row, which opens the game.
     static QTableWidgetItem* cellOf(const Words& words, bool opens);
     int rowsShown() const;
+    // Each column as wide as its words, and the room left shared among them.
+    void fitColumns();
     Kind kind_;
     platform::Teller* teller_;
     std::vector<std::size_t> indices_; // each row's game

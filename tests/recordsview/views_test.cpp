@@ -7,6 +7,7 @@
 // colours where its data says.
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -215,9 +216,9 @@ TEST(RecordsViews, TheListsMarkNewBests)
     ASSERT_EQ(best.rowCount(), 3);
     EXPECT_EQ(best.item(0, 2)->text(), QStringLiteral("800"));
     EXPECT_EQ(best.item(0, 0)->text(), QStringLiteral("2")) << "the game's number in the order played";
-    // Short in the list, whole in the cell's tip and for a screen reader;
-    // figures read from the right.
-    EXPECT_EQ(best.item(0, 7)->text(), QStringLiteral("分数、中位数"));
+    // In words in the list, whole in the cell's tip and for a screen
+    // reader; figures read from the right.
+    EXPECT_EQ(best.item(0, 7)->text(), QStringLiteral("最高分、最快中位数"));
     EXPECT_EQ(best.item(0, 7)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("新纪录：分数、反应中位数"));
     EXPECT_TRUE(best.item(0, 7)->toolTip().startsWith(QStringLiteral("新纪录：分数、反应中位数")));
     for (const int c : {0, 1, 2, 3, 5, 6})
@@ -237,7 +238,18 @@ TEST(RecordsViews, TheListsMarkNewBests)
     recent.setGames(records::digestOf(games));
     ASSERT_EQ(recent.rowCount(), 4);
     EXPECT_EQ(recent.item(1, 2)->text(), QStringLiteral("分数扣光"));
-    EXPECT_EQ(recent.item(2, 8)->text(), QStringLiteral("分数、中位数"));
+    EXPECT_EQ(recent.item(2, 8)->text(), QStringLiteral("最高分、最快中位数"));
+    // The columns across the list's whole width, none below its words.
+    recent.resize(1000, 400);
+    recent.show();
+    QApplication::processEvents();
+    int across = 0;
+    for (int c = 0; c < recent.columnCount(); ++c) {
+        EXPECT_GE(recent.columnWidth(c), recent.horizontalHeader()->sectionSizeHint(c)) << "column " << c;
+        across += recent.columnWidth(c);
+    }
+    EXPECT_GE(across, recent.viewport()->width());
+    EXPECT_LE(across, recent.viewport()->width() + recent.columnCount());
     EXPECT_EQ(recent.item(3, 2)->text(), QStringLiteral("时间到"));
     EXPECT_EQ(recent.item(3, 7)->text(), QStringLiteral("300 毫秒"));
 
