@@ -175,9 +175,34 @@ QLabel* wrappedLabel(QWidget* parent, const QString& accessibleName)
     return l;
 }
 
+QString unbroken(QString text)
+{
+    // A line may break between any two Chinese characters: inside these
+    // words, a word joiner (U+2060, drawn as nothing) forbids it.
+    static const QStringList words = [] {
+        QStringList w;
+        for (const char* word : {"反应时间", "反应中位数", "中位数", "分辨力", "命中率", "误点率", "稳定程度", "毫秒", "蓝球",
+                                 "圆环", "分数", "命中", "最快", "最慢", "开始时", "计了时", "猜中", "新纪录", "最高分",
+                                 "中间一半", "四分位距", "暂停", "重放", "这一局", "显示器", "显示系统", "鼠标键", "屏幕",
+                                 "窗口", "记录文件", "成绩记录"})
+            w << QString::fromUtf8(word);
+        // The longest first: a word inside a longer one is joined with it.
+        std::sort(w.begin(), w.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        return w;
+    }();
+    const QChar joiner(0x2060);
+    for (const QString& w : words) {
+        QString joined;
+        for (qsizetype i = 0; i < w.size(); ++i)
+            joined += (i ? QString(joiner) : QString()) + w[i];
+        text.replace(w, joined);
+    }
+    return text;
+}
+
 void say(QLabel* label, const QString& words)
 {
-    label->setText(words);
+    label->setText(unbroken(words));
     tellOnFocus(label, words);
 }
 

@@ -73,7 +73,11 @@ void axis(QPainter& p, const QRectF& plot, Qt::Edge edge, const Scale& s, const 
 
 // A label whose plain words wrap, named for assistive technology.
 QLabel* wrappedLabel(QWidget* parent, const QString& accessibleName);
-// Puts `words` on a label, and tells them on focus (tellOnFocus).
+// `text` with no line break allowed inside the words a player reads as one
+// ("分辨力", "中位数", "毫秒" …): word joiners between their characters.
+QString unbroken(QString text);
+// Puts `words` on a label, kept unbroken, and tells them on focus
+// (tellOnFocus) as they are.
 void say(QLabel* label, const QString& words);
 // What a view shows in words for a screen reader: its name, after its
 // heading (the name it had first), and its description; a chart takes the

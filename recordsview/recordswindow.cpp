@@ -57,15 +57,30 @@ QString reactionTimeText(records::Onset onset)
 {
     switch (onset) {
     case records::Onset::Presented:
-        return QStringLiteral("反应时间：从合成器把蓝球显示到屏幕上，到按下鼠标键，两头都是窗口系统自己记的时刻，只差显示器自身的几毫秒。");
+        return QStringLiteral("反应时间：从蓝球出现在屏幕上，到按下鼠标键；两头都是电脑的显示系统自己记下的时刻，只差显示器本身的几毫秒。");
     case records::Onset::Server:
-        return QStringLiteral("反应时间：从 X 服务器把蓝球画进窗口，到它收到鼠标键按下，两头都是 X 服务器自己记的时刻，只差显示器自身的几毫秒。");
+        return QStringLiteral("反应时间：从蓝球画进窗口，到按下鼠标键；两头都是电脑的显示系统自己记下的时刻，只差显示器本身的几毫秒。");
     case records::Onset::Composited:
-        return QStringLiteral("反应时间：从 X 服务器把蓝球画进窗口，到它收到鼠标键按下；这台机器的合成窗口管理器可能再晚一帧才把蓝球显示出来。");
+        return QStringLiteral("反应时间：从蓝球画进窗口，到按下鼠标键；这台电脑的桌面可能再晚一帧才把蓝球显示出来。");
     case records::Onset::Delivered:
         break;
     }
-    return QStringLiteral("反应时间：从游戏把蓝球交出去显示，到游戏收到鼠标键按下；这台机器的窗口系统没有告诉游戏蓝球上屏的时刻。");
+    return QStringLiteral("反应时间：从游戏把蓝球交出去显示，到游戏收到鼠标键按下；这台电脑的显示系统没有告诉游戏蓝球上屏的时刻。");
+}
+
+QString reactionTimeTip(records::Onset onset)
+{
+    switch (onset) {
+    case records::Onset::Presented:
+        return QStringLiteral("两个时刻都来自 Wayland 合成器：它把画面送上屏幕的时刻（presentation-time），和它收到按键的时刻。");
+    case records::Onset::Server:
+        return QStringLiteral("两个时刻都来自 X 服务器：它画完蓝球的时刻（Damage 和 Present 扩展），和它收到按键的时刻。");
+    case records::Onset::Composited:
+        return QStringLiteral("两个时刻都来自 X 服务器；这台电脑开着合成窗口管理器，它可能再晚一帧才把画面送上屏幕。");
+    case records::Onset::Delivered:
+        break;
+    }
+    return QStringLiteral("窗口系统没有给出画面上屏的时刻：从游戏交出画面的时刻算起。");
 }
 
 QString statusText(const records::StoreStatus& status)
@@ -116,7 +131,7 @@ QString spreadText(const records::Digest& games)
             .arg(std::lround(s.q1))
             .arg(std::lround(s.q3));
     };
-    QString text = QStringLiteral("稳定程度（四分位距，越小越稳）：全部 %1").arg(one(*overall));
+    QString text = QStringLiteral("稳定程度（中间一半的反应相差多少，越小越稳）：全部 %1").arg(one(*overall));
     const auto last = games.last() ? records::spread(records::timesOf(*games.last())) : std::nullopt;
     text += last ? QStringLiteral("；上一局 %1。").arg(one(*last))
                  : QStringLiteral("；上一局计了时的命中不到四次。");
@@ -156,6 +171,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     auto* o = new QVBoxLayout(overview);
     o->addWidget(histogram_, 1);
     o->addWidget(spread_);
+    spread_->setToolTip(QStringLiteral("统计上叫四分位距：把反应时间从快到慢排好，慢的四分之一的起点减去快的四分之一的终点。"));
     o->addWidget(totals_);
     o->addWidget(measures_);
     measures_->setToolTip(look::measuresTip());
@@ -443,8 +459,10 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
     look::say(measures_, look::measures(games.measures()));
     // How the last game was timed is how this machine times them.
     timing_->setVisible(games.last() != nullptr);
-    if (games.last())
+    if (games.last()) {
         look::say(timing_, reactionTimeText(games.last()->onset));
+        timing_->setToolTip(reactionTimeTip(games.last()->onset));
+    }
     loaded_ = true;
     Q_EMIT shown();
 }

@@ -94,8 +94,10 @@ private:
 // The plain words for what became of the records file; empty when all is well.
 QString statusText(const records::StoreStatus& status);
 
-// One plain sentence: what a reaction time is, timed as `onset` tells.
+// One plain sentence: what a reaction time is, timed as `onset` tells; and
+// the technical words for it, for its tip.
 QString reactionTimeText(records::Onset onset);
+QString reactionTimeTip(records::Onset onset);
 
 // How far a file of an earlier version has been moved to this one.
 QString movingText(std::int64_t done, std::int64_t of);

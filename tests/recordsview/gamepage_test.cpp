@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -48,12 +49,14 @@ using records::GameRecord;
 using records::End;
 using records::PressTime;
 
+// What the eye reads: the labels' words, without the word joiners that
+// keep a word on one line (drawn as nothing).
 QString shownText(QWidget* w)
 {
     QStringList texts;
     for (QLabel* l : w->findChildren<QLabel*>())
         if (l->isVisibleTo(w))
-            texts << l->text();
+            texts << QString(l->text()).remove(QChar(0x2060));
     return texts.join(QLatin1Char('\n'));
 }
 
@@ -411,6 +414,34 @@ TEST(GamePage, TheCourseIsReadTickByTickAndChoosesWhereTheReplayStands)
     page.setSpeed(0.25);
     page.play();
     EXPECT_EQ(page.scheduledMs(), std::lround(whole.events[1].atMs / 0.25));
+}
+
+// However narrow the page, a line never ends inside a word the player reads
+// as one.
+TEST(GamePage, NoLineBreaksInsideAWord)
+{
+    const QString words = figuresText(records::madeUpGame(5, 300));
+    const QString shown = look::unbroken(words);
+    EXPECT_EQ(QString(shown).remove(QChar(0x2060)), words) << "the words themselves are unchanged";
+    for (const int width : {160, 200, 260, 330, 420}) {
+        QTextLayout layout(shown, look::font(10));
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        std::vector<int> ends;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ends.push_back(line.textStart() + line.textLength());
+        }
+        layout.endLayout();
+        for (const char* word : {"分辨力", "中位数", "毫秒", "命中率", "误点率"}) {
+            const QString w = look::unbroken(QString::fromUtf8(word));
+            for (qsizetype at = shown.indexOf(w); at >= 0; at = shown.indexOf(w, at + 1))
+                for (const int end : ends)
+                    EXPECT_FALSE(end > at && end < at + w.size()) << word << " broken at width " << width;
+        }
+    }
 }
 
 TEST(GamePage, PlaysAtItsPaceAndStopsWhenPaused)

@@ -38,6 +38,14 @@ using recordsview::RecordsWindow;
 using recordsview::statusText;
 namespace {
 
+// A label's words as the eye reads them: without the word joiners that keep
+// a word on one line (drawn as nothing).
+QString seen(const QLabel* l)
+{
+    return QString(l->text()).remove(QChar(0x2060));
+}
+
+
 namespace fs = std::filesystem;
 
 class Dialogs final : public platform::Services {
@@ -241,7 +249,7 @@ TEST_F(RecordsUi, TheWindowShowsTheBestTenAndTheTotals)
     QStringList texts;
     for (QLabel* l : w->findChildren<QLabel*>())
         if (!l->isHidden())
-            texts << l->text();
+            texts << seen(l);
     const QString all = texts.join(QLatin1Char('\n'));
     EXPECT_TRUE(all.contains(QStringLiteral("总计：3 局，命中 6 次（计了时的 5 次），最快反应 150 毫秒，反应中位数 260 毫秒"))) << all.toStdString();
     // Of 180 ticks, 6 balls, all hit, and 174 rings, none struck: d′ with
@@ -274,8 +282,8 @@ TEST_F(RecordsUi, BeforeAnyGameItSaysHowToMakeOne)
     const auto w = opened(&recorder);
     bool told = false;
     for (QLabel* l : w->findChildren<QLabel*>())
-        told |= !l->isHidden() && l->text().startsWith(QStringLiteral("还没有成绩记录"))
-            && l->text().contains(QStringLiteral("开始"));
+        told |= !l->isHidden() && seen(l).startsWith(QStringLiteral("还没有成绩记录"))
+            && seen(l).contains(QStringLiteral("开始"));
     EXPECT_TRUE(told);
     for (QTableWidget* t : w->findChildren<QTableWidget*>())
         EXPECT_EQ(t->rowCount(), 0);
@@ -290,8 +298,8 @@ TEST_F(RecordsUi, ItSaysWhatBecameOfADamagedFile)
     QString status;
     QFont face;
     for (QLabel* l : w->findChildren<QLabel*>())
-        if (!l->isHidden() && l->text().contains(QStringLiteral("损坏")))
-            status = l->text(), face = l->font();
+        if (!l->isHidden() && seen(l).contains(QStringLiteral("损坏")))
+            status = seen(l), face = l->font();
     ASSERT_EQ(recorder.status().setAside.size(), 1u);
     EXPECT_TRUE(status.contains(QString::fromStdString(recorder.status().setAside[0]))) << status.toStdString();
     // The path in the words' own face, not the system's.
@@ -306,16 +314,16 @@ TEST(RecordsTiming, OneSentenceForHowTheLastGameWasTimed)
     const auto sentence = [&window] {
         for (QLabel* l : window.findChildren<QLabel*>())
             if (l->property("luokapoHeading").toString() == QStringLiteral("反应时间是怎么计的"))
-                return l->isHidden() ? QString() : l->text();
+                return l->isHidden() ? QString() : seen(l);
         return QStringLiteral("(no such label)");
     };
     records::Snapshot snapshot;
     window.present(snapshot);
     EXPECT_TRUE(sentence().isEmpty());
     const std::pair<records::Onset, const char*> kinds[] = {
-        {records::Onset::Server, "X 服务器"},
-        {records::Onset::Composited, "合成窗口管理器"},
-        {records::Onset::Presented, "合成器把蓝球显示到屏幕上"},
+        {records::Onset::Server, "从蓝球画进窗口"},
+        {records::Onset::Composited, "再晚一帧"},
+        {records::Onset::Presented, "从蓝球出现在屏幕上"},
         {records::Onset::Delivered, "没有告诉游戏"},
     };
     std::vector<records::GameRecord> games;
@@ -344,7 +352,7 @@ TEST(RecordsTotals, LargeCountsInGroupsOfThree)
     window.present(snapshot);
     QStringList texts;
     for (QLabel* l : window.findChildren<QLabel*>())
-        texts << l->text();
+        texts << seen(l); // as the eye reads it
     EXPECT_TRUE(texts.join('\n').contains(QStringLiteral("总计：1 局，命中 220,764 次，"))) << texts.join('\n').toStdString();
     auto* board = window.findChild<recordsview::BoardHeat*>();
     ASSERT_NE(board, nullptr);
@@ -376,7 +384,7 @@ TEST(RecordsStatus, PlainWordsForEveryState)
     snapshot.status = {State::Unwritable, stuck, {}};
     window.present(snapshot);
     for (QLabel* l : window.findChildren<QLabel*>())
-        EXPECT_FALSE(!l->isHidden() && l->text().contains(QStringLiteral("还没有成绩记录"))) << l->text().toStdString();
+        EXPECT_FALSE(!l->isHidden() && seen(l).contains(QStringLiteral("还没有成绩记录"))) << seen(l).toStdString();
     EXPECT_TRUE(window.findChild<QTabWidget*>()->isHidden()) << "pages that would say there are no games";
     snapshot.status = {State::Ok, std::nullopt, {}};
     window.present(snapshot);

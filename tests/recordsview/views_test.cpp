@@ -279,7 +279,7 @@ TEST(RecordsViews, SteadinessOverallAndForTheLastGame)
     EXPECT_TRUE(spreadText(records::Digest{}).contains(QStringLiteral("至少要有四次")));
     const QString both = spreadText(records::digestOf({played(End::TimeUp, 0, {100, 200, 300, 400, 500}), played(End::TimeUp, 0, {200, 220, 240, 260})}));
     EXPECT_TRUE(both.contains(QStringLiteral("上一局 40 毫秒"))) << both.toStdString();
-    EXPECT_TRUE(both.startsWith(QStringLiteral("稳定程度（四分位距，越小越稳）：全部 "))) << both.toStdString();
+    EXPECT_TRUE(both.startsWith(QStringLiteral("稳定程度（中间一半的反应相差多少，越小越稳）：全部 "))) << both.toStdString();
     const QString few = spreadText(records::digestOf({played(End::TimeUp, 0, {100, 200, 300, 400}), played(End::TimeUp, 0, {200})}));
     EXPECT_TRUE(few.contains(QStringLiteral("上一局计了时的命中不到四次"))) << few.toStdString();
 }
