@@ -12,8 +12,9 @@ xdg=$(mktemp -d)
 export XDG_DATA_HOME=$xdg/data XDG_CONFIG_HOME=$xdg/config XDG_CACHE_HOME=$xdg/cache
 
 # The server picks a display number no other server holds, and writes it
-# once it takes connections: two tests starting at once never share one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$xdg/display" >/dev/null 2>&1 &
+# once it takes connections: two tests starting at once never share one. Its
+# screen is 1024 x 768 unless LUOKAPO_SCREEN says otherwise.
+Xvfb -displayfd 3 -screen 0 "${LUOKAPO_SCREEN:-1024x768}x24" -nolisten tcp 3>"$xdg/display" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do
     [[ -s $xdg/display ]] && break
