@@ -97,7 +97,9 @@ void Histogram::paintEvent(QPaintEvent*)
             out.push_back(n > 0 ? 100.0 * b / n : 0.0);
         return out;
     };
-    const std::vector<double> all = shares(allBins), last = shares(lastGameBins);
+    // One game only: the last game is the whole history, drawn once.
+    const bool onlyOne = allBins == lastGameBins;
+    const std::vector<double> all = shares(allBins), last = onlyOne ? std::vector<double>{} : shares(lastGameBins);
     double most = *std::max_element(all.begin(), all.end());
     if (!last.empty())
         most = std::max(most, *std::max_element(last.begin(), last.end()));
@@ -146,13 +148,16 @@ void Histogram::paintEvent(QPaintEvent*)
 
     // Legend, above the bars on the right, level with the axis title: no
     // bar reaches it.
-    const QString allText = QStringLiteral("全部"), lastText = QStringLiteral("上一局");
-    double lx = area.right() - fm.horizontalAdvance(allText + lastText) - 38;
+    const QString allText = onlyOne ? QStringLiteral("全部（就是上一局）") : QStringLiteral("全部"),
+                  lastText = onlyOne ? QString() : QStringLiteral("上一局");
+    double lx = area.right() - fm.horizontalAdvance(allText + lastText) - (onlyOne ? 14 : 38);
     const double baseline = area.top() - fm.descent() - 6;
     const double box = std::min(10.0, fm.ascent());
     p.fillRect(QRectF(lx, baseline - box, box, box), look::kCyan);
     p.setPen(look::kPale);
     p.drawText(QPointF(lx + box + 4, baseline), allText);
+    if (onlyOne)
+        return;
     lx += box + 4 + fm.horizontalAdvance(allText) + 10;
     p.fillRect(QRectF(lx, baseline - box, box, box), look::kYellow);
     p.drawText(QPointF(lx + box + 4, baseline), lastText);

@@ -292,6 +292,12 @@ TEST(RecordsViews, TheHistogramCountsEveryTime)
     h.setTimes(records::TimeCounts::of({180, 250, 260, 300}), {250});
     EXPECT_EQ(h.accessibleDescription(), QStringLiteral("每 20 毫秒一格；最快 180 毫秒，中位数 255 毫秒"));
     EXPECT_GT(pixelsNear(h, look::kYellow), 20) << "the last game's bar";
+    // One game only: it is the whole history, drawn once, not twice over
+    // itself.
+    const std::vector<int> one = {180, 250, 260, 300};
+    h.setTimes(records::TimeCounts::of(one), one);
+    EXPECT_LT(pixelsNear(h, look::kYellow), 20) << "the last game drawn over the same bars";
+    EXPECT_GT(pixelsNear(h, look::kCyan), 200);
 
     // After a long history the last game's bars are drawn on their own
     // share, not as stubs on the history's count.
