@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 #
 # What the AT-SPI probes share: failing with one line, pumping the client's
-# event loop while waiting, and finding the game on the bus.
+# event loop while waiting, finding the game on the bus, walking its
+# objects, and pressing keys.
+import subprocess
 import sys
 import time
 
@@ -38,3 +40,19 @@ def app():
         if a is not None and a.name == "luokapo":
             return a
     return None
+
+
+def key(*keys):
+    """Keys pressed on the X server, as a player presses them."""
+    subprocess.run(["xdotool", "key", "--delay", "60"] + list(keys), check=True)
+
+
+def descendants(root):
+    """Every object under root; a table's cells are read through its Table
+    interface, not walked."""
+    for child in root:
+        if child is None:
+            continue
+        yield child
+        if child.getRole() != pyatspi.ROLE_TABLE:
+            yield from descendants(child)

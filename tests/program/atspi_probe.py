@@ -11,7 +11,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from atspi_common import app, fail, pump, wait_for
+from atspi_common import app, descendants, fail, pump, wait_for
 
 seen_lines = []
 
@@ -31,12 +31,6 @@ def frame(name):
     return None
 
 
-def descendants(root):
-    for child in root:
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
 
 
 def by_name(root, name, role=None):

@@ -10,14 +10,13 @@
 # Escape closes only the window it is pressed in, the replay speaks once a
 # tick. Prints what it saw; exits 1 on the first thing not as it should be.
 import re
-import subprocess
 import sys
 import time
 
 import pyatspi
 from gi.repository import GLib
 
-from atspi_common import app, fail, pump, wait_for
+from atspi_common import app, descendants, key, fail, pump, wait_for
 
 GAMES = int(sys.argv[1])
 
@@ -26,8 +25,6 @@ def say(line):
     print(line)
 
 
-def key(*keys):
-    subprocess.run(["xdotool", "key", "--delay", "60"] + list(keys), check=True)
 
 
 def frame(pattern):
@@ -44,14 +41,6 @@ def showing(o):
     return o is not None and o.getState().contains(pyatspi.STATE_SHOWING)
 
 
-def descendants(root):
-    for child in root:
-        if child is None:
-            continue
-        yield child
-        # A table's cells are read through its Table interface, not walked.
-        if child.getRole() != pyatspi.ROLE_TABLE:
-            yield from descendants(child)
 
 
 def by_name(root, name, role=None):

@@ -16,7 +16,7 @@ import time
 
 import pyatspi
 
-from atspi_common import app, fail, pump, wait_for
+from atspi_common import app, descendants, key, fail, pump, wait_for
 
 log_path = sys.argv[1]
 game_path = sys.argv[2]
@@ -31,24 +31,29 @@ def spoken():
             for m in re.finditer(r"SPEECH OUTPUT: '(.*?)'(?= ?\{| voice=|\n\S|\n?\Z)", text, re.S)]
 
 
+def heard(pattern, what):
+    """The first line since the last one heard that matches, consumed with
+    what came before it; none if Orca has not spoken it yet."""
+    global read_up_to
+    said = spoken()
+    for i in range(read_up_to, len(said)):
+        if re.search(pattern, said[i]):
+            read_up_to = i + 1
+            print("heard %s: %r" % (what, said[i]))
+            return said[i]
+    return None
+
+
 def hear(pattern, what, seconds=15.0):
     """Waits until Orca speaks a line matching pattern; later lines stay to be heard."""
-    global read_up_to
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        said = spoken()
-        for i in range(read_up_to, len(said)):
-            if re.search(pattern, said[i]):
-                read_up_to = i + 1
-                print("heard %s: %r" % (what, said[i]))
-                return said[i]
+        got = heard(pattern, what)
+        if got is not None:
+            return got
         pump()
         time.sleep(0.05)
     fail("Orca never spoke %s (/%s/); since the last step it said %r" % (what, pattern, spoken()[read_up_to:]))
-
-
-def key(*keys):
-    subprocess.run(["xdotool", "key", "--delay", "80"] + list(keys), check=True)
 
 
 def frame(pattern):
@@ -61,13 +66,6 @@ def frame(pattern):
     return None
 
 
-def descendants(root):
-    for child in root:
-        if child is None:
-            continue
-        yield child
-        if child.getRole() != pyatspi.ROLE_TABLE:
-            yield from descendants(child)
 
 
 def press(o):
@@ -95,11 +93,9 @@ def tab_until(pattern, what, most=30):
     for _ in range(most):
         key("Tab")
         said = settle()
-        for i in range(read_up_to, len(said)):
-            if re.search(pattern, said[i]):
-                read_up_to = i + 1
-                print("heard %s: %r" % (what, said[i]))
-                return said[i]
+        got = heard(pattern, what)
+        if got is not None:
+            return got
         read_up_to = len(said)
     fail("Tab never reached %s (/%s/)" % (what, pattern))
 
