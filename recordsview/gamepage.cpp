@@ -427,12 +427,15 @@ void GamePage::showReplay()
     // The eye sees every event; a screen reader hears the position once a
     // tick, and the end.
     where_->setText(where);
-    look::tellOnFocus(where_, where);
+    // Its name, and a screen reader, follow once a tick (and at the turns
+    // and the end), not at every event the eye sees.
     if (turned) {
         spokenTick_ = ticks;
+        look::tellOnFocus(where_, where);
         teller_->tell((running ? QStringLiteral("重放开始，") : QStringLiteral("重放暂停，")) + where);
     } else if (ticks != spokenTick_ || (played.atEnd() && teller_->told() != where)) {
         spokenTick_ = ticks;
+        look::tellOnFocus(where_, where);
         teller_->tell(where);
     }
 }
