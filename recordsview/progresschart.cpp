@@ -331,10 +331,12 @@ void ProgressChart::paintEvent(QPaintEvent*)
         std::size_t firstSingle = cols.size();
         while (firstSingle > 0 && cols[firstSingle - 1].single())
             --firstSingle;
+        // The groups' labels end before the latest games' own.
+        const double groupsEnd = firstSingle < cols.size() ? xOfColumn(firstSingle) - across / 2 - 6 : right;
         for (std::size_t k = 0; k < firstSingle; ++k) {
             const QString text = label(cols[k]);
             const double x = xOfColumn(k), tw = fm.horizontalAdvance(text);
-            if (x - tw / 2 < free || x + tw / 2 > right)
+            if (x - tw / 2 < free || x + tw / 2 > groupsEnd)
                 continue;
             p.drawLine(QPointF(x, scores.bottom()), QPointF(x, scores.bottom() + 4));
             p.drawText(QPointF(x - tw / 2, scores.bottom() + 5 + fm.ascent()), text);
