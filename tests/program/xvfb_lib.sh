@@ -14,14 +14,21 @@ export XDG_DATA_HOME=$xdg/data XDG_CONFIG_HOME=$xdg/config XDG_CACHE_HOME=$xdg/c
 # The server picks a display number no other server holds, and writes it
 # once it takes connections: two tests starting at once never share one. Its
 # screen is 1024 x 768 unless LUOKAPO_SCREEN says otherwise.
-Xvfb -displayfd 3 -screen 0 "${LUOKAPO_SCREEN:-1024x768}x24" -nolisten tcp 3>"$xdg/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
+# A server that ends at once (two servers starting together can both try
+# the same free number, and one gives up) is started again, twice at most.
+for _ in 1 2 3; do
+    Xvfb -displayfd 3 -screen 0 "${LUOKAPO_SCREEN:-1024x768}x24" -nolisten tcp 3>"$xdg/display" >"$xdg/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do
+        [[ -s $xdg/display ]] && break
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.1
+    done
     [[ -s $xdg/display ]] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
 done
-[[ -s $xdg/display ]] || fail "Xvfb did not start"
+[[ -s $xdg/display ]] || fail "Xvfb did not start: $(tail -n 3 "$xdg/xvfb.log")"
 display=":$(head -n 1 "$xdg/display")"
 game_pid=""
 cleanup() {
