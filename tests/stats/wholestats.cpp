@@ -43,13 +43,13 @@ Totals totals(const std::vector<GameRecord>& games)
     return t;
 }
 
-std::vector<Progress> progress(const std::vector<GameRecord>& games)
+std::vector<GameProgress> progress(const std::vector<GameRecord>& games)
 {
-    std::vector<Progress> out;
+    std::vector<GameProgress> out;
     out.reserve(games.size());
     RunningMedian running;
     for (const GameRecord& g : games) {
-        Progress p;
+        GameProgress p;
         p.score = g.score;
         p.medianMs = median(timesOf(g));
         p.runningMs = running.next(p.medianMs);

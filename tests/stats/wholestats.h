@@ -23,7 +23,7 @@ struct Ranked {
 };
 
 // One game in the order played, for the progress chart.
-struct Progress {
+struct GameProgress {
     std::optional<double> medianMs;
     // The median of the game medians over this game and the four before it
     // that have one.
@@ -34,7 +34,7 @@ struct Progress {
 // The ten best completed (time-up) games, best first (as ranksBefore).
 std::vector<Ranked> bestTen(const std::vector<GameRecord>& games);
 Totals totals(const std::vector<GameRecord>& games);
-std::vector<Progress> progress(const std::vector<GameRecord>& games);
+std::vector<GameProgress> progress(const std::vector<GameRecord>& games);
 std::array<CellTimes, 9> cellTimes(const std::vector<GameRecord>& games);
 std::vector<NewBest> newBests(const std::vector<GameRecord>& games);
 // The indices in `games` of the last `count` games, newest first.
