@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <vector>
 
+#include "cli/numbered.h"
 #include "replay/script.h"
 #include "store/store.h"
 
@@ -17,37 +17,14 @@ namespace luokapo::replay {
 
 int printScript(const std::string& path, long long line)
 {
-    std::error_code ec;
     records::Store store;
-    const bool there = !path.empty() && std::filesystem::exists(path, ec);
-    if (there) {
-        store.openToRead(path);
-        if (store.status().problem) {
-            std::fprintf(stderr, "luokapo: cannot read the records file %s\n", path.c_str());
-            return 1;
-        }
-    }
-    // The games are read a row at a time, however long the history, up to
-    // game `line`; of those before it, only which program played them is
-    // kept.
-    std::optional<records::GameRecord> found;
-    std::vector<records::GameRecord::FileId> earlier;
-    if (there)
-        store.eachGame([&](records::GameRecord& g) {
-            if (static_cast<long long>(earlier.size()) + 1 == line) {
-                found = std::move(g);
-                return false;
-            }
-            earlier.push_back(g.id);
-            return true;
-        });
-    if (!found) {
-        std::fprintf(stderr, "luokapo: there is no game %lld in the records (%zu recorded)\n", line, earlier.size());
+    records::Numbered n = records::numbered(store, path, line);
+    if (!n.game) {
+        std::fprintf(stderr, "%s\n", n.problem.c_str());
         return 1;
     }
-    records::GameRecord game = std::move(*found);
-    if (auto events = store.events(game.id.value, nullptr, &game.rules))
-        game.events = std::move(*events);
+    records::GameRecord game = std::move(*n.game);
+    const std::vector<records::GameRecord::FileId>& earlier = n.earlier;
     if (!game::hasRules(game.rules)) {
         std::fprintf(stderr,
                      "luokapo: game %lld was played by version %d of the rules, which this version of the game does "

@@ -21,4 +21,16 @@ float FixedRandom::next()
     return static_cast<float>(engine_() >> 8) * 0x1p-24f;
 }
 
+std::optional<std::uint32_t> tickOfEveryRun(double first, double second, std::uint32_t within)
+{
+    FixedRandom stream;
+    for (std::uint32_t tick = 0; tick < within; ++tick) {
+        const float a = stream.next();
+        const float b = stream.next();
+        if (a == first && b == second)
+            return tick;
+    }
+    return std::nullopt;
+}
+
 } // namespace luokapo::platform

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <random>
 
 #include "game/game.h"
@@ -19,5 +21,11 @@ public:
 private:
     std::mt19937 engine_;
 };
+
+// Which tick of every run draws `first` then `second` (0: a run's first
+// tick), looked for among its first `within` ticks; none when no tick there
+// does. Every run draws the same stream, two draws a tick, so a game whose
+// first tick drew these began on the same board as every game that did.
+std::optional<std::uint32_t> tickOfEveryRun(double first, double second, std::uint32_t within = 1u << 20);
 
 } // namespace luokapo::platform

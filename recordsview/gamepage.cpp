@@ -4,6 +4,13 @@
 #include "gamepage.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -15,7 +22,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gamefile/gamefile.h"
+#include "platform/random.h"
 #include "recordsview/gamelists.h"
+#include "recordsview/racepage.h"
 #include "recordsview/gametimeline.h"
 #include "recordsview/recordslook.h"
 #include "recordsview/replayboard.h"
@@ -91,6 +101,7 @@ QString figuresText(const records::GameRecord& game)
 
 void GamePage::showNumber(std::size_t number)
 {
+    number_ = number;
     setWindowTitle(QStringLiteral("这一局：%1（第 %2 局）").arg(dateText(game_.began), look::count(static_cast<long long>(number))));
 }
 
@@ -144,6 +155,12 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
                    std::optional<ReadCourse> course)
     : QDialog(parent)
     , game_(game)
+    , recorder_(recorder)
+    , headerLabel_(look::wrappedLabel(this, QStringLiteral("哪一局")))
+    , sameBoardLabel_(look::wrappedLabel(nullptr, QStringLiteral("同一盘的")))
+    , saveButton_(button(QStringLiteral("存为文件…"), QStringLiteral("把这一局存为文件"), this))
+    , raceButton_(button(QStringLiteral("比一比…"), QStringLiteral("和另一局比一比"), this))
+    , raceMenu_(new QMenu(raceButton_))
     , notice_(look::wrappedLabel(nullptr, QStringLiteral("这一局的消息")))
     , figures_(look::wrappedLabel(nullptr, QStringLiteral("这一局的数字")))
     , scroll_(new QScrollArea(this))
@@ -158,9 +175,10 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     setModal(true);
     look::dress(this);
 
-    auto* header = look::wrappedLabel(this, QStringLiteral("哪一局"));
+    QLabel* header = headerLabel_;
     header->setFont(look::font(12));
-    look::say(header, QStringLiteral("%1 的一局 · %2").arg(dateText(game.began), endText(game.end)));
+    header_ = QStringLiteral("%1 的一局 · %2").arg(dateText(game.began), endText(game.end));
+    look::say(header, header_);
     look::noticeStyle(notice_);
     notice_->hide();
     look::say(figures_, figuresText(game));
@@ -212,17 +230,40 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     auto* content = new QWidget;
     auto* c = new QVBoxLayout(content);
     c->addWidget(figures_);
+    c->addWidget(sameBoardLabel_);
+    sameBoardLabel_->hide();
     c->addWidget(timeline_, 1);
     c->addWidget(replayPart_);
     look::setUpScroll(scroll_, content, QStringLiteral("这一局"));
 
     auto* close = button(QStringLiteral("关闭"), QStringLiteral("关闭"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    // A game without its course is no file and races nobody.
+    saveButton_->setEnabled(false);
+    raceButton_->setEnabled(false);
+    saveButton_->setToolTip(QStringLiteral("把这一局存成一个 .luokapo 文件：别人用洛卡珀打开它，就能看这一局、重放，在同一盘上比一比。"));
+    connect(saveButton_, &QPushButton::clicked, this, [this] {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("把这一局存为文件"),
+                                                          QDir(folder).filePath(gamefile::suggestedName(game_)),
+                                                          QStringLiteral("洛卡珀的一局 (*.luokapo)"));
+        if (path.isEmpty())
+            return;
+        if (const QString problem = saveTo(path); !problem.isEmpty())
+            QMessageBox::warning(this, QStringLiteral("没能存下这一局"), problem);
+    });
+    raceButton_->setMenu(raceMenu_);
+    connect(raceMenu_, &QMenu::aboutToShow, this, &GamePage::fillRaceMenu);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(saveButton_);
+    bottom->addWidget(raceButton_);
+    bottom->addStretch(1);
+    bottom->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(header);
     layout->addWidget(notice_);
     layout->addWidget(scroll_, 1);
-    layout->addWidget(close, 0, Qt::AlignRight);
+    layout->addLayout(bottom);
 
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &GamePage::advance);
@@ -288,8 +329,160 @@ void GamePage::present(std::optional<std::vector<Event>> events, bool damaged, i
             look::say(notice_, partingText(whole, game_.score));
             notice_->show();
         }
+        saveButton_->setEnabled(game_.end.has_value());
+        raceButton_->setEnabled(true);
+        lookForSameBoard();
     }
     Q_EMIT shown();
+}
+
+void GamePage::markFromFile(const QString& player, const QString& program)
+{
+    fromFile_ = true;
+    const QString who = player.isEmpty() ? QStringLiteral("别人") : player;
+    header_ = QStringLiteral("来自文件：%1的一局 · %2 · %3 · 由 %4 存下")
+                  .arg(who, dateText(game_.began), endText(game_.end), program.isEmpty() ? QStringLiteral("不知哪一版洛卡珀") : program);
+    look::say(headerLabel_, header_);
+    setWindowTitle(QStringLiteral("这一局（来自文件）：%1的一局，%2").arg(who, dateText(game_.began)));
+}
+
+QString GamePage::saveTo(const QString& path) const
+{
+    const auto bytes = gamefile::write(game_, gamefile::playerName(),
+                                       QStringLiteral("luokapo %1").arg(QCoreApplication::applicationVersion()));
+    if (!bytes)
+        return QStringLiteral("这一局没有记下完整的经过，存不成文件。");
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit())
+        return QStringLiteral("写不进 %1：%2").arg(path, out.errorString());
+    return {};
+}
+
+void GamePage::lookForSameBoard()
+{
+    if (!recorder_)
+        return;
+    // Where this game's board lies in the stream every run draws: a game
+    // of the records by its place in its run, a game from a file by the
+    // draws of its first tick.
+    std::optional<std::uint32_t> board;
+    if (game_.id.value == 0) {
+        const auto first = std::find_if(game_.events.begin(), game_.events.end(),
+                                        [](const Event& e) { return e.kind == Event::Kind::Tick; });
+        if (first != game_.events.end())
+            board = platform::tickOfEveryRun(first->draw1, first->draw2);
+    }
+    QPointer<GamePage> self(this);
+    const std::int64_t id = game_.id.value;
+    recorder_->read([self, id, board](records::Snapshot snapshot) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, id, board, digest = snapshot.digest] {
+                if (!self)
+                    return;
+                std::optional<std::uint32_t> on = board;
+                std::optional<std::size_t> own;
+                for (std::size_t i = 0; id != 0 && i < digest->size() && !own; ++i)
+                    if (digest->idOf(i) == id)
+                        own = i;
+                if (own)
+                    on = digest->boardOf(*own);
+                self->gamesKept_ = digest->size();
+                self->sameBoard_.clear();
+                if (on)
+                    for (const std::size_t i : digest->onBoard(*on, 11))
+                        if (i != own && self->sameBoard_.size() < 10)
+                            self->sameBoard_.push_back({i + 1, digest->idOf(i), digest->points()[i].score,
+                                                        static_cast<std::int64_t>(digest->points()[i].began)});
+                self->sameBoardKnown_ = true;
+                if (!self->sameBoard_.empty()) {
+                    QStringList games;
+                    for (const Sharer& g : self->sameBoard_)
+                        games << QStringLiteral("第 %1 局 %2 分").arg(look::count(static_cast<long long>(g.number))).arg(g.score);
+                    look::say(self->sameBoardLabel_,
+                              QStringLiteral("同一盘：你自己的局里，和这一局亮的格子一样的有这些（最好的在前）：%1。点“比一比…”和其中一局比。")
+                                  .arg(games.join(QStringLiteral("，"))));
+                    self->sameBoardLabel_->show();
+                }
+                Q_EMIT self->sameBoardFound();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void GamePage::fillRaceMenu()
+{
+    raceMenu_->clear();
+    for (const Sharer& g : sameBoard_) {
+        const std::int64_t id = g.id;
+        const std::size_t number = g.number;
+        raceMenu_->addAction(QStringLiteral("同一盘：第 %1 局，%2 分（%3）").arg(look::count(static_cast<long long>(number))).arg(g.score).arg(dateText(g.began)),
+                             this, [this, id, number] { raceWithOwn(id, number); });
+    }
+    if (!sameBoard_.empty())
+        raceMenu_->addSeparator();
+    if (recorder_ && gamesKept_ > 0)
+        raceMenu_->addAction(QStringLiteral("我的第几局…"), this, [this] {
+            bool ok = false;
+            const int n = QInputDialog::getInt(this, QStringLiteral("和我的第几局比"), QStringLiteral("第几局（按玩的先后，从 1 起）："),
+                                               static_cast<int>(gamesKept_), 1, static_cast<int>(gamesKept_), 1, &ok);
+            if (!ok)
+                return;
+            QPointer<GamePage> self(this);
+            recorder_->read([self, n](records::Snapshot snapshot) {
+                const std::int64_t id = snapshot.digest->idOf(static_cast<std::size_t>(n - 1));
+                QMetaObject::invokeMethod(
+                    qApp, [self, id, n] {
+                        if (self && id != 0)
+                            self->raceWithOwn(id, static_cast<std::size_t>(n));
+                    },
+                    Qt::QueuedConnection);
+            });
+        });
+    raceMenu_->addAction(QStringLiteral("打开文件…"), this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("和文件里的一局比"), {},
+                                                          QStringLiteral("洛卡珀的一局 (*.luokapo)"));
+        if (path.isEmpty())
+            return;
+        const gamefile::Read read = gamefile::readFile(path);
+        if (!read.game) {
+            QMessageBox::critical(this, QStringLiteral("打不开这一局"), read.problem);
+            return;
+        }
+        raceWith(read.game->game, read.game->player.isEmpty() ? QStringLiteral("文件里的一局")
+                                                              : QStringLiteral("%1的一局").arg(read.game->player));
+    });
+}
+
+void GamePage::raceWithOwn(std::int64_t id, std::size_t number)
+{
+    if (!recorder_)
+        return;
+    QPointer<GamePage> self(this);
+    recorder_->query([self, id, number](const records::Store& store) {
+        std::optional<records::GameRecord> game = store.game(id);
+        if (game)
+            if (auto events = store.events(id))
+                game->events = std::move(*events);
+        QMetaObject::invokeMethod(
+            qApp, [self, g = std::move(game), number] {
+                if (self && g)
+                    self->raceWith(*g, QStringLiteral("第 %1 局").arg(look::count(static_cast<long long>(number))));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void GamePage::raceWith(const records::GameRecord& other, const QString& otherName)
+{
+    if (findChild<RacePage*>())
+        return;
+    const QString mine = number_ ? QStringLiteral("第 %1 局").arg(look::count(static_cast<long long>(number_)))
+                                 : QStringLiteral("这一局");
+    auto* race = new RacePage(game_, mine == otherName ? QStringLiteral("这一局") : mine, other, otherName, this);
+    race->setAttribute(Qt::WA_DeleteOnClose);
+    race->open();
+    Q_EMIT raceOpened();
 }
 
 void GamePage::rewind()

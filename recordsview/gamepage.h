@@ -23,6 +23,7 @@
 #include "replay/replay.h"
 
 class QLabel;
+class QMenu;
 class QPushButton;
 class QScrollArea;
 
@@ -62,6 +63,26 @@ public:
     // it), shown in the page's title.
     void showNumber(std::size_t number);
     void fitScreen();
+    // The game came from a file (`path`): the page says whose it is, when
+    // and which version wrote it.
+    void markFromFile(const QString& player, const QString& program);
+    bool fromFile() const { return fromFile_; }
+
+    // 存为文件…: the game as a file to hand on; the words of what went
+    // wrong, empty when it was written.
+    QString saveTo(const QString& path) const;
+    // 比一比…: the page of this game and `other` (named `otherName`).
+    void raceWith(const records::GameRecord& other, const QString& otherName);
+    // The player's own games on the same board as this one, best first, as
+    // 比一比… lists them (once the records have been looked through).
+    struct Sharer {
+        std::size_t number = 0; // in the order played, from 1
+        std::int64_t id = 0;
+        int score = 0;
+        std::int64_t began = 0;
+    };
+    const std::vector<Sharer>& sameBoard() const { return sameBoard_; }
+    bool sameBoardKnown() const { return sameBoardKnown_; }
 
     // The replay's controls, as its buttons work them.
     void play();
@@ -82,19 +103,38 @@ Q_SIGNALS:
     void shown();
     // The replay came to the game's end.
     void replayEnded();
+    // The player's own games on the same board have been looked for.
+    void sameBoardFound();
+    // A race page has opened.
+    void raceOpened();
 
 private:
     void schedule();
+    void lookForSameBoard();
+    void fillRaceMenu();
+    void raceWithOwn(std::int64_t id, std::size_t number);
     void advance();
     void showReplay();
 
     records::GameRecord game_;
+    records::Recorder* recorder_;
     bool loaded_ = false;
+    bool fromFile_ = false;
+    QString header_;
+    std::size_t number_ = 0;
+    std::vector<Sharer> sameBoard_;
+    bool sameBoardKnown_ = false;
+    std::size_t gamesKept_ = 0; // the games in the records, for 按第几局选…
     std::optional<replay::Playback> playback_;
     QTimer timer_;         // to the replay's next event
     double speed_ = 1.0;
     int spokenTick_ = -1;  // the tick a screen reader was last told
 
+    QLabel* headerLabel_;
+    QLabel* sameBoardLabel_;
+    QPushButton* saveButton_;
+    QPushButton* raceButton_;
+    QMenu* raceMenu_;
     QLabel* notice_;
     QLabel* figures_;
     QScrollArea* scroll_;

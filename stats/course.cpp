@@ -21,12 +21,15 @@ Course course(const GameRecord& game)
             t.cell = e.cell;
             t.ball = e.ball;
             t.interval = e.interval;
+            t.score = e.score;
             t.fate = e.ball ? CourseTick::Fate::LetGo : CourseTick::Fate::Left;
             c.ticks.push_back(t);
             break;
         }
         case Event::Kind::Press: {
             const bool beforeAnyTick = c.ticks.empty();
+            if (!beforeAnyTick)
+                c.ticks.back().score = e.score;
             if (e.ball) {
                 const std::optional<int> ms = hit < game.hits.size() ? game.hits[hit] : std::nullopt;
                 ++hit;

@@ -24,6 +24,7 @@ struct CourseTick {
     enum class Fate { Hit, LetGo, Left, Struck };
     Fate fate = Fate::Left;
     std::optional<int> reactionMs; // a timed hit
+    int score = 0;                 // after it and its strike, as the next tick found it
 };
 
 struct Course {

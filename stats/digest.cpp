@@ -146,6 +146,7 @@ void Digest::add(GameRecord game)
     points_.push_back({m ? static_cast<float>(*m) : none, running ? static_cast<float>(*running) : none, game.score,
                        static_cast<std::uint32_t>(std::clamp<std::int64_t>(game.began, 0, UINT32_MAX))});
     ids_.push_back(game.id.value);
+    addBoard(game);
 
     const NewBest best = bests_.next(game, timed, m);
     game.events = {};
@@ -161,6 +162,48 @@ void Digest::add(GameRecord game)
     recent_.push_back({index, std::move(game), best, m});
     if (recent_.size() > kRecentKept)
         recent_.pop_front();
+}
+
+void Digest::addBoard(const GameRecord& game)
+{
+    const GameRecord::FileId& id = game.id;
+    if (id.ownerPid == 0) {
+        boards_.push_back(kNoBoard);
+        return;
+    }
+    auto run = std::find_if(runs_.begin(), runs_.end(),
+                            [&id](const Run& r) { return r.pid == id.ownerPid && r.start == id.ownerStart; });
+    if (run == runs_.end()) {
+        constexpr std::size_t kRunsKept = 8;
+        if (runs_.size() == kRunsKept)
+            runs_.erase(runs_.begin());
+        runs_.push_back({id.ownerPid, id.ownerStart, 0});
+        run = runs_.end() - 1;
+    }
+    boards_.push_back(game.ticks > 0 ? run->ticks : kNoBoard);
+    run->ticks += static_cast<std::uint32_t>(std::max(game.ticks, 0));
+}
+
+std::optional<std::uint32_t> Digest::boardOf(std::size_t index) const
+{
+    if (index >= boards_.size() || boards_[index] == kNoBoard)
+        return std::nullopt;
+    return boards_[index];
+}
+
+std::vector<std::size_t> Digest::onBoard(std::uint32_t board, std::size_t count) const
+{
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < boards_.size(); ++i)
+        if (boards_[i] == board && board != kNoBoard)
+            found.push_back(i);
+    const auto better = [this](std::size_t a, std::size_t b) {
+        return points_[a].score != points_[b].score ? points_[a].score > points_[b].score : a < b;
+    };
+    const std::size_t kept = std::min(count, found.size());
+    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(kept), found.end(), better);
+    found.resize(kept);
+    return found;
 }
 
 Totals Digest::totals() const

@@ -77,6 +77,15 @@ public:
     // The file's number for game `index` (0 for a game not from a file).
     std::int64_t idOf(std::size_t index) const { return index < ids_.size() ? ids_[index] : 0; }
 
+    // The board game `index` was played on: how many ticks its program run
+    // had drawn before it began (every run draws the same stream, so games
+    // begun after as many ticks light the same cells with the same kinds);
+    // none for a game with no tick or not from a file.
+    std::optional<std::uint32_t> boardOf(std::size_t index) const;
+    // The games on board `board`, best score first (the earlier of two
+    // alike), at most `count`.
+    std::vector<std::size_t> onBoard(std::uint32_t board, std::size_t count) const;
+
     // A game kept whole for the lists, with its place in the order played
     // and the records it set then.
     struct Kept {
@@ -96,12 +105,25 @@ public:
     const Kept* kept(std::size_t index) const;
 
 private:
+    void addBoard(const GameRecord& game);
+
     TimeCounts all_;
     Measures measures_;
     std::array<TimeCounts, 9> cells_;
     int hits_ = 0;
     std::vector<Point> points_;
     std::vector<std::int64_t> ids_;
+    static constexpr std::uint32_t kNoBoard = UINT32_MAX;
+    std::vector<std::uint32_t> boards_;
+    // The ticks drawn so far by the last few program runs met (two copies of
+    // the game played at once interleave their games; more than a handful
+    // never do).
+    struct Run {
+        std::int64_t pid = 0;
+        std::int64_t start = 0;
+        std::uint32_t ticks = 0;
+    };
+    std::vector<Run> runs_;
     RunningMedian running_;
     BestsSoFar bests_;
     std::deque<Kept> recent_;

@@ -4,11 +4,15 @@
 #include "controller.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QPointer>
 
 #include <chrono>
+#include <utility>
 
 #include "game/images.h"
+#include "gamefile/gamefile.h"
+#include "recordsview/gamepage.h"
 #include "recordsview/recordswindow.h"
 #include "ui/messages.h"
 
@@ -230,6 +234,37 @@ void Controller::openRecords(QWidget* parent)
             });
         },
         Qt::QueuedConnection);
+}
+
+void Controller::openFile(const QString& path)
+{
+    fileToOpen_ = path;
+    title_->surface()->installEventFilter(this);
+}
+
+bool Controller::eventFilter(QObject* watched, QEvent* event)
+{
+    // The title's first paint is done: the file is read once it is shown.
+    if (event->type() == QEvent::Paint && watched == title_->surface() && !fileToOpen_.isEmpty()) {
+        title_->surface()->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, [this, path = std::exchange(fileToOpen_, {})] { showFile(path); },
+                                  Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Controller::showFile(const QString& path)
+{
+    timer_.outsideTick([this, path] {
+        gamefile::Read read = gamefile::readFile(path);
+        if (!read.game) {
+            services_.showMessage(title_.get(), {read.problem.toStdString(), game::Icon::Critical, "打不开这一局"});
+            return;
+        }
+        recordsview::GamePage page(read.game->game, recorder_, title_.get());
+        page.markFromFile(read.game->player, read.game->program);
+        services_.runDialog(page);
+    });
 }
 
 void Controller::pauseResume(bool forRecords)

@@ -41,11 +41,20 @@ public:
     // The program ends: the open game ends with it, and what is recorded is
     // written and the file closed (waiting for the disk some seconds at most).
     void finishRecording();
+    // A game file handed to the program (a double click on one): once the
+    // title window is on the screen, the file is read and its game's page
+    // opens over the title; a file that is no whole game is told in a
+    // message. Nothing of it reaches the player's own records.
+    void openFile(const QString& path);
     // Asked from outside to end (the session logs out, a kill): the program
     // ends as its exit button ends it.
     void endAsked() { quit(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void showFile(const QString& path);
     void wireTitle();
     void wireGame();
     void goToGame();
@@ -74,6 +83,7 @@ private:
     std::unique_ptr<GameWindow> gameWindow_;
     bool rulesMessageOpen_ = false; // time up or game over: the clock must not move
     bool recordsAsked_ = false;     // the records window is open, or about to
+    QString fileToOpen_;            // until the title window has painted
     records::Recorder* recorder_;
     records::Session session_;
     // When the balls' frames came on the screen (recording only).

@@ -3,13 +3,16 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 #include <tuple>
 
 #include "cli/export.h"
 #include "cli/printscript.h"
+#include "cli/savegame.h"
 #include "platform/endsignals.h"
 #include "platform/firstact.h"
 #include "platform/random.h"
@@ -57,6 +60,14 @@ void addOptions(QCommandLineParser& parser)
                       QStringLiteral("Print recorded game N (its line in --records, from 1) as a script that "
                                      "luokapo-drive --record plays again, and exit."),
                       QStringLiteral("N")});
+    parser.addOption({QStringLiteral("save"),
+                      QStringLiteral("Write recorded game N (its line in --records, from 1) to FILE, a game file "
+                                     "that luokapo FILE opens, and exit."),
+                      QStringLiteral("N")});
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A game file (.luokapo) to open in the game; with --save, the file "
+                                                "to write."),
+                                 QStringLiteral("[FILE]"));
     for (const char* valued : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
                                "qwindowicon", "qwindowtitle", "display", "geometry", "style", "stylesheet", "title",
                                "name", "session", "fontengine", "qmljsdebugger"}) {
@@ -101,31 +112,57 @@ int main(int argc, char** argv)
     addOptions(parser);
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        return usageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
-        || parser.isSet(QStringLiteral("version")) || parser.isSet(QStringLiteral("records"))
-        || parser.isSet(QStringLiteral("replay")) || parser.isSet(QStringLiteral("course"))) {
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return usageError(QStringLiteral("unexpected argument '%1'").arg(files.at(1)));
+    const auto isSet = [&parser](const char* name) { return parser.isSet(QString::fromLatin1(name)); };
+    if (isSet("help") || isSet("help-all") || isSet("version") || isSet("records") || isSet("replay")
+        || isSet("course") || isSet("save")) {
+        if (!isSet("save") && !files.isEmpty())
+            return usageError(QStringLiteral("unexpected argument '%1'").arg(files.first()));
         QCoreApplication cli(argc, argv);
         describe();
         parser.process(cli); // --help and --version end here
-        if (parser.isSet(QStringLiteral("records")) && parser.isSet(QStringLiteral("replay")))
+        if (isSet("course") && !isSet("records"))
+            return usageError(QStringLiteral("--course is given with --records"));
+        if (isSet("records") && isSet("replay"))
             return usageError(QStringLiteral("--records and --replay cannot be given together"));
-        if (parser.isSet(QStringLiteral("replay"))) {
-            const QString n = parser.value(QStringLiteral("replay"));
+        if (isSet("save") && (isSet("records") || isSet("replay")))
+            return usageError(QStringLiteral("--save cannot be given with --records or --replay"));
+        // A game's line in --records, a whole number from 1.
+        const auto lineOf = [&parser](const char* option) -> std::optional<qlonglong> {
+            const QString n = parser.value(QString::fromLatin1(option));
             bool number = false;
             const qlonglong line = n.toLongLong(&number);
             if (!number || line < 1 || !n.front().isDigit())
-                return usageError(QStringLiteral("--replay takes a game's line in --records, a whole number from 1, "
-                                                 "not '%1'")
-                                      .arg(n));
-            return luokapo::replay::printScript(luokapo::records::playerRecordsFile(), line);
+                return std::nullopt;
+            return line;
+        };
+        const auto notALine = [&parser](const char* option) {
+            return usageError(QStringLiteral("--%1 takes a game's line in --records, a whole number from 1, not '%2'")
+                                  .arg(QLatin1String(option), parser.value(QString::fromLatin1(option))));
+        };
+        if (isSet("save")) {
+            const auto line = lineOf("save");
+            if (!line)
+                return notALine("save");
+            if (files.isEmpty())
+                return usageError(QStringLiteral("--save N takes the FILE to write"));
+            return luokapo::records::saveGame(luokapo::records::playerRecordsFile(), *line, files.first());
         }
-        if (!parser.isSet(QStringLiteral("records")))
-            return usageError(QStringLiteral("--course is given with --records"));
+        if (isSet("replay")) {
+            const auto line = lineOf("replay");
+            if (!line)
+                return notALine("replay");
+            return luokapo::replay::printScript(luokapo::records::playerRecordsFile(), *line);
+        }
         return luokapo::records::printRecords(luokapo::records::playerRecordsFile(),
                                               parser.isSet(QStringLiteral("course")));
     }
+    // A file to open is one that is there: any other word is no argument of
+    // the game's.
+    if (!files.isEmpty() && !QFileInfo(files.first()).isFile())
+        return usageError(QStringLiteral("unexpected argument '%1'").arg(files.first()));
     if (const std::string why = luokapo::platform::whyNoDisplay(parser.isSet(QStringLiteral("platform"))); !why.empty()) {
         std::fprintf(stderr, "luokapo: %s\n", why.c_str());
         return 1;
@@ -152,6 +189,10 @@ int main(int argc, char** argv)
     // Before any window shows: a logout while the game starts ends it as well.
     luokapo::platform::onEndSignals([&controller] { controller.endAsked(); });
     controller.showTitle();
+    // A game file to open (a double click on one): its page comes over the
+    // title once the title is on the screen.
+    if (!files.isEmpty())
+        controller.openFile(files.first());
     // Once the title window is up and painted, so as not to hold up the
     // first sight of the game: whether the window system's stamps are this
     // machine's clock (a few round trips to the X server; nothing before

@@ -15,6 +15,7 @@ headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$game" "$@" >
 
 headless --help || fail "--help exited $?"
 grep -q -- "--records" "$work/out" && grep -q -- "--course" "$work/out" && grep -q -- "--replay <N>" "$work/out" \
+    && grep -q -- "--save <N>" "$work/out" && grep -q -- "FILE" "$work/out" \
     && grep -q -- "--version" "$work/out" \
     || fail "--help: $(cat "$work/out")"
 headless --version || fail "--version exited $?"
@@ -39,6 +40,13 @@ usage_errors=(
     "--replay -1|--replay takes a game's line in --records, a whole number from 1, not '-1'"
     "--replay 1 --records|--records and --replay cannot be given together"
     "--course|--course is given with --records"
+    "--save|missing value after '--save'"
+    "--save x f.luokapo|--save takes a game's line in --records, a whole number from 1, not 'x'"
+    "--save 1|--save N takes the FILE to write"
+    "--save 1 f.luokapo --records|--save cannot be given with --records or --replay"
+    "--save 1 f.luokapo --course|--course is given with --records"
+    "--save 1 a.luokapo b.luokapo|unexpected argument 'b.luokapo'"
+    "no-such-game.luokapo|unexpected argument 'no-such-game.luokapo'"
 )
 for case in "${usage_errors[@]}"; do
     words=${case%%|*} problem=${case#*|}

@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "savegame.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+
+#include <cstdio>
+
+#include "cli/numbered.h"
+#include "gamefile/gamefile.h"
+
+namespace luokapo::records {
+
+int saveGame(const std::string& path, long long line, const QString& file)
+{
+    Store store;
+    Numbered n = numbered(store, path, line);
+    if (!n.game) {
+        std::fprintf(stderr, "%s\n", n.problem.c_str());
+        return 1;
+    }
+    const GameRecord& game = *n.game;
+    const char* why = nullptr;
+    if (!game::hasRules(game.rules))
+        why = "was played by rules this version of the game does not have";
+    else if (game.courseDamaged)
+        why = "has a course that is damaged in the records file";
+    else if (game.events.empty())
+        why = "was recorded by an earlier version, which kept no course";
+    const auto bytes = why ? std::nullopt
+                           : gamefile::write(game, gamefile::playerName(),
+                                             QStringLiteral("luokapo %1").arg(QCoreApplication::applicationVersion()));
+    if (!bytes) {
+        std::fprintf(stderr, "luokapo: game %lld %s; it cannot be saved as a file\n", line,
+                     why ? why : "is too long to be a file");
+        return 1;
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit()) {
+        std::fprintf(stderr, "luokapo: cannot write %s: %s\n", qPrintable(file), qPrintable(out.errorString()));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace luokapo::records

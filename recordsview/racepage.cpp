@@ -1,0 +1,241 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "racepage.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "recordsview/gamepage.h"
+#include "recordsview/recordslook.h"
+#include "recordsview/replayboard.h"
+
+namespace luokapo::recordsview {
+
+using records::CourseTick;
+
+namespace {
+
+QString fateText(const std::optional<CourseTick>& t)
+{
+    if (!t)
+        return QStringLiteral("（已结束）");
+    switch (t->fate) {
+    case CourseTick::Fate::Hit:
+        return t->reactionMs ? QStringLiteral("打中 %1 毫秒").arg(*t->reactionMs) : QStringLiteral("打中");
+    case CourseTick::Fate::LetGo:
+        return QStringLiteral("漏掉");
+    case CourseTick::Fate::Left:
+        return QStringLiteral("没碰");
+    case CourseTick::Fate::Struck:
+        return QStringLiteral("碰了");
+    }
+    return {};
+}
+
+QPushButton* button(const QString& text, const QString& accessibleName, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setAccessibleName(accessibleName);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+QString raceSummary(const records::Race& race, const records::GameRecord& a, const QString& aName,
+                    const records::GameRecord& b, const QString& bName)
+{
+    QString scores = QStringLiteral("%1 %2 分，%3 %4 分").arg(aName).arg(a.score).arg(bName).arg(b.score);
+    if (a.score != b.score)
+        scores += QStringLiteral("：%1多 %2 分").arg(a.score > b.score ? aName : bName).arg(std::abs(a.score - b.score));
+    if (!race.sameBoard)
+        return QStringLiteral("不是同一盘：两局亮的格子不一样，只比数字。") + scores + QStringLiteral("。");
+    return QStringLiteral("同一盘：两局一拍一拍亮的格子和种类都一样。%1。两局都打中的球里，%2快的有 %3 个，%4快的有 %5 个。")
+        .arg(scores, aName)
+        .arg(race.aFaster)
+        .arg(bName)
+        .arg(race.bFaster);
+}
+
+RacePage::RacePage(const records::GameRecord& a, const QString& aName, const records::GameRecord& b,
+                   const QString& bName, QWidget* parent)
+    : QDialog(parent)
+    , race_(records::race(a, b))
+{
+    setObjectName(QStringLiteral("biyibi"));
+    setWindowTitle(QStringLiteral("比一比：%1和%2").arg(aName, bName));
+    setModal(true);
+    look::dress(this);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* summary = look::wrappedLabel(this, QStringLiteral("比的结果"));
+    look::say(summary, raceSummary(race_, a, aName, b, bName));
+    layout->addWidget(summary);
+
+    // Each game's figures, side by side.
+    auto* sides = new QHBoxLayout;
+    for (const auto& [game, name] : {std::pair{&a, aName}, std::pair{&b, bName}}) {
+        auto* figures = look::wrappedLabel(this, QStringLiteral("%1的数字").arg(name));
+        look::say(figures, name + QLatin1Char('\n') + figuresText(*game));
+        sides->addWidget(figures, 1);
+    }
+    layout->addLayout(sides);
+
+    if (race_.sameBoard) {
+        table_ = new QTableWidget(static_cast<int>(race_.ticks.size()), 8, this);
+        table_->setAccessibleName(QStringLiteral("一拍一拍"));
+        table_->setHorizontalHeaderLabels({QStringLiteral("拍"), QStringLiteral("格"), QStringLiteral("亮的"), aName,
+                                           bName, QStringLiteral("差（毫秒）"), QStringLiteral("%1的分").arg(aName),
+                                           QStringLiteral("%1的分").arg(bName)});
+        table_->verticalHeader()->hide();
+        table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table_->setSelectionMode(QAbstractItemView::SingleSelection);
+        for (int row = 0; row < table_->rowCount(); ++row) {
+            const records::RaceTick& t = race_.ticks[static_cast<std::size_t>(row)];
+            const auto d = t.differenceMs();
+            const QString cells[] = {QString::number(t.tick),
+                                     QString::number(t.cell + 1),
+                                     t.ball ? QStringLiteral("蓝球") : QStringLiteral("圆环"),
+                                     fateText(t.a),
+                                     fateText(t.b),
+                                     d ? QString::number(*d) : QStringLiteral("—"),
+                                     t.a ? QString::number(t.a->score) : QStringLiteral("—"),
+                                     t.b ? QString::number(t.b->score) : QStringLiteral("—")};
+            for (int c = 0; c < 8; ++c) {
+                auto* item = new QTableWidgetItem(cells[c]);
+                item->setTextAlignment(c == 2 || c == 3 || c == 4 ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                 : Qt::AlignRight | Qt::AlignVCenter);
+                table_->setItem(row, c, item);
+            }
+        }
+        table_->resizeColumnsToContents();
+        table_->horizontalHeader()->setStretchLastSection(true);
+        layout->addWidget(table_, 1);
+
+        // Both replays, in step: a leads at its own pace, b stands at the
+        // same tick.
+        a_.emplace(a.events);
+        b_.emplace(b.events);
+        boardA_ = new ReplayBoard(this);
+        boardB_ = new ReplayBoard(this);
+        boardA_->setAccessibleName(QStringLiteral("%1的重放").arg(aName));
+        boardB_->setAccessibleName(QStringLiteral("%1的重放").arg(bName));
+        playButton_ = button(QStringLiteral("播放"), QStringLiteral("播放两局的重放"), this);
+        auto* step = button(QStringLiteral("一拍"), QStringLiteral("两局都重放一拍"), this);
+        auto* again = button(QStringLiteral("从头"), QStringLiteral("两局都从头重放"), this);
+        where_ = look::wrappedLabel(this, QStringLiteral("重放到哪里了"));
+        connect(playButton_, &QPushButton::clicked, this, [this] { playing() ? pause() : play(); });
+        connect(step, &QPushButton::clicked, this, &RacePage::stepTick);
+        connect(again, &QPushButton::clicked, this, &RacePage::rewind);
+        connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) {
+            a_->seekTick(row + 1);
+            schedule();
+            follow();
+        });
+        auto* controls = new QVBoxLayout;
+        controls->addWidget(playButton_);
+        controls->addWidget(step);
+        controls->addWidget(again);
+        controls->addWidget(where_);
+        controls->addStretch(1);
+        auto* replays = new QHBoxLayout;
+        auto* left = new QVBoxLayout;
+        left->addWidget(new QLabel(aName, this), 0, Qt::AlignHCenter);
+        left->addWidget(boardA_);
+        auto* right = new QVBoxLayout;
+        right->addWidget(new QLabel(bName, this), 0, Qt::AlignHCenter);
+        right->addWidget(boardB_);
+        replays->addLayout(left);
+        replays->addLayout(controls, 1);
+        replays->addLayout(right);
+        layout->addLayout(replays);
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, &RacePage::advance);
+        rewind();
+    }
+    auto* close = button(QStringLiteral("关闭"), QStringLiteral("关闭"), this);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    look::fitToScreen(this, QSize(760, race_.sameBoard ? 760 : 360));
+}
+
+void RacePage::play()
+{
+    if (!a_)
+        return;
+    a_->play();
+    schedule();
+    follow();
+}
+
+void RacePage::pause()
+{
+    if (!a_)
+        return;
+    a_->pause();
+    schedule();
+    follow();
+}
+
+void RacePage::stepTick()
+{
+    if (!a_ || a_->replay().atEnd())
+        return;
+    a_->stepTick();
+    schedule();
+    follow();
+}
+
+void RacePage::rewind()
+{
+    if (!a_)
+        return;
+    a_->rewind();
+    schedule();
+    follow();
+}
+
+void RacePage::schedule()
+{
+    if (const auto wait = a_ ? a_->wait() : std::nullopt)
+        timer_.start(*wait);
+    else
+        timer_.stop();
+}
+
+void RacePage::advance()
+{
+    if (!a_)
+        return;
+    const bool ended = a_->advance();
+    follow();
+    if (ended) {
+        Q_EMIT replayEnded();
+        return;
+    }
+    schedule();
+}
+
+void RacePage::follow()
+{
+    if (!a_ || !b_)
+        return;
+    // At a's end b plays out its own last ticks too.
+    const int tick = a_->replay().atEnd() ? static_cast<int>(race_.ticks.size()) : a_->tick();
+    if (b_->tick() != tick || (a_->replay().atEnd() && !b_->replay().atEnd()))
+        b_->seekTick(tick);
+    boardA_->show(a_->replay().game().board, a_->replay().pressed());
+    boardB_->show(b_->replay().game().board, b_->replay().pressed());
+    playButton_->setText(a_->playing() ? QStringLiteral("暂停") : QStringLiteral("播放"));
+    where_->setText(QStringLiteral("第 %1 拍").arg(a_->tick()));
+    if (table_ && a_->tick() > 0 && a_->tick() <= table_->rowCount())
+        table_->setCurrentCell(a_->tick() - 1, 0);
+}
+
+} // namespace luokapo::recordsview

@@ -1,0 +1,46 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+
+#include "race.h"
+
+#include <algorithm>
+
+namespace luokapo::records {
+
+std::optional<int> RaceTick::differenceMs() const
+{
+    if (!a || !b || !a->reactionMs || !b->reactionMs)
+        return std::nullopt;
+    return *a->reactionMs - *b->reactionMs;
+}
+
+Race race(const GameRecord& a, const GameRecord& b)
+{
+    const Course ca = course(a);
+    const Course cb = course(b);
+    Race r;
+    const std::size_t common = std::min(ca.ticks.size(), cb.ticks.size());
+    r.sameBoard = common > 0;
+    for (std::size_t i = 0; i < common && r.sameBoard; ++i)
+        r.sameBoard = ca.ticks[i].cell == cb.ticks[i].cell && ca.ticks[i].ball == cb.ticks[i].ball;
+    if (!r.sameBoard)
+        return r;
+    const std::size_t longer = std::max(ca.ticks.size(), cb.ticks.size());
+    for (std::size_t i = 0; i < longer; ++i) {
+        RaceTick t;
+        t.tick = static_cast<int>(i) + 1;
+        if (i < ca.ticks.size())
+            t.a = ca.ticks[i];
+        if (i < cb.ticks.size())
+            t.b = cb.ticks[i];
+        const CourseTick& either = t.a ? *t.a : *t.b;
+        t.cell = either.cell;
+        t.ball = either.ball;
+        if (const auto d = t.differenceMs(); d && *d != 0)
+            (*d < 0 ? r.aFaster : r.bFaster) += 1;
+        r.ticks.push_back(t);
+    }
+    return r;
+}
+
+} // namespace luokapo::records
