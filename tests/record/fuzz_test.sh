@@ -2,12 +2,14 @@
 # SPDX-FileCopyrightText: 2026 luokapo developers
 # SPDX-License-Identifier: MIT
 #
-# fuzz_test.sh SOURCE WORK SEEDS SECONDS TARGET [DRIVE]: builds a fuzz target with
+# fuzz_test.sh SOURCE WORK SEEDS SECONDS TARGET [DRIVE [GAME]]: builds a fuzz target with
 # clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
 # (float-to-integer overflow among its checks), seeds it from whole games,
 # and runs it for SECONDS. TARGET: `course`, the packed course and the hit
 # list; `records`, a records file and its rows as the game reads and opens
-# it. Any fault it finds fails the test and leaves the input that made it in
+# it; `gamefile`, a game file from anyone and the packed course in it
+# (seeded from made-up games and, with DRIVE and GAME, games played through
+# the windows and saved by `luokapo --save`). Any fault it finds fails the test and leaves the input that made it in
 # WORK.
 set -uo pipefail
 src=$1 work=$2 seeds=$3 seconds=$4 target=${5:-course}
@@ -48,6 +50,26 @@ records)
     scratch=$(mktemp -d -p "$([[ -d /dev/shm && -w /dev/shm ]] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")
     trap 'rm -rf "$scratch"' EXIT
     export TMPDIR=$scratch ;;
+gamefile)
+    sources=("$src/tests/gamefile/gamefile_fuzz.cpp" "$src/gamefile/gamefile.cpp" "$src/replay/replay.cpp" "${record[@]}")
+    libs=($(pkg-config --libs Qt6Core) -lz)
+    flags+=(-fPIC $(pkg-config --cflags Qt6Core))
+    "$seeds" "$work/corpus" "$work/template.luokapo" || fail "no seeds"
+    if [[ -n ${6:-} && -n ${7:-} ]]; then
+        real=$work/real
+        rm -rf "$real"
+        { printf 'release title.start\nrelease game.start\n'
+          for t in $(seq 12); do
+              printf 'draw %s %s\ntick\n' "$( ((t % 4)) && echo 0.9 || echo 0.1)" "$(awk -v c=$(( t % 9 )) 'BEGIN { printf "%.3f", (c + 0.5) / 9 }')"
+              ((t % 4)) && printf 'click game.cell%d\n' $(( t % 9 ))
+              ((t == 5)) && printf 'click game.pause\nclick game.pause\n'
+          done
+          printf 'click game.back\n'; } | XDG_DATA_HOME=$real QT_QPA_PLATFORM=offscreen "$6" --record >/dev/null 2>"$work/drive.err" \
+            || fail "the driver could not write a file: $(tail -n 3 "$work/drive.err")"
+        XDG_DATA_HOME=$real "$7" --save 1 "$work/played.luokapo" 2>"$work/save.err" || fail "--save: $(cat "$work/save.err")"
+        { printf '\0'; cat "$work/played.luokapo"; } >"$work/corpus/file-played"
+    fi
+    export LUOKAPO_FUZZ_TEMPLATE=$work/template.luokapo ;;
 *) fail "no fuzz target '$target'" ;;
 esac
 clang++ "${flags[@]}" "${sources[@]}" "${libs[@]}" -o "$work/$target-fuzz" 2>"$work/build.log" \

@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// libFuzzer over a game file as the game reads one from anyone. The first
+// byte chooses: even, the rest is the file itself; odd, the rest is a
+// packed course, unpacked as the records file's are and set into a whole
+// file (LUOKAPO_FUZZ_TEMPLATE, its check value made again), so that the
+// file's course reaches the decoder and the rules whole. Whatever it is
+// handed, the reader must come back with a game or one message, never
+// both, and a game it gives back must make its own file again.
+
+#include <QByteArray>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "gamefile/gamefile.h"
+#include "record/packedcourse.h"
+
+namespace {
+
+const QByteArray& templateFile()
+{
+    static const QByteArray bytes = [] {
+        QFile f(QString::fromLocal8Bit(qgetenv("LUOKAPO_FUZZ_TEMPLATE")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    return bytes;
+}
+
+QByteArray withCourse(const QByteArray& course)
+{
+    QJsonObject doc = QJsonDocument::fromJson(templateFile()).object();
+    QJsonObject game = doc.value(QStringLiteral("game")).toObject();
+    game.insert(QStringLiteral("course"), QString::fromLatin1(course.toBase64()));
+    doc.insert(QStringLiteral("game"), game);
+    doc.remove(QStringLiteral("sum"));
+    const QByteArray compact = QJsonDocument(doc).toJson(QJsonDocument::Compact);
+    const auto crc = luokapo::records::checksum(reinterpret_cast<const std::uint8_t*>(compact.data()),
+                                                std::size_t(compact.size()));
+    doc.insert(QStringLiteral("sum"), QStringLiteral("crc32:%1").arg(crc, 8, 16, QLatin1Char('0')));
+    return QJsonDocument(doc).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace luokapo;
+    if (size == 0)
+        return 0;
+    const QByteArray rest(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    QByteArray file = rest;
+    if (data[0] & 1) {
+        (void)records::unpack(data + 1, size - 1);
+        (void)records::rulesOf(data + 1, size - 1);
+        file = withCourse(rest);
+    }
+    const gamefile::Read r = gamefile::read(file);
+    if (r.game.has_value() == !r.problem.isEmpty())
+        std::abort();
+    if (r.game) {
+        // What was believed is a game the writer can write, and the reader
+        // takes back as the same game.
+        const auto again = gamefile::write(r.game->game, r.game->player, r.game->program);
+        if (!again)
+            std::abort();
+        const gamefile::Read back = gamefile::read(*again);
+        if (!back.game || !(back.game->game == r.game->game))
+            std::abort();
+    }
+    return 0;
+}

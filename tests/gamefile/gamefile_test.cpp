@@ -1,0 +1,169 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// A game as a file: written and read back whole; the name a player expects;
+// and every way a file can be other than a whole game, each told in one
+// sentence that names it, the game never read.
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+
+#include "gamefile/gamefile.h"
+#include "record/packedcourse.h"
+#include "recording/madeup.h"
+
+namespace luokapo::gamefile {
+namespace {
+
+using records::GameRecord;
+
+QByteArray fileOf(const GameRecord& g)
+{
+    const auto bytes = write(g, QStringLiteral("张三"), QStringLiteral("luokapo 9.9.9"));
+    EXPECT_TRUE(bytes);
+    return bytes.value_or(QByteArray());
+}
+
+// The document changed by `change`, with its check value made again as a
+// writer would: what is wrong is then the change, not the check.
+QByteArray changed(const QByteArray& file, const std::function<void(QJsonObject&, QJsonObject&)>& change)
+{
+    QJsonObject doc = QJsonDocument::fromJson(file).object();
+    QJsonObject game = doc.value(QStringLiteral("game")).toObject();
+    change(doc, game);
+    doc.insert(QStringLiteral("game"), game);
+    doc.remove(QStringLiteral("sum"));
+    const QByteArray compact = QJsonDocument(doc).toJson(QJsonDocument::Compact);
+    const auto crc = records::checksum(reinterpret_cast<const std::uint8_t*>(compact.data()), std::size_t(compact.size()));
+    doc.insert(QStringLiteral("sum"), QStringLiteral("crc32:%1").arg(crc, 8, 16, QLatin1Char('0')));
+    return QJsonDocument(doc).toJson();
+}
+
+TEST(GameFile, ReadsBackTheGameItWasWrittenFrom)
+{
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        GameRecord g = records::madeUpGame(seed, seed % 4 ? 0 : 500);
+        const QByteArray file = fileOf(g);
+        // The course as the records keep it: each event with only its own values.
+        for (records::Event& e : g.events)
+            e = records::kept(e);
+        EXPECT_LT(file.size(), 8 * 1024) << "seed " << seed;
+        const Read back = read(file);
+        ASSERT_TRUE(back.game) << "seed " << seed << ": " << back.problem.toStdString();
+        EXPECT_TRUE(back.game->game == g) << "seed " << seed;
+        EXPECT_EQ(back.game->game.id.value, 0);
+        EXPECT_EQ(back.game->player, QStringLiteral("张三"));
+        EXPECT_EQ(back.game->program, QStringLiteral("luokapo 9.9.9"));
+        // Indented again by hand, it is the same file to the reader.
+        EXPECT_TRUE(read(QJsonDocument::fromJson(file).toJson(QJsonDocument::Compact)).game) << "seed " << seed;
+    }
+}
+
+TEST(GameFile, NamesItselfNearItsStart)
+{
+    const QByteArray file = fileOf(records::madeUpGame(3));
+    EXPECT_TRUE(file.startsWith("{"));
+    EXPECT_TRUE(file.left(64).contains("\"luokapo-game\"")) << file.left(64).toStdString();
+}
+
+TEST(GameFile, HasNoFileForAGameWithoutItsCourse)
+{
+    GameRecord g = records::madeUpGame(4);
+    g.events.clear();
+    EXPECT_FALSE(write(g, {}, {}));
+}
+
+TEST(GameFile, SuggestsTheNameAPlayerExpects)
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
+    GameRecord g = records::madeUpGame(5);
+    g.began = 1798889700; // 2027-01-02 11:35 UTC, 19:35 in Shanghai
+    g.score = 3200;
+    EXPECT_EQ(suggestedName(g), QStringLiteral("洛卡珀-2027-01-02-1935-3200分.luokapo"));
+    qputenv("TZ", zone);
+    tzset();
+}
+
+struct Spoilt {
+    const char* what;
+    std::function<QByteArray(const QByteArray&)> make;
+    const char* says; // words the message must hold
+};
+
+TEST(GameFile, TellsInOneSentenceWhatIsWrongWithAFileThatIsNoWholeGame)
+{
+    const GameRecord g = records::madeUpGame(7);
+    const QByteArray good = fileOf(g);
+    const QByteArray other = fileOf(records::madeUpGame(8));
+    const QString otherCourse = QJsonDocument::fromJson(other).object()["game"].toObject()["course"].toString();
+    const auto set = [](const char* key, QJsonValue v) -> std::function<void(QJsonObject&, QJsonObject&)> {
+        return [key, v](QJsonObject&, QJsonObject& game) { game.insert(QLatin1String(key), v); };
+    };
+    const std::vector<Spoilt> cases = {
+        {"empty", [](const QByteArray&) { return QByteArray(); }, "空的"},
+        {"blanks", [](const QByteArray&) { return QByteArray("\n \n"); }, "空的"},
+        {"a picture", [](const QByteArray&) { return QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); }, "别的程序"},
+        {"another program's JSON", [](const QByteArray&) { return QByteArray(R"({"format":"other","version":1})"); }, "别的程序"},
+        {"a JSON list", [](const QByteArray&) { return QByteArray("[1,2,3]"); }, "别的程序"},
+        {"cut in half", [](const QByteArray& f) { return f.left(f.size() / 2); }, "不完整"},
+        {"cut before its last brace", [](const QByteArray& f) { return f.left(f.lastIndexOf('}')); }, "不完整"},
+        {"a byte bent in its syntax", [](const QByteArray& f) { QByteArray b = f; b[b.indexOf(':')] = ';'; return b; }, "字节"},
+        {"a value changed, its check not", [](const QByteArray& f) { QByteArray b = f; b.replace("\"score\": ", "\"score\": 1"); return b; }, "校验值"},
+        {"its check gone", [](const QByteArray& f) { return changed(f, [](QJsonObject& d, QJsonObject&) { d.remove("sum"); }).replace("\"sum\"", "\"was\""); }, "校验值"},
+        {"too big", [](const QByteArray& f) { return f + QByteArray(kLargestFile, ' '); }, "太大"},
+        {"a newer format", [](const QByteArray& f) { return changed(f, [](QJsonObject& d, QJsonObject&) { d["version"] = 2; }); }, "新版本"},
+        {"no format version", [](const QByteArray& f) { return changed(f, [](QJsonObject& d, QJsonObject&) { d["version"] = "one"; }); }, "第几版"},
+        {"rules it does not have", [set](const QByteArray& f) { return changed(f, set("rules", 2)); }, "第 2 版规则"},
+        {"a score that is text", [set](const QByteArray& f) { return changed(f, set("score", "3200")); }, "“score”一项不对"},
+        {"a score off the scale", [set](const QByteArray& f) { return changed(f, set("score", 1e12)); }, "“score”一项不对"},
+        {"a fractional tick count", [set](const QByteArray& f) { return changed(f, set("ticks", 12.5)); }, "“ticks”一项不对"},
+        {"a cell off the board", [](const QByteArray& f) { return changed(f, [](QJsonObject&, QJsonObject& game) {
+             QJsonArray cells = game["cells"].toArray(); cells[0] = 10; game["cells"] = cells; }); }, "“cells”一项不对"},
+        {"a time of a week", [](const QByteArray& f) { return changed(f, [](QJsonObject&, QJsonObject& game) {
+             QJsonArray hits = game["hits"].toArray(); hits[0] = 604800000; game["hits"] = hits; }); }, "“hits”一项不对"},
+        {"an end it cannot have", [set](const QByteArray& f) { return changed(f, set("end", "won")); }, "“end”一项不对"},
+        {"a date that is none", [set](const QByteArray& f) { return changed(f, set("began", "yesterday")); }, "“began”一项不对"},
+        {"no game", [](const QByteArray& f) { return changed(f, [](QJsonObject& d, QJsonObject& game) { game = {}; d.remove("game"); }); }, "“began”一项不对"},
+        {"a player of a page", [](const QByteArray& f) { return changed(f, [](QJsonObject& d, QJsonObject&) { d["player"] = QString(500, u'张'); }); }, "“player”一项不对"},
+        {"figures that do not add up", [set](const QByteArray& f) { return changed(f, set("score", 32000)); }, "合不上"},
+        {"a course that is no base64", [set](const QByteArray& f) { return changed(f, set("course", "!!!!")); }, "解不开"},
+        {"a course bent", [](const QByteArray& f) { return changed(f, [](QJsonObject&, QJsonObject& game) {
+             QByteArray c = QByteArray::fromBase64(game["course"].toString().toLatin1()); c[c.size() / 2] = char(c[c.size() / 2] ^ 0x10);
+             game["course"] = QString::fromLatin1(c.toBase64()); }); }, "解不开"},
+        {"another game's course", [otherCourse, set](const QByteArray& f) { return changed(f, set("course", otherCourse)); }, "不一样"},
+    };
+    for (const Spoilt& c : cases) {
+        const Read r = read(c.make(good));
+        EXPECT_FALSE(r.game) << c.what;
+        EXPECT_TRUE(r.problem.contains(QString::fromUtf8(c.says))) << c.what << ": " << r.problem.toStdString();
+        EXPECT_EQ(r.problem.count(u'。'), 1) << c.what << ": " << r.problem.toStdString();
+    }
+}
+
+TEST(GameFile, ReadsNoFurtherThanItsCapFromTheDisk)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.luokapo"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(qint64(1) << 32)); // four gigabytes, sparse
+    f.close();
+    const Read r = readFile(path);
+    EXPECT_FALSE(r.game);
+    EXPECT_TRUE(r.problem.contains(QStringLiteral("太大"))) << r.problem.toStdString();
+    EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("none.luokapo"))).problem.startsWith(QStringLiteral("打不开")));
+}
+
+} // namespace
+} // namespace luokapo::gamefile
