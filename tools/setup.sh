@@ -37,6 +37,7 @@ if [[ $what == all ]]; then
         orca speech-dispatcher espeak-ng openbox locales
         weston desktop-file-utils appstream lintian man-db
         clang libclang-rt-14-dev
+        shared-mime-info xdg-utils libglib2.0-bin python3-pandas r-base-core
     )
 fi
 

@@ -13,6 +13,7 @@
 #include "cli/export.h"
 #include "cli/printscript.h"
 #include "cli/savegame.h"
+#include "cli/trials.h"
 #include "platform/endsignals.h"
 #include "platform/firstact.h"
 #include "platform/random.h"
@@ -56,6 +57,11 @@ void addOptions(QCommandLineParser& parser)
                       QStringLiteral("Print every recorded game as one JSON object a line, oldest first, and exit.")});
     parser.addOption({QStringLiteral("course"),
                       QStringLiteral("With --records: each game's line also holds its course, event by event.")});
+    parser.addOption({QStringLiteral("trials"),
+                      QStringLiteral("With --records: print every tick of every game as one row of a tab-separated "
+                                     "table (BIDS events columns first) instead.")});
+    parser.addOption({QStringLiteral("trials-sidecar"),
+                      QStringLiteral("With --records: print the JSON data dictionary of the --trials table instead.")});
     parser.addOption({QStringLiteral("replay"),
                       QStringLiteral("Print recorded game N (its line in --records, from 1) as a script that "
                                      "luokapo-drive --record plays again, and exit."),
@@ -117,7 +123,7 @@ int main(int argc, char** argv)
         return usageError(QStringLiteral("unexpected argument '%1'").arg(files.at(1)));
     const auto isSet = [&parser](const char* name) { return parser.isSet(QString::fromLatin1(name)); };
     if (isSet("help") || isSet("help-all") || isSet("version") || isSet("records") || isSet("replay")
-        || isSet("course") || isSet("save")) {
+        || isSet("course") || isSet("save") || isSet("trials") || isSet("trials-sidecar")) {
         if (!isSet("save") && !files.isEmpty())
             return usageError(QStringLiteral("unexpected argument '%1'").arg(files.first()));
         QCoreApplication cli(argc, argv);
@@ -125,6 +131,11 @@ int main(int argc, char** argv)
         parser.process(cli); // --help and --version end here
         if (isSet("course") && !isSet("records"))
             return usageError(QStringLiteral("--course is given with --records"));
+        for (const char* with : {"trials", "trials-sidecar"})
+            if (isSet(with) && !isSet("records"))
+                return usageError(QStringLiteral("--%1 is given with --records").arg(QLatin1String(with)));
+        if (int(isSet("course")) + int(isSet("trials")) + int(isSet("trials-sidecar")) > 1)
+            return usageError(QStringLiteral("--course, --trials and --trials-sidecar are given one at a time"));
         if (isSet("records") && isSet("replay"))
             return usageError(QStringLiteral("--records and --replay cannot be given together"));
         if (isSet("save") && (isSet("records") || isSet("replay")))
@@ -156,6 +167,14 @@ int main(int argc, char** argv)
                 return notALine("replay");
             return luokapo::replay::printScript(luokapo::records::playerRecordsFile(), *line);
         }
+        if (isSet("trials-sidecar")) {
+            const std::string_view sidecar = luokapo::records::trialsSidecar();
+            return std::fwrite(sidecar.data(), 1, sidecar.size(), stdout) == sidecar.size() && std::fflush(stdout) == 0
+                ? 0
+                : 1;
+        }
+        if (isSet("trials"))
+            return luokapo::records::printTrials(luokapo::records::playerRecordsFile());
         return luokapo::records::printRecords(luokapo::records::playerRecordsFile(),
                                               parser.isSet(QStringLiteral("course")));
     }

@@ -388,6 +388,42 @@ QImage icon(int size)
     return img;
 }
 
+// A game file's icon: a sheet with its corner turned down, the game's own
+// ball and arrows on it.
+QImage fileIcon(int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double n = size;
+    const double left = n * 0.14, right = n * 0.86, top = n * 0.04, bottom = n * 0.96;
+    const double fold = n * 0.22;
+    QPainterPath sheet;
+    sheet.moveTo(left, top);
+    sheet.lineTo(right - fold, top);
+    sheet.lineTo(right, top + fold);
+    sheet.lineTo(right, bottom);
+    sheet.lineTo(left, bottom);
+    sheet.closeSubpath();
+    QLinearGradient paper(0, top, 0, bottom);
+    paper.setColorAt(0, QColor(255, 255, 255));
+    paper.setColorAt(1, QColor(226, 230, 238));
+    p.setPen(QPen(QColor(120, 126, 140), std::max(1.0, n / 48.0)));
+    p.setBrush(paper);
+    p.drawPath(sheet);
+    QPainterPath corner;
+    corner.moveTo(right - fold, top);
+    corner.lineTo(right - fold, top + fold);
+    corner.lineTo(right, top + fold);
+    corner.closeSubpath();
+    p.setBrush(QColor(200, 205, 216));
+    p.drawPath(corner);
+    const double inner = n * 0.62;
+    p.drawImage(QRectF((n - inner) / 2, n * 0.32, inner, inner), icon(std::max(16, size)));
+    return img;
+}
+
 // ---------------------------------------------------------------- cursor --
 
 // A white pointing hand, fingertip at (12, 1), with a navy cuff.
@@ -515,8 +551,10 @@ int main(int argc, char** argv)
     }
     for (int size : {16, 24, 32, 48, 64, 72, 96, 128})
         ok &= save(icon(size), out.filePath(QStringLiteral("icon-%1.png").arg(size)));
+    for (int size : {16, 24, 32, 48, 64, 72, 96, 128})
+        ok &= save(fileIcon(size), out.filePath(QStringLiteral("file-icon-%1.png").arg(size)));
     std::printf("luokapo-artgen: %lld pictures in %s (lettering in %s)\n",
-                static_cast<long long>(pictures.size() * 2 + 8), qPrintable(out.path()),
+                static_cast<long long>(pictures.size() * 2 + 16), qPrintable(out.path()),
                 qPrintable(gKaiFamily));
     return ok ? 0 : 1;
 }

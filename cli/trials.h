@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// `luokapo --records --trials`: every tick of every kept game as one row of
+// a tab-separated table in the long format that analysis tools read as it
+// is (BIDS events.tsv: onset, duration, trial_type, response_time first),
+// with the game's own columns after; `--trials-sidecar`, its data
+// dictionary (docs/trials.json, each column's description, units and
+// levels).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "record/gamerecord.h"
+
+namespace luokapo::records {
+
+// The header row, its columns tab-separated, with its line feed.
+std::string_view trialsHeader();
+// Appends the rows of game `number` (its line in --records), one a tick;
+// none for a game kept before courses were.
+void appendTrials(std::string& out, const GameRecord& game, long long number);
+
+// Prints the header and every game's rows, reading the records file at
+// `path` a game at a time; the exit status as printRecords gives it.
+int printTrials(const std::string& path);
+
+// The data dictionary, as JSON.
+std::string_view trialsSidecar();
+
+} // namespace luokapo::records
