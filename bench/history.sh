@@ -65,7 +65,7 @@ for h in none 10000-games 100000-games; do
     esac
     row "  a game's page (ms)" "$gamepage" "-" "-" "< 50 ms" "$met"
     row "  memory, file open / window open (MiB)" "$rss" "$rsswin" "-" "-" "-"
-    for course in "" "--course"; do
+    for course in "" "--course" "--trials"; do
         times=() mem=()
         for _ in 1 2 3; do
             read -r t m < <(XDG_DATA_HOME=$work/$h /usr/bin/time -f '%e %M' "$build/luokapo" --records $course 2>&1 >/dev/null | tail -n 1)
@@ -82,6 +82,10 @@ for h in none 10000-games 100000-games; do
         for n in 1 "$games"; do
             read -r t m < <(XDG_DATA_HOME=$work/$h /usr/bin/time -f '%e %M' "$build/luokapo" --replay "$n" 2>&1 >/dev/null | tail -n 1)
             row "  luokapo --replay $n (s, MiB)" "$t" "$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1024 }')" "-" "-" "-"
+            # Older builds have no --save: their row says so.
+            if read -r t m < <(XDG_DATA_HOME=$work/$h /usr/bin/time -f '%e %M' "$build/luokapo" --save "$n" "$work/game.luokapo" 2>&1 >/dev/null | tail -n 1) && [[ $t =~ ^[0-9.]+$ ]]; then
+                row "  luokapo --save $n (s, MiB)" "$t" "$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1024 }')" "-" "-" "-"
+            fi
         done
     fi
 done
