@@ -46,6 +46,36 @@ bool same(float digest, const std::optional<double>& reference)
     return reference ? static_cast<double>(digest) == *reference : std::isnan(digest);
 }
 
+// Where on the stream every run draws each game began: the ticks its own
+// run had played before it, two copies of the game interleaving their
+// games; a game with no tick, or from no run, is on no board.
+TEST(Digest, PlacesEachGameOnTheBoardItsRunHadReached)
+{
+    struct G {
+        std::int64_t pid;
+        int ticks;
+        int score;
+    };
+    const G games[] = {{7, 10, 500}, {8, 60, 900}, {7, 0, 0}, {7, 20, 700}, {8, 5, 100}, {0, 9, 300}, {9, 3, 800}, {7, 4, 200}};
+    Digest d;
+    for (const G& g : games) {
+        GameRecord r;
+        r.end = End::Back;
+        r.ticks = g.ticks;
+        r.score = g.score;
+        r.id.ownerPid = g.pid;
+        r.id.ownerStart = 1000 + g.pid;
+        d.add(r);
+    }
+    const std::optional<std::uint32_t> boards[] = {0, 0, std::nullopt, 10, 60, std::nullopt, 0, 30};
+    for (std::size_t i = 0; i < std::size(games); ++i)
+        EXPECT_EQ(d.boardOf(i), boards[i]) << i;
+    // Board 0, best first: the 900, the 800, the 500.
+    EXPECT_EQ(d.onBoard(0, 10), (std::vector<std::size_t>{1, 6, 0}));
+    EXPECT_EQ(d.onBoard(0, 2), (std::vector<std::size_t>{1, 6}));
+    EXPECT_TRUE(d.onBoard(5, 10).empty());
+}
+
 TEST(Digest, SaysWhatTheFiguresOverEveryGameSay)
 {
     for (const auto& [seed, games] : {std::pair{1u, 0}, {2u, 1}, {3u, 7}, {4u, 60}, {5u, 400}}) {

@@ -1,0 +1,232 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// A game handed on and raced: games played through the windows by the
+// driver from the game's own random stream, two programs' runs of them; a
+// game's page saves it as a file, the file's page says whose it is and
+// lists the player's own games on the same board, best first; a race on
+// the same board sets the two tick by tick and plays both replays in step;
+// games on other boards are set side by side by their figures only.
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <future>
+
+#include "gamefile/gamefile.h"
+#include "platform/random.h"
+#include "recording/recorder.h"
+#include "recordsview/gamepage.h"
+#include "recordsview/racepage.h"
+#include "store/store.h"
+
+namespace luokapo::recordsview {
+namespace {
+
+using records::Event;
+using records::GameRecord;
+
+// The words on the screen, without the word joiners.
+QString shownText(QWidget* w)
+{
+    QStringList texts;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w))
+            texts << QString(l->text()).remove(QChar(0x2060));
+    return texts.join(QLatin1Char('\n'));
+}
+
+// A program's run of games, drawn from the stream every run draws: each
+// game `ticks` long, hitting the balls of its first `hits` ticks; after the
+// first, each begun again from the menu.
+struct Game {
+    int ticks;
+    int hits;
+};
+
+QByteArray runOf(const std::vector<Game>& games)
+{
+    platform::FixedRandom stream;
+    QByteArray script = "release title.start\nclick game.start\n";
+    for (std::size_t g = 0; g < games.size(); ++g) {
+        if (g > 0)
+            script += "menu game.kaishi\n";
+        for (int t = 0; t < games[g].ticks; ++t) {
+            const float first = stream.next();
+            const float second = stream.next();
+            char line[96];
+            std::snprintf(line, sizeof line, "draw %.9g %.9g\ntick\n", double(first), double(second));
+            script += line;
+            const int cell = std::clamp(static_cast<int>(double(second) * 9), 0, 8);
+            if (first > 0.5f && t < games[g].hits)
+                script += "click game.cell" + QByteArray::number(cell) + "\n";
+        }
+    }
+    return script + "click game.back\n";
+}
+
+class SharedGames : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir;
+        // Run one: games 1 (board 0) and 2 (board 8); run two: games 3
+        // (board 0, a better score than 1) and 4 (board 8).
+        for (const auto& run : {std::vector<Game>{{8, 3}, {6, 6}}, std::vector<Game>{{8, 8}, {6, 0}}}) {
+            QProcess drive;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_DATA_HOME"), dir->path());
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            drive.setProcessEnvironment(env);
+            drive.start(QStringLiteral(LUOKAPO_DRIVE), {QStringLiteral("--record")});
+            drive.write(runOf(run));
+            drive.closeWriteChannel();
+            ASSERT_TRUE(drive.waitForFinished(60000));
+            ASSERT_EQ(drive.exitCode(), 0) << drive.readAllStandardError().toStdString();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+    SharedGames()
+        : recorder(records::recordsFileIn((std::filesystem::path(dir->path().toStdString()) / "luokapo").string()))
+    {
+        recorder.start();
+        records::Store store;
+        store.openToRead(records::recordsFileIn((std::filesystem::path(dir->path().toStdString()) / "luokapo").string()));
+        games = store.games();
+        for (GameRecord& g : games)
+            if (auto events = store.events(g.id.value))
+                g.events = std::move(*events);
+    }
+
+    // The page of `game`, its same-board games looked for.
+    std::unique_ptr<GamePage> pageOf(const GameRecord& game, std::size_t number = 0)
+    {
+        auto page = std::make_unique<GamePage>(game, &recorder);
+        if (number)
+            page->showNumber(number);
+        QSignalSpy found(page.get(), &GamePage::sameBoardFound);
+        EXPECT_TRUE(page->sameBoardKnown() || found.wait(5000));
+        return page;
+    }
+
+    static QTemporaryDir* dir;
+    records::Recorder recorder;
+    std::vector<GameRecord> games;
+};
+QTemporaryDir* SharedGames::dir = nullptr;
+
+TEST_F(SharedGames, EveryGameLiesOnTheStreamWhereItsRunHadDrawnTo)
+{
+    ASSERT_EQ(games.size(), 4u);
+    const int expected[] = {0, 8, 0, 8};
+    std::promise<std::shared_ptr<const records::Digest>> read;
+    recorder.read([&read](records::Snapshot s) { read.set_value(s.digest); });
+    auto future = read.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const std::shared_ptr<const records::Digest> digest = future.get();
+    for (int i = 0; i < 4 && digest; ++i) {
+        const auto first = std::find_if(games[i].events.begin(), games[i].events.end(),
+                                        [](const Event& e) { return e.kind == Event::Kind::Tick; });
+        ASSERT_NE(first, games[i].events.end());
+        EXPECT_EQ(platform::tickOfEveryRun(first->draw1, first->draw2), std::optional<std::uint32_t>(expected[i])) << i;
+        EXPECT_EQ(digest->boardOf(static_cast<std::size_t>(i)), std::optional<std::uint32_t>(expected[i])) << i;
+    }
+    ASSERT_TRUE(digest);
+}
+
+TEST_F(SharedGames, AGameFromAFileSaysWhoseItIsAndListsThePlayersGamesOnItsBoardBestFirst)
+{
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("朋友.luokapo"));
+    {
+        auto own = pageOf(games[0], 1);
+        EXPECT_EQ(own->saveTo(path), QString());
+        // The page of game 1 lists game 3, on its board, and not itself.
+        ASSERT_EQ(own->sameBoard().size(), 1u);
+        EXPECT_EQ(own->sameBoard()[0].number, 3u);
+        EXPECT_EQ(own->saveTo(out.filePath(QStringLiteral("nowhere/x.luokapo"))).isEmpty(), false);
+    }
+    const gamefile::Read read = gamefile::readFile(path);
+    ASSERT_TRUE(read.game) << read.problem.toStdString();
+    EXPECT_EQ(read.game->player, gamefile::playerName());
+    EXPECT_TRUE(read.game->program.startsWith(QStringLiteral("luokapo ")));
+    GamePage page(read.game->game, &recorder);
+    page.markFromFile(QStringLiteral("张三"), QStringLiteral("luokapo 0.2.0"));
+    QSignalSpy found(&page, &GamePage::sameBoardFound);
+    ASSERT_TRUE(page.sameBoardKnown() || found.wait(5000));
+    EXPECT_TRUE(page.fromFile());
+    EXPECT_TRUE(page.windowTitle().startsWith(QStringLiteral("这一局（来自文件）：张三的一局"))) << page.windowTitle().toStdString();
+    const QString words = shownText(&page);
+    EXPECT_TRUE(words.contains(QStringLiteral("来自文件：张三的一局")) && words.contains(QStringLiteral("由 luokapo 0.2.0 存下")))
+        << words.toStdString();
+    // The player's own games 1 and 3 share its board: the better first.
+    ASSERT_EQ(page.sameBoard().size(), 2u);
+    EXPECT_EQ(page.sameBoard()[0].number, 3u);
+    EXPECT_EQ(page.sameBoard()[1].number, 1u);
+    EXPECT_GT(page.sameBoard()[0].score, page.sameBoard()[1].score);
+    EXPECT_TRUE(words.contains(QStringLiteral("同一盘")) && words.contains(QStringLiteral("第 3 局 %1 分").arg(games[2].score)))
+        << words.toStdString();
+}
+
+TEST_F(SharedGames, OnTheSameBoardTwoGamesRaceTickByTickAndReplayInStep)
+{
+    auto page = pageOf(games[2], 3);
+    QSignalSpy opened(page.get(), &GamePage::raceOpened);
+    page->raceWith(games[0], QStringLiteral("第 1 局"));
+    ASSERT_EQ(opened.count(), 1);
+    auto* race = page->findChild<RacePage*>();
+    ASSERT_NE(race, nullptr);
+    EXPECT_TRUE(race->race().sameBoard);
+    auto* table = race->findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 8);
+    // Each tick: what both made of it, and each running score as the course has it.
+    const records::Course a = records::course(games[2]), b = records::course(games[0]);
+    for (int t = 0; t < 8; ++t) {
+        EXPECT_EQ(table->item(t, 1)->text().toInt(), a.ticks[t].cell + 1);
+        EXPECT_EQ(table->item(t, 6)->text().toInt(), a.ticks[t].score) << t;
+        EXPECT_EQ(table->item(t, 7)->text().toInt(), b.ticks[t].score) << t;
+        const bool bothHit = a.ticks[t].reactionMs && b.ticks[t].reactionMs;
+        EXPECT_EQ(table->item(t, 5)->text(), bothHit ? QString::number(*a.ticks[t].reactionMs - *b.ticks[t].reactionMs)
+                                                     : QStringLiteral("—"))
+            << t;
+        if (a.ticks[t].ball && t >= 3)
+            EXPECT_EQ(table->item(t, 4)->text(), QStringLiteral("漏掉")) << "game 1 let its later balls go";
+    }
+    EXPECT_TRUE(shownText(race).contains(QStringLiteral("同一盘："))) << shownText(race).toStdString();
+    // In step: a tick at a time, both stand at the same tick, to the end.
+    for (int t = 1; t <= 8; ++t) {
+        race->stepTick();
+        EXPECT_EQ(race->tick(), t);
+        EXPECT_EQ(race->tickOfB(), t);
+    }
+}
+
+TEST_F(SharedGames, GamesOnOtherBoardsAreSetSideBySideByTheirFiguresOnly)
+{
+    auto page = pageOf(games[0], 1);
+    page->raceWith(games[1], QStringLiteral("第 2 局"));
+    auto* race = page->findChild<RacePage*>();
+    ASSERT_NE(race, nullptr);
+    EXPECT_FALSE(race->race().sameBoard);
+    EXPECT_EQ(race->findChild<QTableWidget*>(), nullptr);
+    const QString words = shownText(race);
+    EXPECT_TRUE(words.contains(QStringLiteral("不是同一盘")) && words.contains(figuresText(games[0]))
+                && words.contains(figuresText(games[1])))
+        << words.toStdString();
+}
+
+} // namespace
+} // namespace luokapo::recordsview
