@@ -114,6 +114,7 @@ soak: build sanitize-build
 	@$(SANITIZERS) tests/driver/driver_fuzz.py $(SANITIZE_BUILD)/luokapo-drive tests/driver/scenarios $(FUZZ) $(FIRST)
 	@tests/record/fuzz_test.sh $(CURDIR) $(BUILD)/fuzz-soak $(BUILD)/tests/luokapo-course-seeds $(FUZZ_SECONDS) course
 	@tests/record/fuzz_test.sh $(CURDIR) $(BUILD)/fuzz-soak-records $(BUILD)/tests/luokapo-records-seeds $(FUZZ_SECONDS) records $(BUILD)/luokapo-drive
+	@tests/record/fuzz_test.sh $(CURDIR) $(BUILD)/fuzz-soak-gamefile $(BUILD)/tests/luokapo-gamefile-seeds $(FUZZ_SECONDS) gamefile $(BUILD)/luokapo-drive $(BUILD)/luokapo
 
 # Benchmarks, printed as one table.
 bench: build
