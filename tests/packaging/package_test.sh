@@ -26,7 +26,9 @@ grep -E '^[EW]: ' "$out/lintian" && fail "lintian reports errors or warnings"
 dpkg-deb -c "$deb" | awk '{print $6}' >"$out/files"
 for f in ./usr/games/luokapo ./usr/share/doc/luokapo/copyright ./usr/share/doc/luokapo/changelog.gz \
          ./usr/share/man/man6/luokapo.6.gz ./usr/share/applications/org.luokapo.luokapo.desktop \
-         ./usr/share/lintian/overrides/luokapo; do
+         ./usr/share/lintian/overrides/luokapo ./usr/share/mime/packages/org.luokapo.luokapo.xml \
+         ./usr/share/doc/luokapo/trials-sidecar.json \
+         ./usr/share/icons/hicolor/48x48/mimetypes/application-x-luokapo-game.png; do
     grep -qx -- "$f" "$out/files" || fail "$f is not in the package"
 done
 grep -q '^\./usr/bin/' "$out/files" && fail "the package puts files in /usr/bin"
