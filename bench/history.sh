@@ -8,7 +8,8 @@
 # closed once by the game first, as a player's file is. Rows: the file's
 # bytes a game; start-up to the title, CPU to idle and memory (on Xvfb,
 # DISPLAY given); the records window, its pages and a game's page, with the
-# memory then; `luokapo --records` and `--records --course`; and a
+# memory then; `luokapo --records`, `--records --course` and `--records
+# --trials`, `--replay` and `--save` of the first game and the last; and a
 # 100 000-game file of version 4 taken on to the present version.
 set -euo pipefail
 build=${1:-build}
@@ -66,11 +67,13 @@ for h in none 10000-games 100000-games; do
     row "  a game's page (ms)" "$gamepage" "-" "-" "< 50 ms" "$met"
     row "  memory, file open / window open (MiB)" "$rss" "$rsswin" "-" "-" "-"
     for course in "" "--course" "--trials"; do
-        times=() mem=()
+        times=() mem=() failed=0
         for _ in 1 2 3; do
-            read -r t m < <(XDG_DATA_HOME=$work/$h /usr/bin/time -f '%e %M' "$build/luokapo" --records $course 2>&1 >/dev/null | tail -n 1)
+            read -r t m rc < <(XDG_DATA_HOME=$work/$h /usr/bin/time -f '%e %M %x' "$build/luokapo" --records $course 2>&1 >/dev/null | tail -n 1)
             times+=("$t") mem+=("$m")
+            [[ $rc == 0 ]] || failed=1
         done
+        (( ! failed )) || continue # an older build without the option
         t=$(printf '%s\n' "${times[@]}" | median) m=$(printf '%s\n' "${mem[@]}" | median)
         row "  luokapo --records $course (s, MiB)" "$t" "$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1024 }')" "-" \
             "$([[ -z $course ]] && echo '< 1 s' || echo '-')" "$([[ -z $course ]] && ok "$t" 1 || echo -)"
@@ -82,8 +85,9 @@ for h in none 10000-games 100000-games; do
         for n in 1 "$games"; do
             read -r t m < <(XDG_DATA_HOME=$work/$h /usr/bin/time -f '%e %M' "$build/luokapo" --replay "$n" 2>&1 >/dev/null | tail -n 1)
             row "  luokapo --replay $n (s, MiB)" "$t" "$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1024 }')" "-" "-" "-"
-            # Older builds have no --save: their row says so.
-            if read -r t m < <(XDG_DATA_HOME=$work/$h /usr/bin/time -f '%e %M' "$build/luokapo" --save "$n" "$work/game.luokapo" 2>&1 >/dev/null | tail -n 1) && [[ $t =~ ^[0-9.]+$ ]]; then
+            # An older build has no --save: it gives no row.
+            read -r t m rc < <(XDG_DATA_HOME=$work/$h /usr/bin/time -f '%e %M %x' "$build/luokapo" --save "$n" "$work/game.luokapo" 2>&1 >/dev/null | tail -n 1)
+            if [[ $rc == 0 ]]; then
                 row "  luokapo --save $n (s, MiB)" "$t" "$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1024 }')" "-" "-" "-"
             fi
         done

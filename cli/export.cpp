@@ -219,11 +219,20 @@ void appendJsonLine(std::string& out, const GameRecord& game, bool withCourse)
     out += '\n';
 }
 
-int printRecords(const std::string& path, bool withCourse)
+int printEachGame(const std::string& path, bool withCourse, std::string_view head, const AppendGame& append)
 {
+    std::string out(head);
+    out.reserve(1 << 17);
+    bool written = true;
+    const auto flush = [&] {
+        written = written && std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+        out.clear();
+    };
     std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec))
-        return 0; // nothing recorded yet
+    if (path.empty() || !std::filesystem::exists(path, ec)) {
+        flush(); // nothing recorded yet
+        return std::fflush(stdout) == 0 && written ? 0 : 1;
+    }
     Store store;
     store.openToRead(path);
     if (store.status().problem) {
@@ -231,27 +240,28 @@ int printRecords(const std::string& path, bool withCourse)
         return 1;
     }
     // A game at a time, out as soon as a page of them is ready.
-    std::string out;
-    out.reserve(1 << 17);
-    bool written = true;
+    long long number = 0;
     const bool whole = store.eachGame(
         [&](GameRecord& g) {
-            appendJsonLine(out, g, withCourse);
-            if (out.size() >= (1 << 16)) {
-                written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
-                out.clear();
-            }
+            append(out, g, ++number);
+            if (out.size() >= (1 << 16))
+                flush();
             return written;
         },
         withCourse);
-    if (written)
-        written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+    flush();
     written = std::fflush(stdout) == 0 && written;
     if (!whole) {
         std::fprintf(stderr, "luokapo: the records file %s could not be read to its end\n", path.c_str());
         return 1;
     }
     return written ? 0 : 1;
+}
+
+int printRecords(const std::string& path, bool withCourse)
+{
+    return printEachGame(path, withCourse, {},
+                         [withCourse](std::string& out, const GameRecord& g, long long) { appendJsonLine(out, g, withCourse); });
 }
 
 } // namespace luokapo::records

@@ -5,7 +5,9 @@
 // first.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record/gamerecord.h"
@@ -26,5 +28,14 @@ void appendJsonLine(std::string& out, const GameRecord& game, bool withCourse = 
 // the exit status: 0, or 1 when the file exists and cannot be read (to its
 // end), or the output cannot be written.
 int printRecords(const std::string& path, bool withCourse = false);
+
+// What the command line prints of a game: appended to `out`, the game's
+// number (its line in --records, from 1) with it.
+using AppendGame = std::function<void(std::string& out, const GameRecord& game, long long number)>;
+// Prints `head`, then each game of the records file at `path` as `append`
+// makes it, reading only, a game at a time (with their courses when
+// `withCourse`), writing as it goes; the exit status as printRecords
+// gives it (no file: `head` alone, status 0).
+int printEachGame(const std::string& path, bool withCourse, std::string_view head, const AppendGame& append);
 
 } // namespace luokapo::records

@@ -5,13 +5,12 @@
 
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 
+#include "cli/export.h"
 #include "record/names.h"
 #include "stats/course.h"
 #include "stats/measures.h"
-#include "store/store.h"
 
 namespace luokapo::records {
 
@@ -157,39 +156,7 @@ void appendTrials(std::string& out, const GameRecord& game, long long number)
 
 int printTrials(const std::string& path)
 {
-    std::string out(trialsHeader());
-    bool written = true;
-    const auto flush = [&] {
-        written = written && std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
-        out.clear();
-    };
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec)) {
-        flush();
-        return std::fflush(stdout) == 0 && written ? 0 : 1; // nothing recorded yet: the header alone
-    }
-    Store store;
-    store.openToRead(path);
-    if (store.status().problem) {
-        std::fprintf(stderr, "luokapo: cannot read the records file %s\n", path.c_str());
-        return 1;
-    }
-    long long number = 0;
-    const bool whole = store.eachGame(
-        [&](GameRecord& g) {
-            appendTrials(out, g, ++number);
-            if (out.size() >= (1 << 16))
-                flush();
-            return written;
-        },
-        true);
-    flush();
-    written = std::fflush(stdout) == 0 && written;
-    if (!whole) {
-        std::fprintf(stderr, "luokapo: the records file %s could not be read to its end\n", path.c_str());
-        return 1;
-    }
-    return written ? 0 : 1;
+    return printEachGame(path, true, trialsHeader(), appendTrials);
 }
 
 } // namespace luokapo::records

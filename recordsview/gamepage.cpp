@@ -265,8 +265,6 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     layout->addWidget(scroll_, 1);
     layout->addLayout(bottom);
 
-    timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, &GamePage::advance);
     timeline_->hide();
     replayPart_->hide();
     setMinimumSize(320, 240);
@@ -339,6 +337,7 @@ void GamePage::present(std::optional<std::vector<Event>> events, bool damaged, i
 void GamePage::markFromFile(const QString& player, const QString& program)
 {
     fromFile_ = true;
+    player_ = player;
     const QString who = player.isEmpty() ? QStringLiteral("别人") : player;
     header_ = QStringLiteral("来自文件：%1的一局 · %2 · %3 · 由 %4 存下")
                   .arg(who, dateText(game_.began), endText(game_.end), program.isEmpty() ? QStringLiteral("不知哪一版洛卡珀") : program);
@@ -348,7 +347,8 @@ void GamePage::markFromFile(const QString& player, const QString& program)
 
 QString GamePage::saveTo(const QString& path) const
 {
-    const auto bytes = gamefile::write(game_, gamefile::playerName(),
+    // A game from a file stays its player's.
+    const auto bytes = gamefile::write(game_, fromFile_ ? player_ : gamefile::playerName(),
                                        QStringLiteral("luokapo %1").arg(QCoreApplication::applicationVersion()));
     if (!bytes)
         return QStringLiteral("这一局没有记下完整的经过，存不成文件。");
@@ -477,8 +477,11 @@ void GamePage::raceWith(const records::GameRecord& other, const QString& otherNa
 {
     if (findChild<RacePage*>())
         return;
-    const QString mine = number_ ? QStringLiteral("第 %1 局").arg(look::count(static_cast<long long>(number_)))
-                                 : QStringLiteral("这一局");
+    QString mine = QStringLiteral("这一局");
+    if (number_)
+        mine = QStringLiteral("第 %1 局").arg(look::count(static_cast<long long>(number_)));
+    else if (fromFile_ && !player_.isEmpty())
+        mine = QStringLiteral("%1的一局").arg(player_);
     auto* race = new RacePage(game_, mine == otherName ? QStringLiteral("这一局") : mine, other, otherName, this);
     race->setAttribute(Qt::WA_DeleteOnClose);
     race->open();
@@ -487,70 +490,48 @@ void GamePage::raceWith(const records::GameRecord& other, const QString& otherNa
 
 void GamePage::rewind()
 {
-    timer_.stop();
-    if (!playback_) {
-        playback_.emplace(game_.events);
-        playback_->setSpeed(speed_);
-    } else {
-        playback_->rewind();
+    if (!clock_) {
+        clock_ = std::make_unique<ReplayClock>(game_.events, speed_, this);
+        connect(clock_.get(), &ReplayClock::moved, this, &GamePage::showReplay);
+        connect(clock_.get(), &ReplayClock::ended, this, &GamePage::replayEnded);
     }
-    if (!playback_->replay().playable()) {
+    if (!clock_->playable()) {
         look::say(notice_, QStringLiteral("这一局的经过不完整，不能重放。"));
         notice_->show();
         replayPart_->setEnabled(false);
         return;
     }
-    schedule();
-    showReplay();
+    clock_->rewind();
 }
 
 void GamePage::play()
 {
-    if (!playback_ || !playback_->replay().playable())
-        return;
-    playback_->play();
-    schedule();
-    showReplay();
+    if (clock_)
+        clock_->play();
 }
 
 void GamePage::pause()
 {
-    if (!playback_)
-        return;
-    playback_->pause();
-    schedule();
-    showReplay();
+    if (clock_)
+        clock_->pause();
 }
 
 void GamePage::stepTick()
 {
-    if (!playback_ || playback_->replay().atEnd())
-        return;
-    playback_->stepTick();
-    schedule();
-    showReplay();
-    if (playback_->replay().atEnd())
-        Q_EMIT replayEnded();
+    if (clock_)
+        clock_->stepTick();
 }
 
 void GamePage::stepBack()
 {
-    if (!playback_ || !playback_->replay().playable())
-        return;
-    playback_->stepBack();
-    schedule();
-    showReplay();
+    if (clock_)
+        clock_->stepBack();
 }
 
 void GamePage::seekTick(int tick)
 {
-    if (!playback_ || !playback_->replay().playable())
-        return;
-    playback_->seekTick(tick);
-    schedule();
-    showReplay();
-    if (playback_->replay().atEnd())
-        Q_EMIT replayEnded();
+    if (clock_)
+        clock_->seekTick(tick);
 }
 
 void GamePage::setSpeed(double speed)
@@ -558,50 +539,25 @@ void GamePage::setSpeed(double speed)
     speed_ = speed;
     for (std::size_t i = 0; i < speeds_.size(); ++i)
         speeds_[i]->setChecked(kSpeeds[i].second == speed);
-    if (!playback_)
-        return;
-    playback_->setSpeed(speed);
-    schedule();
+    if (clock_)
+        clock_->setSpeed(speed);
 }
 
 std::optional<int> GamePage::scheduledMs() const
 {
-    if (!timer_.isActive())
-        return std::nullopt;
-    return timer_.interval();
-}
-
-void GamePage::schedule()
-{
-    // One timer to the next event; nothing runs between two.
-    if (const auto wait = playback_ ? playback_->wait() : std::nullopt)
-        timer_.start(*wait);
-    else
-        timer_.stop();
-}
-
-void GamePage::advance()
-{
-    if (!playback_)
-        return;
-    const bool ended = playback_->advance();
-    showReplay();
-    if (ended) {
-        Q_EMIT replayEnded();
-        return;
-    }
-    schedule();
+    return clock_ ? clock_->scheduledMs() : std::nullopt;
 }
 
 void GamePage::showReplay()
 {
-    if (!playback_)
+    if (!clock_)
         return;
-    const replay::Replay& played = playback_->replay();
-    const bool running = playback_->playing();
-    const int clock = playback_->clockMs();
+    const replay::Playback& playback = clock_->playback();
+    const replay::Replay& played = playback.replay();
+    const bool running = playback.playing();
+    const int clock = playback.clockMs();
     board_->show(played.game().board, played.pressed());
-    timeline_->setPlayhead(played.position() > 1 ? std::optional<int>(clock) : std::nullopt, playback_->tick());
+    timeline_->setPlayhead(played.position() > 1 ? std::optional<int>(clock) : std::nullopt, playback.tick());
     // The button's name turns with it; a screen reader is told the turn.
     playButton_->setText(running ? QStringLiteral("暂停") : QStringLiteral("播放"));
     if (const QString name = running ? QStringLiteral("暂停重放") : QStringLiteral("播放重放");
@@ -610,7 +566,7 @@ void GamePage::showReplay()
     const bool turned = running != toldPlaying_;
     toldPlaying_ = running;
     stepButton_->setEnabled(!played.atEnd());
-    backButton_->setEnabled(playback_->tick() > 0);
+    backButton_->setEnabled(playback.tick() > 0);
     const int ticks = played.game().state.shijian;
     QString where = QStringLiteral("第 %1 拍，这一局的第 %2 秒").arg(ticks).arg(clock / 1000.0, 0, 'f', 1);
     if (played.atEnd())

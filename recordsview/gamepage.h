@@ -11,15 +11,15 @@
 #pragma once
 
 #include <QDialog>
-#include <QTimer>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/teller.h"
 #include "record/gamerecord.h"
 #include "recording/recorder.h"
-#include "replay/playback.h"
+#include "recordsview/replayclock.h"
 #include "replay/replay.h"
 
 class QLabel;
@@ -93,8 +93,8 @@ public:
     void seekTick(int tick);
     void rewind();
     void setSpeed(double speed);
-    bool playing() const { return playback_ && playback_->playing(); }
-    const replay::Replay* replaying() const { return playback_ ? &playback_->replay() : nullptr; }
+    bool playing() const { return clock_ && clock_->playback().playing(); }
+    const replay::Replay* replaying() const { return clock_ ? &clock_->playback().replay() : nullptr; }
     // The wait the page has set for the replay's next event; none when
     // nothing is to come (paused, or at the end).
     std::optional<int> scheduledMs() const;
@@ -109,24 +109,22 @@ Q_SIGNALS:
     void raceOpened();
 
 private:
-    void schedule();
     void lookForSameBoard();
     void fillRaceMenu();
     void raceWithOwn(std::int64_t id, std::size_t number);
-    void advance();
     void showReplay();
 
     records::GameRecord game_;
     records::Recorder* recorder_;
     bool loaded_ = false;
     bool fromFile_ = false;
+    QString player_; // a game from a file: whose it is
     QString header_;
     std::size_t number_ = 0;
     std::vector<Sharer> sameBoard_;
     bool sameBoardKnown_ = false;
     std::size_t gamesKept_ = 0; // the games in the records, for 按第几局选…
-    std::optional<replay::Playback> playback_;
-    QTimer timer_;         // to the replay's next event
+    std::unique_ptr<ReplayClock> clock_;
     double speed_ = 1.0;
     int spokenTick_ = -1;  // the tick a screen reader was last told
 

@@ -120,8 +120,10 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
 
         // Both replays, in step: a leads at its own pace, b stands at the
         // same tick.
-        a_.emplace(a.events);
+        a_ = std::make_unique<ReplayClock>(a.events, 1.0, this);
         b_.emplace(b.events);
+        connect(a_.get(), &ReplayClock::moved, this, &RacePage::follow);
+        connect(a_.get(), &ReplayClock::ended, this, &RacePage::replayEnded);
         boardA_ = new ReplayBoard(this);
         boardB_ = new ReplayBoard(this);
         boardA_->setAccessibleName(QStringLiteral("%1的重放").arg(aName));
@@ -133,11 +135,7 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
         connect(playButton_, &QPushButton::clicked, this, [this] { playing() ? pause() : play(); });
         connect(step, &QPushButton::clicked, this, &RacePage::stepTick);
         connect(again, &QPushButton::clicked, this, &RacePage::rewind);
-        connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) {
-            a_->seekTick(row + 1);
-            schedule();
-            follow();
-        });
+        connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) { a_->seekTick(row + 1); });
         auto* controls = new QVBoxLayout;
         controls->addWidget(playButton_);
         controls->addWidget(step);
@@ -155,8 +153,6 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
         replays->addLayout(controls, 1);
         replays->addLayout(right);
         layout->addLayout(replays);
-        timer_.setSingleShot(true);
-        connect(&timer_, &QTimer::timeout, this, &RacePage::advance);
         rewind();
     }
     auto* close = button(QStringLiteral("关闭"), QStringLiteral("关闭"), this);
@@ -167,75 +163,43 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
 
 void RacePage::play()
 {
-    if (!a_)
-        return;
-    a_->play();
-    schedule();
-    follow();
+    if (a_)
+        a_->play();
 }
 
 void RacePage::pause()
 {
-    if (!a_)
-        return;
-    a_->pause();
-    schedule();
-    follow();
+    if (a_)
+        a_->pause();
 }
 
 void RacePage::stepTick()
 {
-    if (!a_ || a_->replay().atEnd())
-        return;
-    a_->stepTick();
-    schedule();
-    follow();
+    if (a_)
+        a_->stepTick();
 }
 
 void RacePage::rewind()
 {
-    if (!a_)
-        return;
-    a_->rewind();
-    schedule();
-    follow();
-}
-
-void RacePage::schedule()
-{
-    if (const auto wait = a_ ? a_->wait() : std::nullopt)
-        timer_.start(*wait);
-    else
-        timer_.stop();
-}
-
-void RacePage::advance()
-{
-    if (!a_)
-        return;
-    const bool ended = a_->advance();
-    follow();
-    if (ended) {
-        Q_EMIT replayEnded();
-        return;
-    }
-    schedule();
+    if (a_)
+        a_->rewind();
 }
 
 void RacePage::follow()
 {
     if (!a_ || !b_)
         return;
+    const replay::Playback& a = a_->playback();
     // At a's end b plays out its own last ticks too.
-    const int tick = a_->replay().atEnd() ? static_cast<int>(race_.ticks.size()) : a_->tick();
-    if (b_->tick() != tick || (a_->replay().atEnd() && !b_->replay().atEnd()))
+    const int tick = a.replay().atEnd() ? static_cast<int>(race_.ticks.size()) : a.tick();
+    if (b_->tick() != tick || (a.replay().atEnd() && !b_->replay().atEnd()))
         b_->seekTick(tick);
-    boardA_->show(a_->replay().game().board, a_->replay().pressed());
+    boardA_->show(a.replay().game().board, a.replay().pressed());
     boardB_->show(b_->replay().game().board, b_->replay().pressed());
-    playButton_->setText(a_->playing() ? QStringLiteral("暂停") : QStringLiteral("播放"));
-    where_->setText(QStringLiteral("第 %1 拍").arg(a_->tick()));
-    if (table_ && a_->tick() > 0 && a_->tick() <= table_->rowCount())
-        table_->setCurrentCell(a_->tick() - 1, 0);
+    playButton_->setText(a.playing() ? QStringLiteral("暂停") : QStringLiteral("播放"));
+    where_->setText(QStringLiteral("第 %1 拍").arg(a.tick()));
+    if (table_ && a.tick() > 0 && a.tick() <= table_->rowCount())
+        table_->setCurrentCell(a.tick() - 1, 0);
 }
 
 } // namespace luokapo::recordsview

@@ -9,11 +9,12 @@
 #pragma once
 
 #include <QDialog>
-#include <QTimer>
 
+#include <memory>
 #include <optional>
 
 #include "record/gamerecord.h"
+#include "recordsview/replayclock.h"
 #include "replay/playback.h"
 #include "stats/race.h"
 
@@ -41,22 +42,19 @@ public:
     void stepTick();
     void rewind();
     // The tick both replays stand at.
-    int tick() const { return a_ ? a_->tick() : 0; }
+    int tick() const { return a_ ? a_->playback().tick() : 0; }
     int tickOfB() const { return b_ ? b_->tick() : 0; }
-    bool playing() const { return a_ && a_->playing(); }
+    bool playing() const { return a_ && a_->playback().playing(); }
 
 Q_SIGNALS:
     void replayEnded();
 
 private:
-    void schedule();
-    void advance();
     void follow(); // b to the tick a stands at, and both shown
 
     records::Race race_;
-    std::optional<replay::Playback> a_; // leads
+    std::unique_ptr<ReplayClock> a_;    // leads, at its own pace
     std::optional<replay::Playback> b_; // follows, tick by tick
-    QTimer timer_;
     ReplayBoard* boardA_ = nullptr;
     ReplayBoard* boardB_ = nullptr;
     QLabel* where_ = nullptr;

@@ -27,6 +27,7 @@
 #include <filesystem>
 
 #include "pixels.h"
+#include "shown_text.h"
 #include "record/packedcourse.h"
 #include "recording/madeup.h"
 #include "recording/recorder.h"
@@ -46,19 +47,9 @@ namespace fs = std::filesystem;
 using test::pixelsNear;
 using records::Event;
 using records::GameRecord;
+using test::shownText;
 using records::End;
 using records::PressTime;
-
-// What the eye reads: the labels' words, without the word joiners that
-// keep a word on one line (drawn as nothing).
-QString shownText(QWidget* w)
-{
-    QStringList texts;
-    for (QLabel* l : w->findChildren<QLabel*>())
-        if (l->isVisibleTo(w))
-            texts << QString(l->text()).remove(QChar(0x2060));
-    return texts.join(QLatin1Char('\n'));
-}
 
 GamePage* pageOf(QWidget* w)
 {

@@ -22,6 +22,7 @@
 #include <future>
 
 #include "gamefile/gamefile.h"
+#include "shown_text.h"
 #include "platform/random.h"
 #include "recording/recorder.h"
 #include "recordsview/gamepage.h"
@@ -33,16 +34,7 @@ namespace {
 
 using records::Event;
 using records::GameRecord;
-
-// The words on the screen, without the word joiners.
-QString shownText(QWidget* w)
-{
-    QStringList texts;
-    for (QLabel* l : w->findChildren<QLabel*>())
-        if (l->isVisibleTo(w))
-            texts << QString(l->text()).remove(QChar(0x2060));
-    return texts.join(QLatin1Char('\n'));
-}
+using test::shownText;
 
 // A program's run of games, drawn from the stream every run draws: each
 // game `ticks` long, hitting the balls of its first `hits` ticks; after the
@@ -178,6 +170,10 @@ TEST_F(SharedGames, AGameFromAFileSaysWhoseItIsAndListsThePlayersGamesOnItsBoard
     EXPECT_GT(page.sameBoard()[0].score, page.sameBoard()[1].score);
     EXPECT_TRUE(words.contains(QStringLiteral("同一盘")) && words.contains(QStringLiteral("第 3 局 %1 分").arg(games[2].score)))
         << words.toStdString();
+    // Saved again, it is still 张三's.
+    const QString again = out.filePath(QStringLiteral("再存.luokapo"));
+    ASSERT_EQ(page.saveTo(again), QString());
+    EXPECT_EQ(gamefile::readFile(again).game->player, QStringLiteral("张三"));
 }
 
 TEST_F(SharedGames, OnTheSameBoardTwoGamesRaceTickByTickAndReplayInStep)
@@ -202,8 +198,9 @@ TEST_F(SharedGames, OnTheSameBoardTwoGamesRaceTickByTickAndReplayInStep)
         EXPECT_EQ(table->item(t, 5)->text(), bothHit ? QString::number(*a.ticks[t].reactionMs - *b.ticks[t].reactionMs)
                                                      : QStringLiteral("—"))
             << t;
-        if (a.ticks[t].ball && t >= 3)
+        if (a.ticks[t].ball && t >= 3) {
             EXPECT_EQ(table->item(t, 4)->text(), QStringLiteral("漏掉")) << "game 1 let its later balls go";
+        }
     }
     EXPECT_TRUE(shownText(race).contains(QStringLiteral("同一盘："))) << shownText(race).toStdString();
     // In step: a tick at a time, both stand at the same tick, to the end.
