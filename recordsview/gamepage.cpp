@@ -44,14 +44,6 @@ constexpr QSize kPreferred(720, 700);
 constexpr std::pair<const char*, double> kSpeeds[] = {{"¼×", 0.25}, {"½×", 0.5}, {"1×", 1.0}, {"2×", 2.0}};
 const char* const kSpeedNames[] = {"四分之一速", "半速", "原速", "两倍速"};
 
-QPushButton* button(const QString& text, const QString& accessibleName, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setAccessibleName(accessibleName);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 QString figuresText(const records::GameRecord& game)
@@ -158,8 +150,8 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     , recorder_(recorder)
     , headerLabel_(look::wrappedLabel(this, QStringLiteral("哪一局")))
     , sameBoardLabel_(look::wrappedLabel(nullptr, QStringLiteral("同一盘的")))
-    , saveButton_(button(QStringLiteral("存为文件…"), QStringLiteral("把这一局存为文件"), this))
-    , raceButton_(button(QStringLiteral("比一比…"), QStringLiteral("和另一局比一比"), this))
+    , saveButton_(look::button(QStringLiteral("存为文件…"), QStringLiteral("把这一局存为文件"), this))
+    , raceButton_(look::button(QStringLiteral("比一比…"), QStringLiteral("和另一局比一比"), this))
     , raceMenu_(new QMenu(raceButton_))
     , notice_(look::wrappedLabel(nullptr, QStringLiteral("这一局的消息")))
     , figures_(look::wrappedLabel(nullptr, QStringLiteral("这一局的数字")))
@@ -185,15 +177,15 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     figures_->setToolTip(look::measuresTip());
 
     // The replay: the board, and beside it its controls.
-    playButton_ = button(QStringLiteral("播放"), QStringLiteral("播放重放"), replayPart_);
-    backButton_ = button(QStringLiteral("退一拍"), QStringLiteral("重放退一拍"), replayPart_);
-    stepButton_ = button(QStringLiteral("一拍"), QStringLiteral("重放一拍"), replayPart_);
-    rewindButton_ = button(QStringLiteral("从头"), QStringLiteral("从头重放"), replayPart_);
+    playButton_ = look::button(QStringLiteral("播放"), QStringLiteral("播放重放"), replayPart_);
+    backButton_ = look::button(QStringLiteral("退一拍"), QStringLiteral("重放退一拍"), replayPart_);
+    stepButton_ = look::button(QStringLiteral("一拍"), QStringLiteral("重放一拍"), replayPart_);
+    rewindButton_ = look::button(QStringLiteral("从头"), QStringLiteral("从头重放"), replayPart_);
     // Four buttons, one checked (setSpeed keeps them so), each reached by
     // Tab in turn: not a group, where Tab would stop on one of them only.
     auto* speedRow = new QHBoxLayout;
     for (std::size_t i = 0; i < std::size(kSpeeds); ++i) {
-        auto* b = button(QString::fromUtf8(kSpeeds[i].first), QString::fromUtf8(kSpeedNames[i]), replayPart_);
+        auto* b = look::button(QString::fromUtf8(kSpeeds[i].first), QString::fromUtf8(kSpeedNames[i]), replayPart_);
         b->setToolTip(QStringLiteral("重放快慢：%1").arg(QString::fromUtf8(kSpeedNames[i])));
         b->setCheckable(true);
         b->setChecked(kSpeeds[i].second == 1.0);
@@ -236,7 +228,7 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     c->addWidget(replayPart_);
     look::setUpScroll(scroll_, content, QStringLiteral("这一局"));
 
-    auto* close = button(QStringLiteral("关闭"), QStringLiteral("关闭"), this);
+    auto* close = look::button(QStringLiteral("关闭"), QStringLiteral("关闭"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     // A game without its course is no file and races nobody.
     saveButton_->setEnabled(false);

@@ -37,14 +37,6 @@ QString fateText(const std::optional<CourseTick>& t)
     return {};
 }
 
-QPushButton* button(const QString& text, const QString& accessibleName, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setAccessibleName(accessibleName);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 QString raceSummary(const records::Race& race, const records::GameRecord& a, const QString& aName,
@@ -128,9 +120,9 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
         boardB_ = new ReplayBoard(this);
         boardA_->setAccessibleName(QStringLiteral("%1的重放").arg(aName));
         boardB_->setAccessibleName(QStringLiteral("%1的重放").arg(bName));
-        playButton_ = button(QStringLiteral("播放"), QStringLiteral("播放两局的重放"), this);
-        auto* step = button(QStringLiteral("一拍"), QStringLiteral("两局都重放一拍"), this);
-        auto* again = button(QStringLiteral("从头"), QStringLiteral("两局都从头重放"), this);
+        playButton_ = look::button(QStringLiteral("播放"), QStringLiteral("播放两局的重放"), this);
+        auto* step = look::button(QStringLiteral("一拍"), QStringLiteral("两局都重放一拍"), this);
+        auto* again = look::button(QStringLiteral("从头"), QStringLiteral("两局都从头重放"), this);
         where_ = look::wrappedLabel(this, QStringLiteral("重放到哪里了"));
         connect(playButton_, &QPushButton::clicked, this, [this] { playing() ? pause() : play(); });
         connect(step, &QPushButton::clicked, this, &RacePage::stepTick);
@@ -155,7 +147,7 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
         layout->addLayout(replays);
         rewind();
     }
-    auto* close = button(QStringLiteral("关闭"), QStringLiteral("关闭"), this);
+    auto* close = look::button(QStringLiteral("关闭"), QStringLiteral("关闭"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(close, 0, Qt::AlignRight);
     look::fitToScreen(this, QSize(760, race_.sameBoard ? 760 : 360));

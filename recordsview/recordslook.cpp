@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QLocale>
@@ -163,6 +164,14 @@ constexpr QMargins kFrameRoom(8, 40, 8, 8);
 } // namespace
 
 const char kHeading[] = "luokapoHeading";
+
+QPushButton* button(const QString& text, const QString& accessibleName, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setAccessibleName(accessibleName);
+    b->setAutoDefault(false);
+    return b;
+}
 
 QLabel* wrappedLabel(QWidget* parent, const QString& accessibleName)
 {

@@ -19,6 +19,7 @@
 #include "stats/measures.h"
 
 class QLabel;
+class QPushButton;
 class QPainter;
 class QScrollArea;
 class QWidget;
@@ -73,6 +74,9 @@ void axis(QPainter& p, const QRectF& plot, Qt::Edge edge, const Scale& s, const 
 
 // A label whose plain words wrap, named for assistive technology.
 QLabel* wrappedLabel(QWidget* parent, const QString& accessibleName);
+// A push button with its name for assistive technology, never a dialog's
+// default (Enter on a page does not press it).
+QPushButton* button(const QString& text, const QString& accessibleName, QWidget* parent);
 // `text` with no line break allowed inside the words a player reads as one
 // ("分辨力", "中位数", "毫秒" …): word joiners between their characters.
 QString unbroken(QString text);
