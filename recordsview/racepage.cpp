@@ -42,9 +42,16 @@ QString fateText(const std::optional<CourseTick>& t)
 QString raceSummary(const records::Race& race, const records::GameRecord& a, const QString& aName,
                     const records::GameRecord& b, const QString& bName)
 {
-    QString scores = QStringLiteral("%1 %2 分，%3 %4 分").arg(aName).arg(a.score).arg(bName).arg(b.score);
-    if (a.score != b.score)
-        scores += QStringLiteral("：%1多 %2 分").arg(a.score > b.score ? aName : bName).arg(std::abs(a.score - b.score));
+    const auto scoreOf = [](const records::GameRecord& g, const QString& name) {
+        return g.carried == 0 ? QStringLiteral("%1 %2 分").arg(name).arg(g.score)
+                              : QStringLiteral("%1 %2 分（开始时带入 %3）").arg(name).arg(g.score).arg(g.carried);
+    };
+    QString scores = scoreOf(a, aName) + QStringLiteral("，") + scoreOf(b, bName);
+    // Who won more in the game itself: a score carried in is not its play.
+    if (a.won() == b.won())
+        scores += QStringLiteral("：这一局里挣到的一样多");
+    else
+        scores += QStringLiteral("：%1多挣 %2 分").arg(a.won() > b.won() ? aName : bName).arg(std::abs(a.won() - b.won()));
     if (!race.sameBoard)
         return QStringLiteral("不是同一盘：两局亮的格子不一样，只比数字。") + scores + QStringLiteral("。");
     return QStringLiteral("同一盘：两局一拍一拍亮的格子和种类都一样。%1。两局都打中的球里，%2快的有 %3 个，%4快的有 %5 个。")
@@ -106,8 +113,10 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
                 table_->setItem(row, c, item);
             }
         }
-        table_->resizeColumnsToContents();
-        table_->horizontalHeader()->setStretchLastSection(true);
+        // The tick, cell and kind as wide as their words; the rest share what is left.
+        table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        for (int c = 0; c < 3; ++c)
+            table_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
         layout->addWidget(table_, 1);
 
         // Both replays, in step: a leads at its own pace, b stands at the

@@ -202,7 +202,10 @@ TEST_F(SharedGames, OnTheSameBoardTwoGamesRaceTickByTickAndReplayInStep)
             EXPECT_EQ(table->item(t, 4)->text(), QStringLiteral("漏掉")) << "game 1 let its later balls go";
         }
     }
-    EXPECT_TRUE(shownText(race).contains(QStringLiteral("同一盘："))) << shownText(race).toStdString();
+    const QString words = shownText(race);
+    ASSERT_GT(games[2].won(), games[0].won());
+    EXPECT_TRUE(words.contains(QStringLiteral("同一盘：")) && words.contains(QStringLiteral("第 3 局多挣 %1 分").arg(games[2].won() - games[0].won())))
+        << words.toStdString();
     // In step: a tick at a time, both stand at the same tick, to the end.
     for (int t = 1; t <= 8; ++t) {
         race->stepTick();
