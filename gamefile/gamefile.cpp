@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -292,6 +293,10 @@ Read read(const QByteArray& bytes)
 
 Read readFile(const QString& path)
 {
+    // A pipe or a device would be read for as long as it gives: only a
+    // plain file is a game.
+    if (const QFileInfo info(path); info.exists() && !info.isFile())
+        return problem(QStringLiteral("这不是一个文件：%1 是文件夹、管道或者设备，里面没有一局游戏。").arg(info.fileName()));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return problem(QStringLiteral("打不开这个文件：%1。").arg(file.errorString()));

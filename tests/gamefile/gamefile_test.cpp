@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <ctime>
 #include <functional>
 
@@ -151,7 +152,7 @@ TEST(GameFile, TellsInOneSentenceWhatIsWrongWithAFileThatIsNoWholeGame)
     }
 }
 
-TEST(GameFile, ReadsNoFurtherThanItsCapFromTheDisk)
+TEST(GameFile, ReadsNoFurtherThanItsCapNorFromWhatIsNoFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("huge.luokapo"));
@@ -163,6 +164,15 @@ TEST(GameFile, ReadsNoFurtherThanItsCapFromTheDisk)
     EXPECT_FALSE(r.game);
     EXPECT_TRUE(r.problem.contains(QStringLiteral("太大"))) << r.problem.toStdString();
     EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("none.luokapo"))).problem.startsWith(QStringLiteral("打不开")));
+    // A pipe nobody writes to, a device that never ends, a folder: refused
+    // at once, never read.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.luokapo"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& notAFile : {pipe, QStringLiteral("/dev/zero"), dir.path()}) {
+        const Read refused = readFile(notAFile);
+        EXPECT_FALSE(refused.game);
+        EXPECT_TRUE(refused.problem.startsWith(QStringLiteral("这不是一个文件"))) << refused.problem.toStdString();
+    }
 }
 
 } // namespace
