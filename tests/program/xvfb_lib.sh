@@ -14,9 +14,20 @@ export XDG_DATA_HOME=$xdg/data XDG_CONFIG_HOME=$xdg/config XDG_CACHE_HOME=$xdg/c
 # The server picks a display number no other server holds, and writes it
 # once it takes connections: two tests starting at once never share one. Its
 # screen is 1024 x 768 unless LUOKAPO_SCREEN says otherwise.
-# A server that ends at once (two servers starting together can both try
-# the same free number, and one gives up) is started again, twice at most.
+# A server that ends at once, or never answers (two servers starting
+# together can both try the same free number, and one gives up), is started
+# again, twice at most.
+game_pid=""
+cleanup() {
+    [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
+    kill "${xvfb:-}" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$xdg"
+}
+trap cleanup EXIT
+started=""
 for _ in 1 2 3; do
+    rm -f "$xdg/display"
     Xvfb -displayfd 3 -screen 0 "${LUOKAPO_SCREEN:-1024x768}x24" -nolisten tcp 3>"$xdg/display" >"$xdg/xvfb.log" 2>&1 &
     xvfb=$!
     for _ in $(seq 100); do
@@ -24,26 +35,23 @@ for _ in 1 2 3; do
         kill -0 "$xvfb" 2>/dev/null || break
         sleep 0.1
     done
-    [[ -s $xdg/display ]] && break
+    if [[ -s $xdg/display ]]; then
+        display=":$(head -n 1 "$xdg/display")"
+        # Taking connections: a busy machine can take some seconds to answer.
+        for _ in $(seq 100); do
+            DISPLAY=$display xdpyinfo >/dev/null 2>&1 && { started=yes; break; }
+            kill -0 "$xvfb" 2>/dev/null || break
+            sleep 0.1
+        done
+    fi
+    [[ -n $started ]] && break
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
 done
-[[ -s $xdg/display ]] || fail "Xvfb did not start: $(tail -n 3 "$xdg/xvfb.log")"
-display=":$(head -n 1 "$xdg/display")"
-game_pid=""
-cleanup() {
-    [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$xdg"
-}
-trap cleanup EXIT
+[[ -n $started ]] || fail "Xvfb did not start: $(tail -n 3 "$xdg/xvfb.log")"
 export DISPLAY=$display
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
-
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 
 # Waits up to 10 s for a visible window whose title matches; prints its id.
 # A search can end early with an X error (a window of the program's going as
