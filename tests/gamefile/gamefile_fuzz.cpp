@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: MIT
 //
 // libFuzzer over a game file as the game reads one from anyone. The first
-// byte chooses: even, the rest is the file itself; odd, the rest is a
-// packed course, unpacked as the records file's are and set into a whole
-// file (LUOKAPO_FUZZ_TEMPLATE, its check value made again), so that the
-// file's course reaches the decoder and the rules whole. Whatever it is
+// byte chooses, by its remainder by three: 0, the rest is the file itself;
+// 1, the rest is a packed course, unpacked as the records file's are and
+// set into a whole file (LUOKAPO_FUZZ_TEMPLATE); 2, the rest is a file
+// whose check value is made again. A changed file never checks, so the
+// last two carry changed courses and values past the check to the
+// decoder, the field checks and the rules. Whatever it is
 // handed, the reader must come back with a game or one message, never
 // both, and a game it gives back must make its own file again.
 
@@ -31,18 +33,24 @@ const QByteArray& templateFile()
     return bytes;
 }
 
-QByteArray withCourse(const QByteArray& course)
+// `doc` with the check value a writer would give it.
+QByteArray summed(QJsonObject doc)
 {
-    QJsonObject doc = QJsonDocument::fromJson(templateFile()).object();
-    QJsonObject game = doc.value(QStringLiteral("game")).toObject();
-    game.insert(QStringLiteral("course"), QString::fromLatin1(course.toBase64()));
-    doc.insert(QStringLiteral("game"), game);
     doc.remove(QStringLiteral("sum"));
     const QByteArray compact = QJsonDocument(doc).toJson(QJsonDocument::Compact);
     const auto crc = luokapo::records::checksum(reinterpret_cast<const std::uint8_t*>(compact.data()),
                                                 std::size_t(compact.size()));
     doc.insert(QStringLiteral("sum"), QStringLiteral("crc32:%1").arg(crc, 8, 16, QLatin1Char('0')));
     return QJsonDocument(doc).toJson(QJsonDocument::Compact);
+}
+
+QByteArray withCourse(const QByteArray& course)
+{
+    QJsonObject doc = QJsonDocument::fromJson(templateFile()).object();
+    QJsonObject game = doc.value(QStringLiteral("game")).toObject();
+    game.insert(QStringLiteral("course"), QString::fromLatin1(course.toBase64()));
+    doc.insert(QStringLiteral("game"), game);
+    return summed(doc);
 }
 
 } // namespace
@@ -54,10 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const QByteArray rest(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     QByteArray file = rest;
-    if (data[0] & 1) {
+    if (data[0] % 3 == 1) {
         (void)records::unpack(data + 1, size - 1);
         (void)records::rulesOf(data + 1, size - 1);
         file = withCourse(rest);
+    } else if (data[0] % 3 == 2) {
+        const QJsonDocument doc = QJsonDocument::fromJson(rest);
+        if (doc.isObject())
+            file = summed(doc.object());
     }
     const gamefile::Read r = gamefile::read(file);
     if (r.game.has_value() == !r.problem.isEmpty())

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 //
 // gamefile_seeds FOLDER TEMPLATE: the fuzz target's first inputs, whole
-// games the rules play as a player might, each as a file (first byte 0) and
-// as its packed course (first byte 1); TEMPLATE, one such file for the
-// courses to be set in.
+// games the rules play as a player might, each as a file (first byte 0),
+// as its packed course (first byte 1) and as a file to be summed again
+// (first byte 2); TEMPLATE, one such file for the courses to be set in.
 
 #include <QFile>
 
@@ -32,6 +32,7 @@ int main(int argc, char** argv)
         if (!file || !put(QStringLiteral("%1/file-%2").arg(argv[1]).arg(seed), QByteArray(1, '\0') + *file)
             || !put(QStringLiteral("%1/course-%2").arg(argv[1]).arg(seed),
                     QByteArray(1, '\1') + QByteArray(reinterpret_cast<const char*>(course.data()), qsizetype(course.size())))
+            || !put(QStringLiteral("%1/summed-%2").arg(argv[1]).arg(seed), QByteArray(1, '\2') + *file)
             || (seed == 1 && !put(QString::fromLocal8Bit(argv[2]), *file)))
             return 1;
     }
