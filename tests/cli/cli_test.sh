@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 #
 # The command line, with no display anywhere: --help, --version, --records
-# and --replay work; every usage error is one line and status 2 and starts nothing; with no display,
+# and --replay work; every usage error (of --save and the trial table's
+# options too) is one line and status 2 and starts nothing; with no display,
 # or one that does not answer, one plain line and a non-zero exit.
 set -uo pipefail
 game=$1
@@ -47,6 +48,10 @@ usage_errors=(
     "--save 1 f.luokapo --course|--course is given with --records"
     "--save 1 a.luokapo b.luokapo|unexpected argument 'b.luokapo'"
     "no-such-game.luokapo|unexpected argument 'no-such-game.luokapo'"
+    "--trials|--trials is given with --records"
+    "--trials-sidecar|--trials-sidecar is given with --records"
+    "--records --course --trials|--course, --trials and --trials-sidecar are given one at a time"
+    "--records --trials extra|unexpected argument 'extra'"
 )
 for case in "${usage_errors[@]}"; do
     words=${case%%|*} problem=${case#*|}
