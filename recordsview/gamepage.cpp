@@ -30,6 +30,7 @@
 #include "recordsview/recordslook.h"
 #include "recordsview/replayboard.h"
 #include "stats/course.h"
+#include "stats/race.h"
 #include "store/store.h"
 
 namespace luokapo::recordsview {
@@ -370,36 +371,67 @@ void GamePage::lookForSameBoard()
         QMetaObject::invokeMethod(
             qApp,
             [self, id, board, digest = snapshot.digest] {
-                if (!self)
-                    return;
-                std::optional<std::uint32_t> on = board;
-                std::optional<std::size_t> own;
-                for (std::size_t i = 0; id != 0 && i < digest->size() && !own; ++i)
-                    if (digest->idOf(i) == id)
-                        own = i;
-                if (own)
-                    on = digest->boardOf(*own);
-                self->gamesKept_ = digest->size();
-                self->sameBoard_.clear();
-                if (on)
-                    for (const std::size_t i : digest->onBoard(*on, 11))
-                        if (i != own && self->sameBoard_.size() < 10)
-                            self->sameBoard_.push_back({i + 1, digest->idOf(i), digest->points()[i].score,
-                                                        static_cast<std::int64_t>(digest->points()[i].began)});
-                self->sameBoardKnown_ = true;
-                if (!self->sameBoard_.empty()) {
-                    QStringList games;
-                    for (const Sharer& g : self->sameBoard_)
-                        games << QStringLiteral("第 %1 局 %2 分").arg(look::count(static_cast<long long>(g.number))).arg(g.score);
-                    look::say(self->sameBoardLabel_,
-                              QStringLiteral("同一盘：你自己的局里，和这一局亮的格子一样的有这些（最好的在前）：%1。点“比一比…”和其中一局比。")
-                                  .arg(games.join(QStringLiteral("，"))));
-                    self->sameBoardLabel_->show();
-                }
-                Q_EMIT self->sameBoardFound();
+                if (self)
+                    self->checkSameBoard(*digest, id, board);
             },
             Qt::QueuedConnection);
     });
+}
+
+void GamePage::checkSameBoard(const records::Digest& digest, std::int64_t id, std::optional<std::uint32_t> board)
+{
+    gamesKept_ = digest.size();
+    std::optional<std::size_t> own;
+    for (std::size_t i = 0; id != 0 && i < digest.size() && !own; ++i)
+        if (digest.idOf(i) == id)
+            own = i;
+    if (own)
+        board = digest.boardOf(*own);
+    // The games begun as far into their runs, best first, each held against
+    // this one's course on the writer's thread: a game of a run that did
+    // not draw the game's own stream (the driver's scripted draws) lies at
+    // the same place on another board.
+    constexpr std::size_t kListed = 10, kLookedAt = 100;
+    std::vector<Sharer> candidates;
+    if (board)
+        for (const std::size_t i : digest.onBoard(*board, kLookedAt + 1))
+            if (i != own && candidates.size() < kLookedAt)
+                candidates.push_back({i + 1, digest.idOf(i), digest.points()[i].score,
+                                      static_cast<std::int64_t>(digest.points()[i].began)});
+    QPointer<GamePage> self(this);
+    recorder_->query([self, candidates, mine = records::course(game_)](const records::Store& store) {
+        std::vector<Sharer> found;
+        for (const Sharer& c : candidates) {
+            records::GameRecord g;
+            if (auto events = store.events(c.id))
+                g.events = std::move(*events);
+            if (records::sameBoard(mine, records::course(g)) && found.size() < kListed)
+                found.push_back(c);
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, found = std::move(found)] {
+                if (self)
+                    self->showSameBoard(found);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void GamePage::showSameBoard(std::vector<Sharer> games)
+{
+    sameBoard_ = std::move(games);
+    sameBoardKnown_ = true;
+    if (!sameBoard_.empty()) {
+        QStringList named;
+        for (const Sharer& g : sameBoard_)
+            named << QStringLiteral("第 %1 局 %2 分").arg(look::count(static_cast<long long>(g.number))).arg(g.score);
+        look::say(sameBoardLabel_,
+                  QStringLiteral("同一盘：你自己的局里，和这一局亮的格子一样的有这些（最好的在前）：%1。点“比一比…”和其中一局比。")
+                      .arg(named.join(QStringLiteral("，"))));
+        sameBoardLabel_->show();
+    }
+    Q_EMIT sameBoardFound();
 }
 
 void GamePage::fillRaceMenu()

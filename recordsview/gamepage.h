@@ -110,6 +110,10 @@ Q_SIGNALS:
 
 private:
     void lookForSameBoard();
+    // Of the games the digest places on `board` (this game's own place when
+    // it is game `id` of the records), those whose courses say so.
+    void checkSameBoard(const records::Digest& digest, std::int64_t id, std::optional<std::uint32_t> board);
+    void showSameBoard(std::vector<Sharer> games);
     void fillRaceMenu();
     void raceWithOwn(std::int64_t id, std::size_t number);
     void showReplay();

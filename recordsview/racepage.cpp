@@ -65,6 +65,9 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
                    const QString& bName, QWidget* parent)
     : QDialog(parent)
     , race_(records::race(a, b))
+    , teller_(new platform::Teller(this))
+    , aName_(aName)
+    , bName_(bName)
 {
     setObjectName(QStringLiteral("biyibi"));
     setWindowTitle(QStringLiteral("比一比：%1和%2").arg(aName, bName));
@@ -73,7 +76,8 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
     auto* layout = new QVBoxLayout(this);
 
     auto* summary = look::wrappedLabel(this, QStringLiteral("比的结果"));
-    look::say(summary, raceSummary(race_, a, aName, b, bName));
+    const QString words = raceSummary(race_, a, aName, b, bName);
+    look::say(summary, words);
     layout->addWidget(summary);
 
     // Each game's figures, side by side.
@@ -160,6 +164,9 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(close, 0, Qt::AlignRight);
     look::fitToScreen(this, QSize(760, race_.sameBoard ? 760 : 360));
+    // A screen reader hears the race as the page comes: its words are a
+    // label, which takes no focus.
+    teller_->tell(words);
 }
 
 void RacePage::play()
@@ -198,7 +205,18 @@ void RacePage::follow()
     boardA_->show(a.replay().game().board, a.replay().pressed());
     boardB_->show(b_->replay().game().board, b_->replay().pressed());
     playButton_->setText(a.playing() ? QStringLiteral("暂停") : QStringLiteral("播放"));
-    where_->setText(QStringLiteral("第 %1 拍").arg(a.tick()));
+    QString where = QStringLiteral("第 %1 拍").arg(a.tick());
+    if (a.tick() > 0 && a.tick() <= static_cast<int>(race_.ticks.size())) {
+        const records::RaceTick& t = race_.ticks[static_cast<std::size_t>(a.tick() - 1)];
+        where += QStringLiteral("，%1：%2%3，%4%5")
+                     .arg(t.ball ? QStringLiteral("蓝球") : QStringLiteral("圆环"), aName_, fateText(t.a), bName_,
+                          fateText(t.b));
+    }
+    where_->setText(where);
+    // Once a tick, as the game's page tells its replay's place.
+    if (a.tick() != toldTick_ && toldTick_ >= 0)
+        teller_->tell(where);
+    toldTick_ = a.tick();
     if (table_ && a.tick() > 0 && a.tick() <= table_->rowCount())
         table_->setCurrentCell(a.tick() - 1, 0);
 }

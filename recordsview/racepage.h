@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/teller.h"
 #include "record/gamerecord.h"
 #include "recordsview/replayclock.h"
 #include "replay/playback.h"
@@ -44,6 +45,9 @@ public:
     // The tick both replays stand at.
     int tick() const { return a_ ? a_->playback().tick() : 0; }
     int tickOfB() const { return b_ ? b_->tick() : 0; }
+    // What a screen reader was told last: the race on opening, then the
+    // tick both replays stand at.
+    QString told() const { return teller_->told(); }
     bool playing() const { return a_ && a_->playback().playing(); }
 
 Q_SIGNALS:
@@ -60,6 +64,10 @@ private:
     QLabel* where_ = nullptr;
     QPushButton* playButton_ = nullptr;
     QTableWidget* table_ = nullptr;
+    platform::Teller* teller_;
+    int toldTick_ = -1;
+    QString aName_;
+    QString bName_;
 };
 
 // The race in words: which game was faster how often, and the scores.

@@ -14,15 +14,21 @@ std::optional<int> RaceTick::differenceMs() const
     return *a->reactionMs - *b->reactionMs;
 }
 
+bool sameBoard(const Course& a, const Course& b)
+{
+    const std::size_t common = std::min(a.ticks.size(), b.ticks.size());
+    for (std::size_t i = 0; i < common; ++i)
+        if (a.ticks[i].cell != b.ticks[i].cell || a.ticks[i].ball != b.ticks[i].ball)
+            return false;
+    return common > 0;
+}
+
 Race race(const GameRecord& a, const GameRecord& b)
 {
     const Course ca = course(a);
     const Course cb = course(b);
     Race r;
-    const std::size_t common = std::min(ca.ticks.size(), cb.ticks.size());
-    r.sameBoard = common > 0;
-    for (std::size_t i = 0; i < common && r.sameBoard; ++i)
-        r.sameBoard = ca.ticks[i].cell == cb.ticks[i].cell && ca.ticks[i].ball == cb.ticks[i].ball;
+    r.sameBoard = sameBoard(ca, cb);
     if (!r.sameBoard)
         return r;
     const std::size_t longer = std::max(ca.ticks.size(), cb.ticks.size());

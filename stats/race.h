@@ -40,4 +40,8 @@ struct Race {
 
 Race race(const GameRecord& a, const GameRecord& b);
 
+// Whether two courses lit the same cells with the same kinds at every tick
+// both have (and have ticks).
+bool sameBoard(const Course& a, const Course& b);
+
 } // namespace luokapo::records

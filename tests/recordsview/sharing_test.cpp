@@ -44,7 +44,9 @@ struct Game {
     int hits;
 };
 
-QByteArray runOf(const std::vector<Game>& games)
+// `drawn`: the game's own stream, else the same two draws every tick (as the
+// driver's scripts draw: another board, at the same place in its run).
+QByteArray runOf(const std::vector<Game>& games, bool drawn = true)
 {
     platform::FixedRandom stream;
     QByteArray script = "release title.start\nclick game.start\n";
@@ -52,8 +54,8 @@ QByteArray runOf(const std::vector<Game>& games)
         if (g > 0)
             script += "menu game.kaishi\n";
         for (int t = 0; t < games[g].ticks; ++t) {
-            const float first = stream.next();
-            const float second = stream.next();
+            const float first = drawn ? stream.next() : 0.9f;
+            const float second = drawn ? stream.next() : 0.05f;
             char line[96];
             std::snprintf(line, sizeof line, "draw %.9g %.9g\ntick\n", double(first), double(second));
             script += line;
@@ -71,15 +73,17 @@ protected:
     {
         dir = new QTemporaryDir;
         // Run one: games 1 (board 0) and 2 (board 8); run two: games 3
-        // (board 0, a better score than 1) and 4 (board 8).
-        for (const auto& run : {std::vector<Game>{{8, 3}, {6, 6}}, std::vector<Game>{{8, 8}, {6, 0}}}) {
+        // (board 0, a better score than 1) and 4 (board 8); run three: game
+        // 5, the best, at the place of board 0 but of scripted draws.
+        const QByteArray runs[] = {runOf({{8, 3}, {6, 6}}), runOf({{8, 8}, {6, 0}}), runOf({{8, 8}}, false)};
+        for (const QByteArray& run : runs) {
             QProcess drive;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("XDG_DATA_HOME"), dir->path());
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
             drive.setProcessEnvironment(env);
             drive.start(QStringLiteral(LUOKAPO_DRIVE), {QStringLiteral("--record")});
-            drive.write(runOf(run));
+            drive.write(run);
             drive.closeWriteChannel();
             ASSERT_TRUE(drive.waitForFinished(60000));
             ASSERT_EQ(drive.exitCode(), 0) << drive.readAllStandardError().toStdString();
@@ -121,7 +125,7 @@ QTemporaryDir* SharedGames::dir = nullptr;
 
 TEST_F(SharedGames, EveryGameLiesOnTheStreamWhereItsRunHadDrawnTo)
 {
-    ASSERT_EQ(games.size(), 4u);
+    ASSERT_EQ(games.size(), 5u);
     const int expected[] = {0, 8, 0, 8};
     std::promise<std::shared_ptr<const records::Digest>> read;
     recorder.read([&read](records::Snapshot s) { read.set_value(s.digest); });
@@ -136,6 +140,10 @@ TEST_F(SharedGames, EveryGameLiesOnTheStreamWhereItsRunHadDrawnTo)
         EXPECT_EQ(digest->boardOf(static_cast<std::size_t>(i)), std::optional<std::uint32_t>(expected[i])) << i;
     }
     ASSERT_TRUE(digest);
+    // Game 5's run drew no stream of the game's: at the place of board 0,
+    // its draws lie nowhere on the stream.
+    EXPECT_EQ(digest->boardOf(4), std::optional<std::uint32_t>(0));
+    EXPECT_EQ(platform::tickOfEveryRun(0.9f, 0.05f), std::nullopt);
 }
 
 TEST_F(SharedGames, AGameFromAFileSaysWhoseItIsAndListsThePlayersGamesOnItsBoardBestFirst)
@@ -145,7 +153,9 @@ TEST_F(SharedGames, AGameFromAFileSaysWhoseItIsAndListsThePlayersGamesOnItsBoard
     {
         auto own = pageOf(games[0], 1);
         EXPECT_EQ(own->saveTo(path), QString());
-        // The page of game 1 lists game 3, on its board, and not itself.
+        // The page of game 1 lists game 3, on its board, and not itself,
+        // nor game 5, begun as far into its run on another board.
+        ASSERT_GT(games[4].score, games[2].score);
         ASSERT_EQ(own->sameBoard().size(), 1u);
         EXPECT_EQ(own->sameBoard()[0].number, 3u);
         EXPECT_EQ(own->saveTo(out.filePath(QStringLiteral("nowhere/x.luokapo"))).isEmpty(), false);
@@ -206,11 +216,15 @@ TEST_F(SharedGames, OnTheSameBoardTwoGamesRaceTickByTickAndReplayInStep)
     ASSERT_GT(games[2].won(), games[0].won());
     EXPECT_TRUE(words.contains(QStringLiteral("同一盘：")) && words.contains(QStringLiteral("第 3 局多挣 %1 分").arg(games[2].won() - games[0].won())))
         << words.toStdString();
+    // A screen reader hears the race as it opens, then each tick stepped to.
+    EXPECT_TRUE(race->told().startsWith(QStringLiteral("同一盘："))) << race->told().toStdString();
     // In step: a tick at a time, both stand at the same tick, to the end.
     for (int t = 1; t <= 8; ++t) {
         race->stepTick();
         EXPECT_EQ(race->tick(), t);
         EXPECT_EQ(race->tickOfB(), t);
+        EXPECT_TRUE(race->told().startsWith(QStringLiteral("第 %1 拍，").arg(t)) && race->told().contains(QStringLiteral("第 1 局")))
+            << race->told().toStdString();
     }
 }
 
