@@ -76,8 +76,8 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
     auto* layout = new QVBoxLayout(this);
 
     auto* summary = look::wrappedLabel(this, QStringLiteral("比的结果"));
-    const QString words = raceSummary(race_, a, aName, b, bName);
-    look::say(summary, words);
+    // Orca reads a dialog's words as it opens: the summary among them.
+    look::say(summary, raceSummary(race_, a, aName, b, bName));
     layout->addWidget(summary);
 
     // Each game's figures, side by side.
@@ -99,6 +99,8 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
         table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         table_->setSelectionBehavior(QAbstractItemView::SelectRows);
         table_->setSelectionMode(QAbstractItemView::SingleSelection);
+        // The arrows move through the ticks; Tab leaves for the replay's buttons.
+        table_->setTabKeyNavigation(false);
         for (int row = 0; row < table_->rowCount(); ++row) {
             const records::RaceTick& t = race_.ticks[static_cast<std::size_t>(row)];
             const auto d = t.differenceMs();
@@ -164,9 +166,6 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(close, 0, Qt::AlignRight);
     look::fitToScreen(this, QSize(760, race_.sameBoard ? 760 : 360));
-    // A screen reader hears the race as the page comes: its words are a
-    // label, which takes no focus.
-    teller_->tell(words);
 }
 
 void RacePage::play()

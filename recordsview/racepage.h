@@ -45,8 +45,7 @@ public:
     // The tick both replays stand at.
     int tick() const { return a_ ? a_->playback().tick() : 0; }
     int tickOfB() const { return b_ ? b_->tick() : 0; }
-    // What a screen reader was told last: the race on opening, then the
-    // tick both replays stand at.
+    // What a screen reader was told last: the tick both replays stand at.
     QString told() const { return teller_->told(); }
     bool playing() const { return a_ && a_->playback().playing(); }
 

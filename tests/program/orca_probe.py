@@ -8,7 +8,11 @@
 # records window makes, a chart's figures on focus, a page turned by
 # Ctrl+Tab, the resume, the time-up message; then, in the next run, that
 # game's row on entering the list, its page, its replay started, its place
-# as it plays, its pause. Exits 1 on the first thing not heard.
+# as it plays, its pause; then that game saved as a file (--save) and opened
+# as a friend opens one (luokapo FILE): its page from a file, the player's
+# own game on its board in 比一比's menu, the race on opening and a tick of
+# it. Exits 1 on the first thing not heard.
+import os
 import re
 import subprocess
 import sys
@@ -177,6 +181,32 @@ def main():
     hear(r"第 [1-9]\d* 拍", "the replay's place as it plays")
     key("space")
     hear(r"重放暂停", "the replay's pause")
+
+    # The game just played (the first of its run), saved as a file and
+    # opened as a double click opens it.
+    next_run.terminate()
+    next_run.wait(10)
+    next_run = None
+    wait_for("the program to end", lambda: app() is None, 20)
+    saved = os.path.join(os.environ["XDG_DATA_HOME"], "那一局.luokapo")
+    subprocess.run([game_path, "--save", "9", saved], check=True)
+    next_run = subprocess.Popen([game_path, saved], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    hear(r"这一局（来自文件）：", "the page of the game from a file")
+    tab_until(r"和另一局比一比", "比一比…")
+    key("space")
+    settle()
+    for _ in range(12):
+        if heard(r"同一盘：第 9 局", "the player's own game on its board, in 比一比's menu") is not None:
+            break
+        key("Down")
+        settle()
+    else:
+        fail("比一比's menu never named game 9 on the same board; Orca said %r" % spoken()[read_up_to:])
+    key("Return")
+    hear(r"比一比：.*同一盘：两局一拍一拍", "the race as it opens, read with its dialog")
+    tab_until(r"两局都重放一拍", "the race's step button")
+    key("space")
+    hear(r"第 1 拍，(蓝球|圆环)：", "the tick both replays stand at")
     print("every step heard")
 
 

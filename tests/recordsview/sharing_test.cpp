@@ -216,8 +216,8 @@ TEST_F(SharedGames, OnTheSameBoardTwoGamesRaceTickByTickAndReplayInStep)
     ASSERT_GT(games[2].won(), games[0].won());
     EXPECT_TRUE(words.contains(QStringLiteral("同一盘：")) && words.contains(QStringLiteral("第 3 局多挣 %1 分").arg(games[2].won() - games[0].won())))
         << words.toStdString();
-    // A screen reader hears the race as it opens, then each tick stepped to.
-    EXPECT_TRUE(race->told().startsWith(QStringLiteral("同一盘："))) << race->told().toStdString();
+    // A screen reader hears each tick stepped to (the summary it reads with
+    // the dialog's words as it opens).
     // In step: a tick at a time, both stand at the same tick, to the end.
     for (int t = 1; t <= 8; ++t) {
         race->stepTick();
