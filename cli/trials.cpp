@@ -18,50 +18,6 @@ namespace {
 
 constexpr std::string_view kNone = "n/a";
 
-// What the course tells of one tick beyond its fate: when its ball or ring
-// came on the screen, when it was first clicked, and when it ended.
-struct Moments {
-    int tickMs = 0;
-    std::optional<int> shownMs;
-    std::optional<Onset> shownHow;
-    std::optional<int> pressMs;
-    std::optional<PressTime> pressHow;
-    int endMs = 0;
-};
-
-std::vector<Moments> momentsOf(const std::vector<Event>& events)
-{
-    std::vector<Moments> ticks;
-    int lastMs = 0;
-    for (const Event& e : events) {
-        lastMs = std::max(lastMs, e.atMs);
-        switch (e.kind) {
-        case Event::Kind::Tick:
-            if (!ticks.empty())
-                ticks.back().endMs = e.atMs;
-            ticks.push_back({e.atMs, {}, {}, {}, {}, e.atMs});
-            break;
-        case Event::Kind::Shown:
-            if (!ticks.empty() && !ticks.back().shownMs) {
-                ticks.back().shownMs = e.atMs;
-                ticks.back().shownHow = e.onset;
-            }
-            break;
-        case Event::Kind::Press:
-            if (!ticks.empty() && !ticks.back().pressMs) {
-                ticks.back().pressMs = e.atMs;
-                ticks.back().pressHow = e.press;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    if (!ticks.empty())
-        ticks.back().endMs = lastMs;
-    return ticks;
-}
-
 class Row {
 public:
     explicit Row(std::string& out)
@@ -113,19 +69,17 @@ void appendTrials(std::string& out, const GameRecord& game, long long number)
     if (game.events.empty())
         return;
     const Course c = course(game);
-    const std::vector<Moments> moments = momentsOf(game.events);
     const std::optional<std::string> start = isoUtc(game.began);
-    for (std::size_t i = 0; i < c.ticks.size() && i < moments.size(); ++i) {
+    for (std::size_t i = 0; i < c.ticks.size(); ++i) {
         const CourseTick& t = c.ticks[i];
-        const Moments& m = moments[i];
         using Fate = CourseTick::Fate;
-        const long long onset = m.shownMs.value_or(m.tickMs);
+        const long long onset = t.shownMs.value_or(t.atMs);
         const bool pressed = t.fate == Fate::Hit || t.fate == Fate::Struck;
         std::optional<long long> response;
         if (t.fate == Fate::Hit && t.reactionMs)
             response = *t.reactionMs;
-        else if (t.fate == Fate::Struck && m.pressMs)
-            response = std::max<long long>(0, *m.pressMs - onset);
+        else if (t.fate == Fate::Struck && t.pressMs)
+            response = std::max<long long>(0, *t.pressMs - onset);
         std::optional<bool> guess, lapse; // for a ball hit in time only
         if (t.fate == Fate::Hit && t.reactionMs) {
             guess = *t.reactionMs < kGuessMs;
@@ -133,7 +87,7 @@ void appendTrials(std::string& out, const GameRecord& game, long long number)
         }
         Row r(out);
         r.seconds(onset)
-            .seconds(std::max<long long>(0, m.endMs - onset))
+            .seconds(std::max<long long>(0, t.endMs - onset))
             .text(t.ball ? "ball" : "ring")
             .seconds(response)
             .number(number)
@@ -147,8 +101,8 @@ void appendTrials(std::string& out, const GameRecord& game, long long number)
             .flag(t.fate == Fate::Hit || t.fate == Fate::Left)
             .flag(guess)
             .flag(lapse)
-            .text(m.shownHow ? nameOf(*m.shownHow) : kNone)
-            .text(pressed && m.pressHow ? nameOf(*m.pressHow) : kNone)
+            .text(t.shownHow ? nameOf(*t.shownHow) : kNone)
+            .text(pressed && t.pressHow ? nameOf(*t.pressHow) : kNone)
             .number(t.score)
             .end();
     }

@@ -22,14 +22,22 @@ Course course(const GameRecord& game)
             t.ball = e.ball;
             t.interval = e.interval;
             t.score = e.score;
+            t.endMs = e.atMs;
+            if (!c.ticks.empty())
+                c.ticks.back().endMs = e.atMs;
             t.fate = e.ball ? CourseTick::Fate::LetGo : CourseTick::Fate::Left;
             c.ticks.push_back(t);
             break;
         }
         case Event::Kind::Press: {
             const bool beforeAnyTick = c.ticks.empty();
-            if (!beforeAnyTick)
+            if (!beforeAnyTick) {
                 c.ticks.back().score = e.score;
+                if (!c.ticks.back().pressMs) {
+                    c.ticks.back().pressMs = e.atMs;
+                    c.ticks.back().pressHow = e.press;
+                }
+            }
             if (e.ball) {
                 const std::optional<int> ms = hit < game.hits.size() ? game.hits[hit] : std::nullopt;
                 ++hit;
@@ -42,6 +50,12 @@ Course course(const GameRecord& game)
             }
             break;
         }
+        case Event::Kind::Shown:
+            if (!c.ticks.empty() && !c.ticks.back().shownMs) {
+                c.ticks.back().shownMs = e.atMs;
+                c.ticks.back().shownHow = e.onset;
+            }
+            break;
         case Event::Kind::Stop:
             if (stoppedAt < 0)
                 stoppedAt = e.atMs;
@@ -57,6 +71,8 @@ Course course(const GameRecord& game)
     }
     if (stoppedAt >= 0)
         c.stopped.emplace_back(stoppedAt, c.lengthMs);
+    if (!c.ticks.empty())
+        c.ticks.back().endMs = c.lengthMs;
     return c;
 }
 

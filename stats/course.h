@@ -25,6 +25,14 @@ struct CourseTick {
     Fate fate = Fate::Left;
     std::optional<int> reactionMs; // a timed hit
     int score = 0;                 // after it and its strike, as the next tick found it
+    // When its ball or ring came on the screen and how that was taken; when
+    // it was first struck and how that was taken (none: no mouse); when the
+    // next tick came, or the game ended. All on the game's clock.
+    std::optional<int> shownMs = std::nullopt;
+    std::optional<Onset> shownHow = std::nullopt;
+    std::optional<int> pressMs = std::nullopt;
+    std::optional<PressTime> pressHow = std::nullopt;
+    int endMs = 0;
 };
 
 struct Course {
