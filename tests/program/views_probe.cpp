@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <string>
 
+#include "layout_faults.h"
 #include "recording/recorder.h"
 #include "recordsview/gamepage.h"
 #include "recordsview/gametimeline.h"
@@ -39,32 +40,14 @@ void fault(const std::string& what)
     ++faults;
 }
 
-std::string nameOf(const QWidget* w)
-{
-    const QString n = w->accessibleName().isEmpty() ? w->objectName() : w->accessibleName();
-    return std::string(w->metaObject()->className()) + " '" + n.left(30).toStdString() + "'";
-}
-
 // The shown parts a layout places lie inside their widget, none over
 // another; and so on down.
 void noOverlap(QWidget* w)
 {
-    if (QLayout* layout = w->layout()) {
-        std::vector<QWidget*> parts;
-        for (int i = 0; i < layout->count(); ++i)
-            if (QWidget* part = layout->itemAt(i)->widget(); part && part->isVisible())
-                parts.push_back(part);
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            if (!w->rect().contains(parts[i]->geometry()))
-                fault(nameOf(parts[i]) + " outside " + nameOf(w));
-            for (std::size_t j = i + 1; j < parts.size(); ++j)
-                if (parts[i]->geometry().intersects(parts[j]->geometry()))
-                    fault(nameOf(parts[i]) + " over " + nameOf(parts[j]));
-        }
-    }
-    for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->isVisible())
-            noOverlap(child);
+    using luokapo::test::LayoutFault;
+    for (const LayoutFault& f : luokapo::test::layoutFaults(w))
+        if (f.kind != LayoutFault::Kind::Squeezed)
+            fault(f.words);
 }
 
 } // namespace

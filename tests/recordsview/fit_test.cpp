@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "layout_faults.h"
+
 #include "record/gamerecord.h"
 #include "recording/madeup.h"
 #include "recordsview/gamepage.h"
@@ -29,43 +31,15 @@
 namespace luokapo::recordsview {
 namespace {
 
-std::string show(const QRect& r)
-{
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x"
-        + std::to_string(r.height());
-}
-
-std::string nameOf(const QWidget* w)
-{
-    const QString n = w->accessibleName().isEmpty() ? w->objectName() : w->accessibleName();
-    return std::string(w->metaObject()->className()) + " '" + n.toStdString() + "'";
-}
+using test::nameOf;
+using test::show;
 
 // Within every laid-out widget under `w`: the shown parts its layout places
 // do not overlap and lie inside it, and none is squeezed below its minimum.
 void expectNoOverlap(QWidget* w)
 {
-    if (QLayout* layout = w->layout()) {
-        std::vector<QWidget*> parts;
-        for (int i = 0; i < layout->count(); ++i)
-            if (QWidget* part = layout->itemAt(i)->widget(); part && part->isVisible())
-                parts.push_back(part);
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            const QRect a = parts[i]->geometry();
-            EXPECT_TRUE(w->rect().contains(a)) << nameOf(parts[i]) << " at " << show(a) << " outside "
-                                               << nameOf(w) << " " << show(w->rect());
-            const QSize least = parts[i]->minimumSizeHint().expandedTo(parts[i]->minimumSize());
-            EXPECT_TRUE(a.width() >= least.width() && a.height() >= least.height())
-                << nameOf(parts[i]) << " squeezed to " << show(a);
-            for (std::size_t j = i + 1; j < parts.size(); ++j)
-                EXPECT_FALSE(a.intersects(parts[j]->geometry()))
-                    << nameOf(parts[i]) << " " << show(a) << " overlaps " << nameOf(parts[j]) << " "
-                    << show(parts[j]->geometry());
-        }
-    }
-    for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->isVisible())
-            expectNoOverlap(child);
+    for (const test::LayoutFault& fault : test::layoutFaults(w))
+        ADD_FAILURE() << fault.words;
 }
 
 // What does not fit scrolls, each part on its own: the content keeps its
