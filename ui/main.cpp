@@ -14,6 +14,7 @@
 #include "cli/printscript.h"
 #include "cli/savegame.h"
 #include "cli/trials.h"
+#include "platform/altkey.h"
 #include "platform/endsignals.h"
 #include "platform/firstact.h"
 #include "platform/random.h"
@@ -200,6 +201,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.luokapo.luokapo"));
     luokapo::platform::loadQtChinese(app);
     luokapo::recordsview::installAccess(); // before any window is made
+    luokapo::platform::seeAltOnce();
 
     luokapo::platform::DesktopServices services;
     luokapo::platform::FixedRandom random;
