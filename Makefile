@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # time run alone (RUN_SERIAL).
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 
-.PHONY: all setup setup-run setup-install setup-package setup-reproducible configure configure-run game build run test art install uninstall package dist reproducible screenshots sanitize sanitize-build soak bench clean
+.PHONY: all setup setup-run setup-install setup-package setup-reproducible setup-fresh configure configure-run game build run test fresh art install uninstall package dist reproducible screenshots sanitize sanitize-build soak bench clean
 
 all: build
 
@@ -26,6 +26,9 @@ setup-package:
 
 setup-reproducible:
 	@tools/setup.sh reproducible
+
+setup-fresh:
+	@tools/setup.sh fresh
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
@@ -48,6 +51,12 @@ run: game
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
+
+# The README's two commands, `make run` and `make test`, in a Debian 12 root
+# made afresh that has never seen the game, on the committed HEAD
+# (tools/fresh.sh; the root and its log in build-fresh/).
+fresh: setup-fresh
+	@tools/fresh.sh build-fresh
 
 # Installs the game, its manual page and desktop files under PREFIX (default
 # /usr/local), staged under DESTDIR if given; builds nothing but the game.

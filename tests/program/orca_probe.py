@@ -48,8 +48,9 @@ def heard(pattern, what):
     return None
 
 
-def hear(pattern, what, seconds=15.0):
-    """Waits until Orca speaks a line matching pattern; later lines stay to be heard."""
+def listen(pattern, what, seconds):
+    """Waits until Orca speaks a line matching pattern; later lines stay to
+    be heard. None if it has not within `seconds`."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         got = heard(pattern, what)
@@ -57,7 +58,49 @@ def hear(pattern, what, seconds=15.0):
             return got
         pump()
         time.sleep(0.05)
-    fail("Orca never spoke %s (/%s/); since the last step it said %r" % (what, pattern, spoken()[read_up_to:]))
+    return None
+
+
+def hear(pattern, what, seconds=15.0):
+    got = listen(pattern, what, seconds)
+    if got is None:
+        fail("Orca never spoke %s (/%s/); since the last step it said %r" % (what, pattern, spoken()[read_up_to:]))
+    return got
+
+
+def where_am_i():
+    """Orca's Where Am I (keypad Enter): the focus told again."""
+    key("KP_Enter")
+
+
+def hear_shown(pattern, what, shown, tries=3):
+    """Waits until the program shows it (`shown`, read from the bus), then
+    until Orca speaks it. Orca drops events it cannot keep up with on a busy
+    machine, so what the program shows and Orca did not say is asked for
+    again, as a player asks, up to `tries` times."""
+    wait_for("the program to show " + what, shown, 30)
+    for _ in range(tries):
+        got = listen(pattern, what, 10)
+        if got is not None:
+            return got
+        where_am_i()
+    fail("Orca never spoke %s (/%s/), shown and asked for %d times; since the last step it said %r"
+         % (what, pattern, tries, spoken()[read_up_to:]))
+
+
+def focused(pattern):
+    """The program's focused object named by pattern (its menus' items
+    included), if it is there."""
+    a = app()
+    if a is None:
+        return None
+    for f in a:
+        if f is None:
+            continue
+        for o in descendants(f):
+            if re.fullmatch(pattern, o.name or "") and o.getState().contains(pyatspi.STATE_FOCUSED):
+                return o
+    return None
 
 
 def frame(pattern):
@@ -92,11 +135,15 @@ def settle(quiet=0.8, most=6.0):
 
 
 def tab_until(pattern, what, most=30):
-    """Tab until Orca speaks a line matching pattern."""
+    """Tab until Orca speaks a line matching pattern. A Tab after which Orca
+    said nothing at all (it dropped the focus event) is asked for again."""
     global read_up_to
     for _ in range(most):
         key("Tab")
         said = settle()
+        if len(said) == read_up_to:
+            where_am_i()
+            said = settle()
         got = heard(pattern, what)
         if got is not None:
             return got
@@ -105,12 +152,13 @@ def tab_until(pattern, what, most=30):
 
 
 def open_records():
+    # Alt alone takes the menu bar; the program shows its first menu focused.
     key("alt")
-    hear(r"文件", "the menu bar")
+    hear_shown(r"文件", "the menu bar", lambda: focused(r"文件"))
     key("Right", "Down")
-    hear(r"当前分数", "the 分数 menu")
+    hear_shown(r"当前分数", "the 分数 menu", lambda: focused(r"当前分数"))
     key("Down", "Down")
-    hear(r"成绩记录", "成绩记录… in the menu")
+    hear_shown(r"成绩记录", "成绩记录… in the menu", lambda: focused(r"成绩记录…"))
     key("Return")
 
 
