@@ -131,7 +131,11 @@ if unshare --net sh -c "ip link set lo up && chroot '$root' env -i HOME=/root TE
     echo "fresh: make test passed in $(( $(date +%s) - t0 )) s: $(grep -E 'tests passed' "$log" | tail -n 1)"
 else
     echo "fresh: make test failed after $(( $(date +%s) - t0 )) s:" >&2
-    grep -E 'tests passed|\(Failed\)|\(Timeout\)|\(SEGFAULT\)|Error' "$log" | tail -n 40 >&2
+    # Each failed test with what it printed, then CTest's list.
+    awk '/\*\*\*(Failed|Timeout|Exception)/ { on = 1; print; next }
+         on && (/^ *[0-9]+\/[0-9]+ Test/ || /^ *Start /) { on = 0 }
+         on { print }' "$log" | head -n 200 >&2
+    sed -n '/tests passed/,$p' "$log" | head -n 40 >&2
     failed=1
 fi
 exit "$failed"

@@ -38,7 +38,10 @@ fi
 [[ $what == run || $what == install || $what == fresh ]] || packages+=(dpkg-dev file)
 # ...building it twice and comparing (`make reproducible`)...
 [[ $what == reproducible ]] && packages+=(reprotest diffoscope-minimal disorderfs faketime sudo locales-all)
-# ...and the tests and benchmarks (`make test`).
+# ...and the tests and benchmarks (`make test`). Three Recommends are named
+# for the tests that need them: qt6-qpa-plugins (above) for any window,
+# speech-dispatcher-espeak-ng for Orca's voice, libfile-mimeinfo-perl for
+# xdg-mime to read a file's type from shared-mime-info.
 if [[ $what == all ]]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev
@@ -47,7 +50,7 @@ if [[ $what == all ]]; then
         orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox locales
         weston desktop-file-utils appstream lintian man-db
         clang libclang-rt-14-dev
-        shared-mime-info xdg-utils libglib2.0-bin python3-pandas r-base-core
+        shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin python3-pandas r-base-core
     )
 fi
 
