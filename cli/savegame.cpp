@@ -4,12 +4,12 @@
 #include "savegame.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 
 #include <cstdio>
 
 #include "cli/numbered.h"
 #include "gamefile/gamefile.h"
+#include "gamefile/savefile.h"
 
 namespace luokapo::records {
 
@@ -37,9 +37,8 @@ int saveGame(const std::string& path, long long line, const QString& file)
                      why ? why : "is too long to be a file");
         return 1;
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit()) {
-        std::fprintf(stderr, "luokapo: cannot write %s: %s\n", qPrintable(file), qPrintable(out.errorString()));
+    if (const gamefile::Saved saved = gamefile::saveWhole(file, *bytes); !saved.ok) {
+        std::fprintf(stderr, "luokapo: cannot write %s: %s\n", qPrintable(file), qPrintable(saved.fault.englishWhy()));
         return 1;
     }
     return 0;

@@ -56,6 +56,24 @@ QJsonArray listOf(const std::vector<std::optional<int>>& values, std::size_t cou
     return a;
 }
 
+// A text of the file's is shown as one line of words, and nothing in it
+// may act on what is shown around it: no control character (line feeds,
+// NUL …), no line or paragraph separator, and no mark that sets or
+// overrides the direction of the text after it.
+bool isOneLine(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool control = c.category() == QChar::Other_Control;
+        const bool separator = u == 0x2028 || u == 0x2029;
+        const bool direction = u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E)
+            || (u >= 0x2066 && u <= 0x2069);
+        if (control || separator || direction)
+            return false;
+    }
+    return true;
+}
+
 // Reads the values of a file's game, each checked for its kind and range:
 // the first that is not right is named.
 class Fields {
@@ -81,6 +99,8 @@ public:
             return QString();
         if (!v.isString() || v.toString().size() > longest)
             return wrong(key, QStringLiteral("应当是不长于 %1 个字的文字").arg(longest));
+        if (!isOneLine(v.toString()))
+            return wrong(key, QStringLiteral("应当是一行字，不带换行、控制字符或者改变文字方向的符号"));
         return v.toString();
     }
     std::optional<std::int64_t> time(const char* key)

@@ -8,8 +8,6 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
-#include <QMessageBox>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +21,7 @@
 #include <cmath>
 
 #include "gamefile/gamefile.h"
+#include "gamefile/savefile.h"
 #include "platform/random.h"
 #include "recordsview/gamelists.h"
 #include "recordsview/racepage.h"
@@ -201,7 +200,7 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     connect(timeline_, &GameTimeline::tickChosen, this, &GamePage::seekTick);
     connect(rewindButton_, &QPushButton::clicked, this, &GamePage::rewind);
     auto* controls = new QVBoxLayout;
-    auto* replayTitle = new QLabel(QStringLiteral("重放：游戏的规则照这一局的抽签和点击再走一遍"), replayPart_);
+    auto* replayTitle = look::plainLabel(QStringLiteral("重放：游戏的规则照这一局的抽签和点击再走一遍"), replayPart_);
     replayTitle->setWordWrap(true);
     replayTitle->setAccessibleName(QStringLiteral("重放"));
     replayTitle->setAccessibleDescription(replayTitle->text());
@@ -243,7 +242,7 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
         if (path.isEmpty())
             return;
         if (const QString problem = saveTo(path); !problem.isEmpty())
-            QMessageBox::warning(this, QStringLiteral("没能存下这一局"), problem);
+            look::problemBox(this, QStringLiteral("没能存下这一局"), problem);
     });
     raceButton_->setMenu(raceMenu_);
     connect(raceMenu_, &QMenu::aboutToShow, this, &GamePage::fillRaceMenu);
@@ -331,9 +330,9 @@ void GamePage::markFromFile(const QString& player, const QString& program)
 {
     fromFile_ = true;
     player_ = player;
-    const QString who = player.isEmpty() ? QStringLiteral("别人") : player;
+    const QString who = player.isEmpty() ? QStringLiteral("别人") : look::isolated(player);
     header_ = QStringLiteral("来自文件：%1的一局 · %2 · %3 · 由 %4 存下")
-                  .arg(who, dateText(game_.began), endText(game_.end), program.isEmpty() ? QStringLiteral("不知哪一版洛卡珀") : program);
+                  .arg(who, dateText(game_.began), endText(game_.end), program.isEmpty() ? QStringLiteral("不知哪一版洛卡珀") : look::isolated(program));
     look::say(headerLabel_, header_);
     setWindowTitle(QStringLiteral("这一局（来自文件）：%1的一局，%2").arg(who, dateText(game_.began)));
 }
@@ -345,9 +344,8 @@ QString GamePage::saveTo(const QString& path) const
                                        QStringLiteral("luokapo %1").arg(QCoreApplication::applicationVersion()));
     if (!bytes)
         return QStringLiteral("这一局没有记下完整的经过，存不成文件。");
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit())
-        return QStringLiteral("写不进 %1：%2").arg(path, out.errorString());
+    if (const gamefile::Saved saved = gamefile::saveWhole(path, *bytes); !saved.ok)
+        return QStringLiteral("写不进 %1：%2").arg(path, saved.fault.chineseWhy());
     return {};
 }
 
@@ -470,11 +468,11 @@ void GamePage::fillRaceMenu()
             return;
         const gamefile::Read read = gamefile::readFile(path);
         if (!read.game) {
-            QMessageBox::critical(this, QStringLiteral("打不开这一局"), read.problem);
+            look::problemBox(this, QStringLiteral("打不开这一局"), read.problem, true);
             return;
         }
         raceWith(read.game->game, read.game->player.isEmpty() ? QStringLiteral("文件里的一局")
-                                                              : QStringLiteral("%1的一局").arg(read.game->player));
+                                                              : QStringLiteral("%1的一局").arg(look::isolated(read.game->player)));
     });
 }
 
@@ -505,7 +503,7 @@ void GamePage::raceWith(const records::GameRecord& other, const QString& otherNa
     if (number_)
         mine = QStringLiteral("第 %1 局").arg(look::count(static_cast<long long>(number_)));
     else if (fromFile_ && !player_.isEmpty())
-        mine = QStringLiteral("%1的一局").arg(player_);
+        mine = QStringLiteral("%1的一局").arg(look::isolated(player_));
     auto* race = new RacePage(game_, mine == otherName ? QStringLiteral("这一局") : mine, other, otherName, this);
     race->setAttribute(Qt::WA_DeleteOnClose);
     race->open();

@@ -151,10 +151,10 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
         controls->addStretch(1);
         auto* replays = new QHBoxLayout;
         auto* left = new QVBoxLayout;
-        left->addWidget(new QLabel(aName, this), 0, Qt::AlignHCenter);
+        left->addWidget(look::plainLabel(aName, this), 0, Qt::AlignHCenter);
         left->addWidget(boardA_);
         auto* right = new QVBoxLayout;
-        right->addWidget(new QLabel(bName, this), 0, Qt::AlignHCenter);
+        right->addWidget(look::plainLabel(bName, this), 0, Qt::AlignHCenter);
         right->addWidget(boardB_);
         replays->addLayout(left);
         replays->addLayout(controls, 1);

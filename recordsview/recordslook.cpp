@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -171,6 +172,27 @@ QPushButton* button(const QString& text, const QString& accessibleName, QWidget*
     b->setAccessibleName(accessibleName);
     b->setAutoDefault(false);
     return b;
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    return l;
+}
+
+QString isolated(const QString& name)
+{
+    // FIRST STRONG ISOLATE … POP DIRECTIONAL ISOLATE, drawn as nothing.
+    return QChar(0x2068) + name + QChar(0x2069);
+}
+
+void problemBox(QWidget* parent, const QString& title, const QString& words, bool critical)
+{
+    QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::Warning, title, words, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 QLabel* wrappedLabel(QWidget* parent, const QString& accessibleName)

@@ -72,6 +72,16 @@ void emptyText(QPainter& p, const QRectF& r, const QString& text);
 void axis(QPainter& p, const QRectF& plot, Qt::Edge edge, const Scale& s, const QColor& colour,
           const QString& title);
 
+// Every label of the records shows its words as they are, never as rich
+// text: a name from a game file may hold anything a name can, "<img …>"
+// included.
+QLabel* plainLabel(const QString& text, QWidget* parent);
+// A name from elsewhere (a game file's player) set in a text of ours: its
+// direction is its own and cannot turn the words after it around.
+QString isolated(const QString& name);
+// A box with a problem in words as they are (a file's words in it shown
+// plainly), with the OK button; returns once it is dismissed.
+void problemBox(QWidget* parent, const QString& title, const QString& words, bool critical = false);
 // A label whose plain words wrap, named for assistive technology.
 QLabel* wrappedLabel(QWidget* parent, const QString& accessibleName);
 // A push button with its name for assistive technology, never a dialog's

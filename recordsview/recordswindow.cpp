@@ -200,7 +200,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     pp->setContentsMargins(0, 0, 0, 0);
     pp->addWidget(progress_, 1);
     auto* pick = new QHBoxLayout;
-    auto* pickLabel = new QLabel(QStringLiteral("看第几局："));
+    auto* pickLabel = look::plainLabel(QStringLiteral("看第几局："), nullptr);
     pickLabel->setFont(look::font(10));
     gameNumber_->setRange(1, 1);
     gameNumber_->setAccessibleName(QStringLiteral("第几局（按先后）"));
@@ -221,7 +221,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
             [this] { openGame(static_cast<std::size_t>(gameNumber_->value() - 1)); });
     // Which games the chart draws: all, the last 50 or 500, the last year;
     // a group opened out is one more choice, until another is made.
-    auto* rangeLabel = new QLabel(QStringLiteral("画哪些局："));
+    auto* rangeLabel = look::plainLabel(QStringLiteral("画哪些局："), nullptr);
     rangeLabel->setFont(look::font(10));
     range_->setFont(look::font(10));
     range_->setAccessibleName(QStringLiteral("进步图画哪些局"));

@@ -83,6 +83,43 @@ fi
 one_line_and_1 "no such folder" headless --save 1 "$work/nowhere/first.luokapo"
 [[ $(sha256sum "$records") == "$before" ]] || fail "--save changed the records file"
 
+# Whole or nothing: onto what is no plain file, nothing is put in its
+# place; a full disk or a read-only folder leave the old file as it was.
+mkfifo "$work/pipe"
+one_line_and_1 "onto a pipe" headless --save 1 "$work/pipe"
+[[ -p $work/pipe ]] || fail "the pipe was replaced"
+if [[ $(id -u) -eq 0 ]]; then
+    mknod "$work/null" c 1 3
+    one_line_and_1 "onto a device" headless --save 1 "$work/null"
+    [[ -c $work/null ]] || fail "the device was replaced"
+fi
+mkdir "$work/folder.luokapo"
+one_line_and_1 "onto a folder" headless --save 1 "$work/folder.luokapo"
+[[ -d $work/folder.luokapo ]] || fail "the folder was replaced"
+if unshare --mount --propagation private true 2>/dev/null; then
+    mkdir "$work/small" "$work/shut"
+    export -f headless one_line_and_1 fail
+    export work game
+    cat >"$work/inside.sh" <<'INSIDE'
+mount -t tmpfs -o size=256k tmpfs "$work/small"
+cp "$work/second.luokapo" "$work/small/old.luokapo"
+old=$(sha256sum <"$work/small/old.luokapo")
+dd if=/dev/zero of="$work/small/filler" bs=4k 2>/dev/null || true
+one_line_and_1 "on a full disk" headless --save 1 "$work/small/old.luokapo"
+[[ $(sha256sum <"$work/small/old.luokapo") == "$old" ]] || fail "the full disk cost the old file"
+[[ $(ls -A "$work/small" | wc -l) -eq 2 ]] || fail "a full disk left something behind: $(ls -A "$work/small")"
+mount -t tmpfs -o size=256k tmpfs "$work/shut"
+cp "$work/second.luokapo" "$work/shut/old.luokapo"
+mount -o remount,ro "$work/shut"
+one_line_and_1 "in a read-only folder" headless --save 1 "$work/shut/old.luokapo"
+[[ $(sha256sum <"$work/shut/old.luokapo") == "$old" ]] || fail "the read-only folder's file changed"
+INSIDE
+    unshare --mount --propagation private bash -uo pipefail "$work/inside.sh" </dev/null ||
+        fail "on a full disk or a read-only folder (above)"
+else
+    echo "a full disk and a read-only folder: not tried, no mount namespace can be made here"
+fi
+
 # A file of the version before courses were kept.
 mkdir -p "$work/old/luokapo"
 /usr/bin/python3 -c 'import sqlite3, sys; sqlite3.connect(sys.argv[1]).executescript(open(sys.argv[2]).read())' \

@@ -27,6 +27,7 @@
 #include "recording/recorder.h"
 #include "recordsview/gamepage.h"
 #include "recordsview/racepage.h"
+#include "recordsview/recordslook.h"
 #include "store/store.h"
 
 namespace luokapo::recordsview {
@@ -169,9 +170,12 @@ TEST_F(SharedGames, AGameFromAFileSaysWhoseItIsAndListsThePlayersGamesOnItsBoard
     QSignalSpy found(&page, &GamePage::sameBoardFound);
     ASSERT_TRUE(page.sameBoardKnown() || found.wait(5000));
     EXPECT_TRUE(page.fromFile());
-    EXPECT_TRUE(page.windowTitle().startsWith(QStringLiteral("这一局（来自文件）：张三的一局"))) << page.windowTitle().toStdString();
+    // The names stand apart: their direction cannot turn the words after them.
+    const QString zhang = look::isolated(QStringLiteral("张三"));
+    EXPECT_TRUE(page.windowTitle().startsWith(QStringLiteral("这一局（来自文件）：%1的一局").arg(zhang))) << page.windowTitle().toStdString();
     const QString words = shownText(&page);
-    EXPECT_TRUE(words.contains(QStringLiteral("来自文件：张三的一局")) && words.contains(QStringLiteral("由 luokapo 0.2.0 存下")))
+    EXPECT_TRUE(words.contains(QStringLiteral("来自文件：%1的一局").arg(zhang))
+                && words.contains(QStringLiteral("由 %1 存下").arg(look::isolated(QStringLiteral("luokapo 0.2.0")))))
         << words.toStdString();
     // The player's own games 1 and 3 share its board: the better first.
     ASSERT_EQ(page.sameBoard().size(), 2u);
@@ -184,6 +188,30 @@ TEST_F(SharedGames, AGameFromAFileSaysWhoseItIsAndListsThePlayersGamesOnItsBoard
     const QString again = out.filePath(QStringLiteral("再存.luokapo"));
     ASSERT_EQ(page.saveTo(again), QString());
     EXPECT_EQ(gamefile::readFile(again).game->player, QStringLiteral("张三"));
+}
+
+// What a file brings is words and nothing else: a name like a page of
+// HTML is shown as its characters, on the page, on the race and in the
+// window's title, and no label of either reads rich text.
+TEST_F(SharedGames, AFilesWordsAreShownAsTheyAreNeverAsRichText)
+{
+    const QString player = QStringLiteral("<b>张三</b><img src=\"/dev/ptmx\"><img width=100000 height=100000 src=x>");
+    const auto bytes = gamefile::write(games[0], player, QStringLiteral("<i>luokapo</i>"));
+    ASSERT_TRUE(bytes);
+    const gamefile::Read read = gamefile::read(*bytes);
+    ASSERT_TRUE(read.game) << read.problem.toStdString();
+    ASSERT_EQ(read.game->player, player);
+    GamePage page(read.game->game, &recorder);
+    page.markFromFile(read.game->player, read.game->program);
+    page.raceWith(games[2], QStringLiteral("第 3 局"));
+    auto* race = page.findChild<RacePage*>();
+    ASSERT_NE(race, nullptr);
+    EXPECT_TRUE(page.windowTitle().contains(player));
+    EXPECT_TRUE(shownText(&page).contains(player)) << shownText(&page).toStdString();
+    EXPECT_TRUE(shownText(race).contains(player)) << shownText(race).toStdString();
+    for (QWidget* w : {static_cast<QWidget*>(&page), static_cast<QWidget*>(race)})
+        for (const QLabel* label : w->findChildren<QLabel*>())
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
 }
 
 TEST_F(SharedGames, OnTheSameBoardTwoGamesRaceTickByTickAndReplayInStep)
