@@ -317,6 +317,10 @@ Read readFile(const QString& path)
     // plain file is a game.
     if (const QFileInfo info(path); info.exists() && !info.isFile())
         return problem(QStringLiteral("这不是一个文件：%1 是文件夹、管道或者设备，里面没有一局游戏。").arg(info.fileName()));
+    else if (!info.exists() && info.isSymLink())
+        return problem(QStringLiteral("打不开这个文件：%1 是一个链接，它指向的文件不在了，或者绕回了自己。").arg(info.fileName()));
+    else if (!info.exists())
+        return problem(QStringLiteral("找不到这个文件：没有 %1。").arg(info.fileName()));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return problem(QStringLiteral("打不开这个文件：%1。").arg(file.errorString()));

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "cli/export.h"
 #include "cli/printscript.h"
@@ -48,6 +49,29 @@ int usageError(QString problem)
     return kUsageError;
 }
 
+// Qt's own options for any Qt program, that the game hands on to Qt.
+constexpr const char* kQtValued[] = {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                                     "qwindowicon", "qwindowtitle", "display", "geometry", "style", "stylesheet",
+                                     "title", "name", "session", "fontengine", "qmljsdebugger"};
+constexpr const char* kQtFlags[] = {"reverse", "nograb", "dograb", "sync", "widgetcount", "visual", "ncols", "cmap"};
+
+// What Qt is given: the program's name and the Qt options that were given
+// as options, never a word of the file operand (a file named
+// "-stylesheet=x.qss" is a file to open, not a style sheet).
+std::vector<QByteArray> qtArguments(const QCommandLineParser& parser, const char* program)
+{
+    std::vector<QByteArray> a{QByteArray(program)};
+    for (const char* valued : kQtValued)
+        for (const QString& value : parser.values(QString::fromLatin1(valued))) {
+            a.push_back(QByteArray("-") + valued);
+            a.push_back(value.toLocal8Bit());
+        }
+    for (const char* flag : kQtFlags)
+        if (parser.isSet(QString::fromLatin1(flag)))
+            a.push_back(QByteArray("-") + flag);
+    return a;
+}
+
 // Options of the game's own, and Qt's own options for any Qt program.
 void addOptions(QCommandLineParser& parser)
 {
@@ -75,14 +99,12 @@ void addOptions(QCommandLineParser& parser)
                                  QStringLiteral("A game file (.luokapo) to open in the game; with --save, the file "
                                                 "to write."),
                                  QStringLiteral("[FILE]"));
-    for (const char* valued : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-                               "qwindowicon", "qwindowtitle", "display", "geometry", "style", "stylesheet", "title",
-                               "name", "session", "fontengine", "qmljsdebugger"}) {
+    for (const char* valued : kQtValued) {
         QCommandLineOption o(QString::fromLatin1(valued), {}, QStringLiteral("value"));
         o.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(o);
     }
-    for (const char* flag : {"reverse", "nograb", "dograb", "sync", "widgetcount", "visual", "ncols", "cmap"}) {
+    for (const char* flag : kQtFlags) {
         QCommandLineOption o{QString::fromLatin1(flag)};
         o.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(o);
@@ -179,17 +201,22 @@ int main(int argc, char** argv)
         return luokapo::records::printRecords(luokapo::records::playerRecordsFile(),
                                               parser.isSet(QStringLiteral("course")));
     }
-    // A file to open is one that is there: any other word is no argument of
-    // the game's.
-    if (!files.isEmpty() && !QFileInfo(files.first()).isFile())
-        return usageError(QStringLiteral("unexpected argument '%1'").arg(files.first()));
+    // A file to open that is no plain file, or is not there, is told in the
+    // window, as a double click on it would show.
     if (const std::string why = luokapo::platform::whyNoDisplay(parser.isSet(QStringLiteral("platform"))); !why.empty()) {
         std::fprintf(stderr, "luokapo: %s\n", why.c_str());
         return 1;
     }
 
+    // Qt keeps the arguments it is given for as long as it runs.
+    std::vector<QByteArray> qtWords = qtArguments(parser, argv[0]);
+    std::vector<char*> qtArgv;
+    for (QByteArray& w : qtWords)
+        qtArgv.push_back(w.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(qtWords.size());
     qtHandler = qInstallMessageHandler(whileReachingTheDisplay);
-    QApplication app(argc, argv);
+    QApplication app(qtArgc, qtArgv.data());
     qInstallMessageHandler(qtHandler);
     for (const auto& [type, category, message] : heldBack) {
         const QByteArray c = category.toLatin1();

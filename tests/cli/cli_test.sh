@@ -31,7 +31,6 @@ headless --records --course || fail "--records --course with nothing recorded ex
 # pointing to --help, nothing on stdout, nothing started.
 usage_errors=(
     "--no-such-option|unknown option 'no-such-option'"
-    "records-please|unexpected argument 'records-please'"
     "--records extra|unexpected argument 'extra'"
     "--version extra|unexpected argument 'extra'"
     "-platform|missing value after '-platform'"
@@ -47,7 +46,6 @@ usage_errors=(
     "--save 1 f.luokapo --records|--save cannot be given with --records or --replay"
     "--save 1 f.luokapo --course|--course is given with --records"
     "--save 1 a.luokapo b.luokapo|unexpected argument 'b.luokapo'"
-    "no-such-game.luokapo|unexpected argument 'no-such-game.luokapo'"
     "--trials|--trials is given with --records"
     "--trials-sidecar|--trials-sidecar is given with --records"
     "--records --course --trials|--course, --trials and --trials-sidecar are given one at a time"

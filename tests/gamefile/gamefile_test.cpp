@@ -167,7 +167,10 @@ TEST(GameFile, ReadsNoFurtherThanItsCapNorFromWhatIsNoFile)
     const Read r = readFile(path);
     EXPECT_FALSE(r.game);
     EXPECT_TRUE(r.problem.contains(QStringLiteral("太大"))) << r.problem.toStdString();
-    EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("none.luokapo"))).problem.startsWith(QStringLiteral("打不开")));
+    EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("none.luokapo"))).problem.startsWith(QStringLiteral("找不到这个文件")));
+    // A link round to itself names what it is.
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("round.luokapo")), dir.filePath(QStringLiteral("round.luokapo"))));
+    EXPECT_TRUE(readFile(dir.filePath(QStringLiteral("round.luokapo"))).problem.contains(QStringLiteral("链接")));
     // A pipe nobody writes to, a device that never ends, a folder: refused
     // at once, never read.
     const QString pipe = dir.filePath(QStringLiteral("pipe.luokapo"));

@@ -62,5 +62,23 @@ opened "$work/朋友的一局.luokapo" '^这一局（来自文件）：'
 echo "gio open: the game's page, from a file"
 opened "$work/坏的.luokapo" '^打不开这一局$'
 echo "gio open on a file that is no game: its message"
+# Started with a file operand that is no game file: a missing one, a name
+# that looks like an option of Qt's, a pipe, a link round to itself. Each is
+# told in the window, as a double click would show; Qt takes none of them.
+started() { # the window title looked for, then the file operand
+    "$prefix/bin/luokapo" -- "$2" >"$work/started.log" 2>&1 &
+    local pid=$! id
+    id=$(window "$1")
+    [[ -n $id ]] || fail "no window '$1' for luokapo -- $2: $(cat "$work/started.log")"
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+}
+mkfifo "$work/a-pipe.luokapo"
+ln -s "$work/round.luokapo" "$work/round.luokapo"
+printf 'QWidget { background: red; }' >"$work/x.qss"
+for operand in "$work/missing.luokapo" "-stylesheet=$work/x.qss" "$work/a-pipe.luokapo" "$work/round.luokapo"; do
+    started '^打不开这一局$' "$operand"
+    echo "luokapo -- $operand: its message in the window"
+done
 [[ -z $(luokapo --records) ]] || fail "the receiver's records got a game: $(luokapo --records)"
 echo "desktop — 1 passed, 0 failed"
