@@ -56,6 +56,12 @@ QJsonArray listOf(const std::vector<std::optional<int>>& values, std::size_t cou
     return a;
 }
 
+// The most a course of one game holds: 60 ticks with their presses, a
+// player's pauses and the rest of a game's steps come to a few hundred.
+constexpr std::size_t kMostEvents = 4000;
+// The latest time a course's step may have, from the game's start: a day.
+constexpr int kLongestCourseMs = 24 * 60 * 60 * 1000;
+
 // A text of the file's is shown as one line of words, and nothing in it
 // may act on what is shown around it: no control character (line feeds,
 // NUL …), no line or paragraph separator, and no mark that sets or
@@ -298,6 +304,16 @@ Read read(const QByteArray& bytes)
         events = records::unpack(packed, size);
     if (!events || events->empty() || records::rulesOf(packed, size) != g.rules)
         return problem(QStringLiteral("这个文件坏了：这一局的经过解不开。"));
+    // No more than a person makes in one game of 60 ticks, with its pauses,
+    // and no time outside a day from its start: a page draws and replays
+    // whatever is let in.
+    if (events->size() > kMostEvents)
+        return problem(QStringLiteral("这个文件里这一局的经过有 %1 步，一局游戏走不到 %2 步：它不是真玩出来的。")
+                           .arg(events->size())
+                           .arg(kMostEvents));
+    for (const records::Event& e : *events)
+        if (e.atMs < 0 || e.atMs > kLongestCourseMs)
+            return problem(QStringLiteral("这个文件坏了：这一局的经过里有一步的时间在开局前，或者在开局一天以后。"));
     // The course played by the rules must make the game the file says.
     replay::Replay whole(*events, g.rules);
     whole.finish();

@@ -4,6 +4,7 @@
 #include "playback.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -24,8 +25,10 @@ std::optional<int> Playback::wait() const
         return std::nullopt;
     // Nothing runs between two events: one wait to the next. A stretch when
     // the clock stood still is passed over at once.
-    const int ms = stopped_ ? 0 : std::max(0, next->atMs - clockMs_);
-    return static_cast<int>(std::lround(ms / speed_));
+    // Any two times a course holds are apart by less than the widest int,
+    // worked out wide; the wait is held to what a timer takes.
+    const long long ms = stopped_ ? 0 : std::max<long long>(0, static_cast<long long>(next->atMs) - clockMs_);
+    return static_cast<int>(std::min(std::llround(double(ms) / speed_), static_cast<long long>(INT_MAX)));
 }
 
 bool Playback::advance()

@@ -108,6 +108,10 @@ TEST(GameFile, TellsInOneSentenceWhatIsWrongWithAFileThatIsNoWholeGame)
     const QByteArray good = fileOf(g);
     const QByteArray other = fileOf(records::madeUpGame(8));
     const QString otherCourse = QJsonDocument::fromJson(other).object()["game"].toObject()["course"].toString();
+    const auto courseOf = [](const std::vector<records::Event>& events, int rules) {
+        const records::Bytes packed = records::pack(events, rules);
+        return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(packed.data()), qsizetype(packed.size())).toBase64());
+    };
     const auto set = [](const char* key, QJsonValue v) -> std::function<void(QJsonObject&, QJsonObject&)> {
         return [key, v](QJsonObject&, QJsonObject& game) { game.insert(QLatin1String(key), v); };
     };
@@ -147,6 +151,16 @@ TEST(GameFile, TellsInOneSentenceWhatIsWrongWithAFileThatIsNoWholeGame)
              QByteArray c = QByteArray::fromBase64(game["course"].toString().toLatin1()); c[c.size() / 2] = char(c[c.size() / 2] ^ 0x10);
              game["course"] = QString::fromLatin1(c.toBase64()); }); }, "解不开"},
         {"another game's course", [otherCourse, set](const QByteArray& f) { return changed(f, set("course", otherCourse)); }, "不一样"},
+        {"a step an int's width away", [g, courseOf, set](const QByteArray& f) {
+             auto events = g.events; events.back().atMs = INT32_MAX; return changed(f, set("course", courseOf(events, g.rules))); }, "开局一天以后"},
+        {"a step before the start", [g, courseOf, set](const QByteArray& f) {
+             auto events = g.events; events[1].atMs = INT32_MIN; return changed(f, set("course", courseOf(events, g.rules))); }, "开局前"},
+        {"pauses by the ten thousand", [g, courseOf, set](const QByteArray& f) {
+             auto events = g.events;
+             records::Event stop = events.back(), go = events.back();
+             stop.kind = records::Event::Kind::Stop; go.kind = records::Event::Kind::Go;
+             for (int i = 0; i < 5000; ++i) { events.insert(events.end() - 1, stop); events.insert(events.end() - 1, go); }
+             return changed(f, set("course", courseOf(events, g.rules))); }, "走不到 4000 步"},
     };
     for (const Spoilt& c : cases) {
         const Read r = read(c.make(good));
