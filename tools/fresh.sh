@@ -142,12 +142,13 @@ exit "$failed"
 INSIDE
 
 set +e
-# --kill-child: should this script be ended, the namespace's first process
-# goes with it, and with it every process inside.
+# --kill-child: should unshare end, the namespace's first process goes with
+# it, and with it every process inside. unshare itself ignores INT and TERM
+# while it waits: an interrupted run ends it with KILL.
 unshare --mount --pid --fork --mount-proc --propagation private --kill-child \
     bash "$inner" "$root" "$log" &
 ns_pid=$!
-trap 'kill -TERM "$ns_pid" 2>/dev/null; wait "$ns_pid"; left_in_root; exit 130' INT TERM
+trap 'kill -KILL "$ns_pid" 2>/dev/null; wait "$ns_pid"; echo "fresh: interrupted" >&2; left_in_root; exit 130' INT TERM
 wait "$ns_pid"
 rc=$?
 trap - INT TERM
