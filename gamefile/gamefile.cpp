@@ -80,6 +80,78 @@ bool isOneLine(const QString& text)
     return true;
 }
 
+// Each timed hit is its course's: the press less the ball's onset, both on
+// the game's clock in whole milliseconds, is the hit's time to within the
+// millisecond each of the two was rounded to, with the clock running
+// between them. (A hit whose time was not kept claims none.) The first
+// hit, from 0, that its course does not bear out.
+std::optional<std::size_t> unprovedHit(const std::vector<records::Event>& events,
+                                       const std::vector<std::optional<int>>& hits)
+{
+    using Kind = records::Event::Kind;
+    std::optional<int> shownAt; // this tick's ball on the screen, the clock running since
+    std::size_t hit = 0;
+    for (const records::Event& e : events) {
+        switch (e.kind) {
+        case Kind::Tick:
+        case Kind::Begin:
+        case Kind::Stop:
+            shownAt.reset();
+            break;
+        case Kind::Shown:
+            shownAt = e.atMs;
+            break;
+        case Kind::Press:
+            if (!e.ball)
+                break;
+            if (hit >= hits.size())
+                return hit;
+            if (const std::optional<int> ms = hits[hit]; ms) {
+                if (!shownAt)
+                    return hit;
+                const long long course = static_cast<long long>(e.atMs) - *shownAt;
+                if (course - *ms > 1 || *ms - course > 1)
+                    return hit;
+            }
+            ++hit;
+            break;
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+// The words of how the game was timed are its course's: `onset` the least
+// exact way a ball's onset was taken, `press` the least exact way the press
+// of a timed hit was. The key that is not, or an empty text.
+QString unprovedWord(const std::vector<records::Event>& events, const GameRecord& g)
+{
+    using Kind = records::Event::Kind;
+    std::optional<records::Onset> onset;
+    std::optional<records::PressTime> press;
+    bool pressKnown = true;
+    std::size_t hit = 0;
+    for (const records::Event& e : events) {
+        if (e.kind == Kind::Shown)
+            onset = std::max(onset.value_or(e.onset), e.onset);
+        if (e.kind != Kind::Press || !e.ball)
+            continue;
+        if (hit < g.hits.size() && g.hits[hit]) {
+            if (e.press)
+                press = std::max(press.value_or(*e.press), *e.press);
+            else
+                pressKnown = false; // no mouse to say how: the file's word stands
+        }
+        ++hit;
+    }
+    if (onset.value_or(records::Onset::Delivered) != g.onset)
+        return QStringLiteral("onset");
+    if (pressKnown && press != g.press)
+        return QStringLiteral("press");
+    return {};
+}
+
 // Reads the values of a file's game, each checked for its kind and range:
 // the first that is not right is named.
 class Fields {
@@ -323,6 +395,12 @@ Read read(const QByteArray& bytes)
         return problem(QStringLiteral("这个文件坏了：照规则把经过走一遍，第 %1 拍和文件里记下的不一样。").arg(parting->tick));
     if (!replay::sameGame(whole.record(), g))
         return problem(QStringLiteral("这个文件坏了：照规则把经过走一遍，得出的数字和文件里记下的不一样。"));
+    if (const QString word = unprovedWord(*events, g); !word.isEmpty())
+        return problem(QStringLiteral("这个文件坏了：“%1”一项和这一局的经过里记下的不一样。").arg(word));
+    if (g.ended - g.began < events->back().atMs / 1000 - 1)
+        return problem(QStringLiteral("这个文件坏了：这一局的开始和结束隔的时间比它的经过还短。"));
+    if (const auto hit = unprovedHit(*events, g.hits))
+        return problem(QStringLiteral("这个文件坏了：第 %1 次命中记下的反应时间和这一局经过里球亮出来到按下的时间对不上。").arg(*hit + 1));
     g.events = std::move(*events);
     return {std::move(shared), {}};
 }

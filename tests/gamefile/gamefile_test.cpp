@@ -151,6 +151,14 @@ TEST(GameFile, TellsInOneSentenceWhatIsWrongWithAFileThatIsNoWholeGame)
              QByteArray c = QByteArray::fromBase64(game["course"].toString().toLatin1()); c[c.size() / 2] = char(c[c.size() / 2] ^ 0x10);
              game["course"] = QString::fromLatin1(c.toBase64()); }); }, "解不开"},
         {"another game's course", [otherCourse, set](const QByteArray& f) { return changed(f, set("course", otherCourse)); }, "不一样"},
+        {"hits faster than its course", [](const QByteArray& f) { return changed(f, [](QJsonObject&, QJsonObject& game) {
+             QJsonArray hits = game["hits"].toArray();
+             for (qsizetype i = 0; i < hits.size(); ++i) if (!hits[i].isNull()) hits[i] = hits[i].toInt() > 160 ? 150 : hits[i].toInt() + 40;
+             game["hits"] = hits; }); }, "反应时间"},
+        {"an onset word its course does not bear", [](const QByteArray& f) { return changed(f, [](QJsonObject&, QJsonObject& game) {
+             game["onset"] = game["onset"].toString() == "presented" ? "server" : "presented"; }); }, "“onset”一项和这一局的经过"},
+        {"ended as it began", [](const QByteArray& f) { return changed(f, [](QJsonObject&, QJsonObject& game) {
+             game["ended"] = game["began"]; }); }, "比它的经过还短"},
         {"a step an int's width away", [g, courseOf, set](const QByteArray& f) {
              auto events = g.events; events.back().atMs = INT32_MAX; return changed(f, set("course", courseOf(events, g.rules))); }, "开局一天以后"},
         {"a step before the start", [g, courseOf, set](const QByteArray& f) {
