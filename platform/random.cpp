@@ -3,6 +3,8 @@
 
 #include "random.h"
 
+#include <algorithm>
+
 namespace luokapo::platform {
 
 namespace {
@@ -28,6 +30,28 @@ std::optional<std::uint32_t> tickOfEveryRun(double first, double second, std::ui
         const float a = stream.next();
         const float b = stream.next();
         if (a == first && b == second)
+            return tick;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> tickOfEveryRun(const std::vector<std::pair<double, double>>& draws, std::uint32_t within)
+{
+    if (draws.empty())
+        return std::nullopt;
+    FixedRandom stream;
+    for (std::uint32_t tick = 0; tick < within; ++tick) {
+        const float a = stream.next();
+        const float b = stream.next();
+        if (a != draws.front().first || b != draws.front().second)
+            continue;
+        FixedRandom rest = stream; // the stream on from this tick, looked at apart
+        const bool follows = std::all_of(draws.begin() + 1, draws.end(), [&rest](const auto& d) {
+            const float x = rest.next();
+            const float y = rest.next();
+            return x == d.first && y == d.second;
+        });
+        if (follows)
             return tick;
     }
     return std::nullopt;

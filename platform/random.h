@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <random>
 
 #include "game/game.h"
@@ -27,5 +29,10 @@ private:
 // does. Every run draws the same stream, two draws a tick, so a game whose
 // first tick drew these began on the same board as every game that did.
 std::optional<std::uint32_t> tickOfEveryRun(double first, double second, std::uint32_t within = 1u << 20);
+// The same for a game's every tick, drawn in turn (`draws`, two a tick):
+// where the first tick lies and every later one follows it in the stream.
+// A game of draws no run makes from there (a file's, made up) lies nowhere.
+std::optional<std::uint32_t> tickOfEveryRun(const std::vector<std::pair<double, double>>& draws,
+                                            std::uint32_t within = 1u << 20);
 
 } // namespace luokapo::platform

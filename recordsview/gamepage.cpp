@@ -354,14 +354,15 @@ void GamePage::lookForSameBoard()
     if (!recorder_)
         return;
     // Where this game's board lies in the stream every run draws: a game
-    // of the records by its place in its run, a game from a file by the
-    // draws of its first tick.
+    // of the records by its place in its run, a game from a file where all
+    // of its draws lie in turn (nowhere, for draws no run makes).
     std::optional<std::uint32_t> board;
     if (game_.id.value == 0) {
-        const auto first = std::find_if(game_.events.begin(), game_.events.end(),
-                                        [](const Event& e) { return e.kind == Event::Kind::Tick; });
-        if (first != game_.events.end())
-            board = platform::tickOfEveryRun(first->draw1, first->draw2);
+        std::vector<std::pair<double, double>> draws;
+        for (const Event& e : game_.events)
+            if (e.kind == Event::Kind::Tick)
+                draws.emplace_back(e.draw1, e.draw2);
+        board = platform::tickOfEveryRun(draws);
     }
     QPointer<GamePage> self(this);
     const std::int64_t id = game_.id.value;

@@ -21,6 +21,8 @@ Course course(const GameRecord& game)
             t.cell = e.cell;
             t.ball = e.ball;
             t.interval = e.interval;
+            t.draw1 = e.draw1;
+            t.draw2 = e.draw2;
             t.score = e.score;
             t.endMs = e.atMs;
             if (!c.ticks.empty())

@@ -33,6 +33,7 @@ struct CourseTick {
     std::optional<int> pressMs = std::nullopt;
     std::optional<PressTime> pressHow = std::nullopt;
     int endMs = 0;
+    double draw1 = 0, draw2 = 0; // the two values it drew
 };
 
 struct Course {

@@ -17,8 +17,11 @@ std::optional<int> RaceTick::differenceMs() const
 bool sameBoard(const Course& a, const Course& b)
 {
     const std::size_t common = std::min(a.ticks.size(), b.ticks.size());
+    // One board draws the same values at every tick: lighting the same
+    // cells with the same kinds for a few ticks is no proof of it.
     for (std::size_t i = 0; i < common; ++i)
-        if (a.ticks[i].cell != b.ticks[i].cell || a.ticks[i].ball != b.ticks[i].ball)
+        if (a.ticks[i].cell != b.ticks[i].cell || a.ticks[i].ball != b.ticks[i].ball
+            || a.ticks[i].draw1 != b.ticks[i].draw1 || a.ticks[i].draw2 != b.ticks[i].draw2)
             return false;
     return common > 0;
 }

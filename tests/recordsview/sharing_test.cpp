@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -145,6 +146,38 @@ TEST_F(SharedGames, EveryGameLiesOnTheStreamWhereItsRunHadDrawnTo)
     // its draws lie nowhere on the stream.
     EXPECT_EQ(digest->boardOf(4), std::optional<std::uint32_t>(0));
     EXPECT_EQ(platform::tickOfEveryRun(0.9f, 0.05f), std::nullopt);
+}
+
+// A game lies on the stream only where all its draws do, and two games are
+// on one board only where they drew alike: a one-tick game whose first tick
+// lit the same ball from draws no run makes is on none, and races as
+// another board.
+TEST_F(SharedGames, AGameLiesOnABoardOnlyWhereAllItsDrawsDo)
+{
+    std::vector<std::pair<double, double>> draws;
+    for (const Event& e : games[1].events)
+        if (e.kind == Event::Kind::Tick)
+            draws.emplace_back(e.draw1, e.draw2);
+    ASSERT_GE(draws.size(), 2u);
+    EXPECT_EQ(platform::tickOfEveryRun(draws), std::optional<std::uint32_t>(8));
+    auto bent = draws;
+    bent[1].second = std::nextafter(float(bent[1].second), 1.0f);
+    EXPECT_EQ(platform::tickOfEveryRun(bent), std::nullopt) << "its second tick follows no run's first";
+
+    // The one tick of games[0], its second draw moved a hair: the same ball
+    // on the same cell, drawn as no run draws.
+    GameRecord forged = games[0];
+    const auto first = std::find_if(forged.events.begin(), forged.events.end(),
+                                    [](const Event& e) { return e.kind == Event::Kind::Tick; });
+    ASSERT_NE(first, forged.events.end());
+    first->draw2 = std::nextafter(float(first->draw2), 1.0f);
+    forged.events.erase(first + 1, forged.events.end());
+    const records::Course real = records::course(games[0]), one = records::course(forged);
+    ASSERT_EQ(one.ticks.size(), 1u);
+    ASSERT_EQ(one.ticks[0].cell, real.ticks[0].cell);
+    ASSERT_EQ(one.ticks[0].ball, real.ticks[0].ball);
+    EXPECT_FALSE(records::race(games[0], forged).sameBoard);
+    EXPECT_TRUE(records::race(games[0], games[2]).sameBoard) << "games 1 and 3 began at the same place of their runs";
 }
 
 TEST_F(SharedGames, AGameFromAFileSaysWhoseItIsAndListsThePlayersGamesOnItsBoardBestFirst)
