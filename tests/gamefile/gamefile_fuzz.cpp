@@ -9,7 +9,9 @@
 // last two carry changed courses and values past the check to the
 // decoder, the field checks and the rules. Whatever it is
 // handed, the reader must come back with a game or one message, never
-// both, and a game it gives back must make its own file again.
+// both, and a game it gives back must make its own file again, and play
+// through to its end at every speed, seek to any tick and back, and race
+// itself on its own board.
 
 #include <QByteArray>
 #include <QFile>
@@ -21,6 +23,9 @@
 
 #include "gamefile/gamefile.h"
 #include "record/packedcourse.h"
+#include "replay/playback.h"
+#include "stats/course.h"
+#include "stats/race.h"
 
 namespace {
 
@@ -83,6 +88,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const gamefile::Read back = gamefile::read(*again);
         if (!back.game || !(back.game->game == r.game->game))
             std::abort();
+        const records::GameRecord& g = r.game->game;
+        for (const double speed : {0.25, 1.0, 4.0}) {
+            replay::Playback p(g.events);
+            p.setSpeed(speed);
+            p.play();
+            std::size_t steps = 0;
+            while (p.wait()) {
+                if (*p.wait() < 0 || ++steps > g.events.size() + 1)
+                    std::abort(); // a wait before now, or a replay that never ends
+                if (p.advance())
+                    break;
+            }
+            p.seekTick(g.ticks / 2);
+            p.stepBack();
+            p.stepTick();
+            p.rewind();
+        }
+        const records::Course c = records::course(g);
+        const records::Race self = records::race(g, g);
+        if (!c.ticks.empty() && (!self.sameBoard || self.ticks.size() != c.ticks.size()))
+            std::abort(); // a game is on its own board, tick by tick
     }
     return 0;
 }

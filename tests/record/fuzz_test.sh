@@ -51,7 +51,8 @@ records)
     trap 'rm -rf "$scratch"' EXIT
     export TMPDIR=$scratch ;;
 gamefile)
-    sources=("$src/tests/gamefile/gamefile_fuzz.cpp" "$src/gamefile/gamefile.cpp" "$src/replay/replay.cpp" "${record[@]}")
+    sources=("$src/tests/gamefile/gamefile_fuzz.cpp" "$src/gamefile/gamefile.cpp" "$src/replay/replay.cpp"
+             "$src/replay/playback.cpp" "$src"/stats/{course,race,stats}.cpp "${record[@]}")
     libs=($(pkg-config --libs Qt6Core) -lz)
     flags+=(-fPIC $(pkg-config --cflags Qt6Core))
     "$seeds" "$work/corpus" "$work/template.luokapo" || fail "no seeds"
