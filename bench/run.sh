@@ -46,6 +46,9 @@ QT_QPA_PLATFORM=offscreen "$build/bench/luokapo-bench-play" --benchmark_repetiti
 echo "bench: a long history: 10 000 recorded games ..." >&2
 QT_QPA_PLATFORM=offscreen "$build/bench/luokapo-bench-records" "$build/luokapo" "$xdg/history" | grep '^row|' >>"$rows"
 
+echo "bench: the largest game file the reader takes ..." >&2
+QT_QPA_PLATFORM=offscreen "$build/bench/luokapo-bench-gamefile" 2>/dev/null | grep '^row|' >>"$rows"
+
 echo "bench: long histories, 10 000 and 100 000 games against none (a few minutes) ..." >&2
 DISPLAY=$display bench/history.sh "$build" | grep '^row|' >>"$rows"
 

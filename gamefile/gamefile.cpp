@@ -56,12 +56,6 @@ QJsonArray listOf(const std::vector<std::optional<int>>& values, std::size_t cou
     return a;
 }
 
-// The most a course of one game holds: 60 ticks with their presses, a
-// player's pauses and the rest of a game's steps come to a few hundred.
-constexpr std::size_t kMostEvents = 4000;
-// The latest time a course's step may have, from the game's start: a day.
-constexpr int kLongestCourseMs = 24 * 60 * 60 * 1000;
-
 // A text of the file's is shown as one line of words, and nothing in it
 // may act on what is shown around it: no control character (line feeds,
 // NUL …), no line or paragraph separator, and no mark that sets or

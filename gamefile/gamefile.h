@@ -20,6 +20,13 @@
 
 namespace luokapo::gamefile {
 
+// The most a course of one game from a file may hold: 60 ticks with their
+// presses, a player's pauses and the rest of a game's steps come to a few
+// hundred.
+inline constexpr std::size_t kMostEvents = 4000;
+// The latest time a course's step may have, from the game's start: a day.
+inline constexpr int kLongestCourseMs = 24 * 60 * 60 * 1000;
+
 // The format written: a file of a later one is not read.
 inline constexpr int kFormatVersion = 1;
 // No game's file comes near this: a 60-tick game is some 2 KB, one with a

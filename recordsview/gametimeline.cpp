@@ -342,14 +342,23 @@ void GameTimeline::paintEvent(QPaintEvent*)
         p.drawText(QPointF(pace.left() - 6 - fm.horizontalAdvance(label), y + fm.ascent() / 2 - 1), label);
     }
 
-    // Where the clock stood still: a break between the two ticks around it.
+    // Where the clock stood still: a break between the two ticks around it,
+    // one for all the stops between the same two ticks, with their time.
+    std::vector<std::pair<std::size_t, int>> breaks; // the tick after it, ms stopped
     for (const auto& [from, to] : course_.stopped) {
         std::size_t after = 0;
         while (after < n && course_.ticks[after].atMs <= from)
             ++after;
+        const int ms = std::max(0, to - from);
+        if (!breaks.empty() && breaks.back().first == after)
+            breaks.back().second += ms;
+        else
+            breaks.emplace_back(after, ms);
+    }
+    for (const auto& [after, ms] : breaks) {
         const double x = f.left + after * slot;
         breakMark(p, x, times.top(), pace.bottom());
-        const QString len = QStringLiteral("停 %1 秒").arg(seconds(std::max(0, to - from)));
+        const QString len = QStringLiteral("停 %1 秒").arg(seconds(ms));
         p.setPen(look::kPale);
         p.drawText(QPointF(std::min(x + 4, f.right - fm.horizontalAdvance(len)), times.top() + fm.ascent()), len);
     }
