@@ -18,6 +18,10 @@ Playback::Playback(std::vector<Event> events)
 {
 }
 
+namespace {
+constexpr long long kLongestWaitMs = 2 * game::kFirstInterval;
+} // namespace
+
 std::optional<int> Playback::wait() const
 {
     const Event* next = replay_.upcoming();
@@ -26,8 +30,12 @@ std::optional<int> Playback::wait() const
     // Nothing runs between two events: one wait to the next. A stretch when
     // the clock stood still is passed over at once.
     // Any two times a course holds are apart by less than the widest int,
-    // worked out wide; the wait is held to what a timer takes.
-    const long long ms = stopped_ ? 0 : std::max<long long>(0, static_cast<long long>(next->atMs) - clockMs_);
+    // worked out wide. No wait is longer than the slowest a game waits for
+    // its next step while its clock runs, a tick at the slowest pace: a
+    // course with hours between two steps (a file's, made up) replays as
+    // one that moves.
+    const long long gap = static_cast<long long>(next->atMs) - clockMs_;
+    const long long ms = stopped_ ? 0 : std::clamp<long long>(gap, 0, kLongestWaitMs);
     return static_cast<int>(std::min(std::llround(double(ms) / speed_), static_cast<long long>(INT_MAX)));
 }
 

@@ -263,6 +263,27 @@ TEST(Replay, ThePlaybackWaitsTheGamesOwnTimeOverItsSpeed)
     EXPECT_EQ(p.tick(), 0);
     p.seekTick(99); // past the course: its end
     EXPECT_TRUE(p.replay().atEnd());
+
+    // Hours between two steps, and steps a whole int apart the wrong way:
+    // no wait longer than two ticks at the slowest pace, none before now.
+    const std::vector<Event> far = {begin(0),
+                                    timed(tick(0.9, 1, true, 1997, 0, 0), 2000),
+                                    timed(press(1, true, 100, 0), INT32_MAX),
+                                    timed(tick(0.9, 7, true, 1991, 100, 100), INT32_MIN),
+                                    timed(Event::ended(End::Exit), 5 * 60 * 60 * 1000)};
+    for (const double speed : {0.25, 1.0}) {
+        luokapo::replay::Playback q(far);
+        q.setSpeed(speed);
+        q.play();
+        std::vector<int> waits;
+        while (const auto w = q.wait()) {
+            waits.push_back(*w);
+            if (q.advance())
+                break;
+        }
+        const int most = static_cast<int>(2 * luokapo::game::kFirstInterval / speed);
+        EXPECT_EQ(waits, (std::vector<int>{static_cast<int>(2000 / speed), most, 0, most})) << speed;
+    }
 }
 
 TEST(Replay, DrawsAreWrittenAsPlainDecimalsThatReadBackExactly)
