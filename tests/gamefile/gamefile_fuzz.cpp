@@ -11,9 +11,12 @@
 // handed, the reader must come back with a game or one message, never
 // both, and a game it gives back must make its own file again, and play
 // through to its end at every speed, seek to any tick and back, and race
-// itself on its own board.
+// itself on its own board, and its course's timeline paint, offscreen, at
+// the start, in the middle and at the end of its replay.
 
+#include <QApplication>
 #include <QByteArray>
+#include <QImage>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,6 +28,7 @@
 #include "record/packedcourse.h"
 #include "replay/playback.h"
 #include "stats/course.h"
+#include "recordsview/gametimeline.h"
 #include "stats/race.h"
 
 namespace {
@@ -106,6 +110,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             p.rewind();
         }
         const records::Course c = records::course(g);
+        {
+            static int argc = 1;
+            static char name[] = "gamefile-fuzz";
+            static char* argv[] = {name, nullptr};
+            static QApplication* app = [] {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+                return new QApplication(argc, argv);
+            }();
+            (void)app;
+            recordsview::GameTimeline timeline;
+            timeline.resize(640, 240);
+            timeline.setCourse(c);
+            for (const int at : {0, c.lengthMs / 2, c.lengthMs}) {
+                timeline.setPlayhead(at);
+                QImage image(timeline.size(), QImage::Format_ARGB32);
+                timeline.render(&image);
+            }
+        }
         const records::Race self = records::race(g, g);
         if (!c.ticks.empty() && (!self.sameBoard || self.ticks.size() != c.ticks.size()))
             std::abort(); // a game is on its own board, tick by tick

@@ -51,10 +51,18 @@ records)
     trap 'rm -rf "$scratch"' EXIT
     export TMPDIR=$scratch ;;
 gamefile)
+    # The course's timeline is painted too: its widget and the teller it
+    # speaks through, with their meta-objects made by Qt's moc.
+    moc=$(pkg-config --variable=libexecdir Qt6Core)/moc
+    for h in recordsview/gametimeline platform/teller; do
+        "$moc" -I"$src" "$src/$h.h" -o "$work/moc_$(basename "$h").cpp" || fail "moc could not read $h.h"
+    done
     sources=("$src/tests/gamefile/gamefile_fuzz.cpp" "$src/gamefile/gamefile.cpp" "$src/replay/replay.cpp"
-             "$src/replay/playback.cpp" "$src"/stats/{course,race,stats}.cpp "${record[@]}")
-    libs=($(pkg-config --libs Qt6Core) -lz)
-    flags+=(-fPIC $(pkg-config --cflags Qt6Core))
+             "$src/replay/playback.cpp" "$src"/stats/{course,measures,race,stats}.cpp "${record[@]}"
+             "$src"/recordsview/{gametimeline,recordslook}.cpp "$src"/platform/{teller,fonts}.cpp
+             "$work"/moc_{gametimeline,teller}.cpp)
+    libs=($(pkg-config --libs Qt6Widgets) -lz)
+    flags+=(-fPIC $(pkg-config --cflags Qt6Widgets))
     "$seeds" "$work/corpus" "$work/template.luokapo" || fail "no seeds"
     if [[ -n ${6:-} && -n ${7:-} ]]; then
         real=$work/real
@@ -76,6 +84,8 @@ esac
 clang++ "${flags[@]}" "${sources[@]}" "${libs[@]}" -o "$work/$target-fuzz" 2>"$work/build.log" \
     || fail "the fuzz target did not build: $(tail -n 20 "$work/build.log")"
 cd "$work" || exit 1
+# Font caches outside the game's code live as long as the process.
+export LSAN_OPTIONS=suppressions=$src/tests/helpers/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 "./$target-fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 corpus >fuzz.log 2>&1
 rc=$?
 grep -E '^stat::number_of_executed_units|^#[0-9]+.*(DONE|cov)' fuzz.log | tail -n 2
