@@ -77,10 +77,17 @@ screen_shows() {
     return 1
 }
 
+# What the server was doing, for a message about a window that never came.
+server_state() {
+    echo "Xvfb $xvfb on $display $(kill -0 "$xvfb" 2>/dev/null && echo running || echo gone)," \
+        "its socket file $([[ -S /tmp/.X11-unix/X${display#:} ]] && echo there || echo gone);" \
+        "it said: $(tail -n 3 "$xdg/xvfb.log" | tr '\n' ' ')"
+}
+
 start_game() {
     "$1" >"$xdg/game.log" 2>&1 &
     game_pid=$!
-    [[ -n $(window "^洛卡珀$") ]] || fail "no window titled 洛卡珀: $(cat "$xdg/game.log")"
+    [[ -n $(window "^洛卡珀$") ]] || fail "no window titled 洛卡珀: $(cat "$xdg/game.log") ($(server_state))"
     # The start button's face, where the bare server shows black.
     screen_shows 422 512 'r + g + b > 0' || fail "the title window never painted"
 }
