@@ -53,9 +53,13 @@ chmod 755 "$work/bin/sudo"
 export PATH="$work/bin:$PATH"
 # Another user builds the second time: nobody, through sudo, as reprotest does.
 variations+=",user_group.available+=nobody:nogroup,domain_host.use_sudo=1"
-# A shuffled file order needs FUSE (disorderfs); without it, say so and go on.
+# A shuffled file order needs FUSE (disorderfs), mounted by the user who
+# builds, nobody in the second build; without it, say so and go on.
 if [[ ! -c /dev/fuse ]]; then
     echo "note: no /dev/fuse here: the file order is not varied"
+    variations+=",-fileordering"
+elif ! runuser -u nobody -- test -r /dev/fuse -a -w /dev/fuse 2>/dev/null; then
+    echo "note: /dev/fuse is here but closed to nobody ($(stat -c %A /dev/fuse)): the file order is not varied"
     variations+=",-fileordering"
 fi
 reprotest --verbosity 1 --min-cpus="$(nproc)" --vary="$variations" \
