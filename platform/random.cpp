@@ -25,14 +25,7 @@ float FixedRandom::next()
 
 std::optional<std::uint32_t> tickOfEveryRun(double first, double second, std::uint32_t within)
 {
-    FixedRandom stream;
-    for (std::uint32_t tick = 0; tick < within; ++tick) {
-        const float a = stream.next();
-        const float b = stream.next();
-        if (a == first && b == second)
-            return tick;
-    }
-    return std::nullopt;
+    return tickOfEveryRun(std::vector<std::pair<double, double>>{{first, second}}, within);
 }
 
 std::optional<std::uint32_t> tickOfEveryRun(const std::vector<std::pair<double, double>>& draws, std::uint32_t within)
