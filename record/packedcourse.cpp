@@ -23,13 +23,8 @@ using Kind = Event::Kind;
 constexpr std::uint8_t kFirstFormat = 1; // played by the first rules
 constexpr std::uint8_t kFormat = 2;      // played by the rules it names
 
-// A real game's course is about a kilobyte: 60 ticks, their onsets and
-// strikes, a few stops, 200 events or so at two to five bytes each. A value
-// of more than a mebibyte, or of more events than a mebibyte could hold
-// half as many of, is none any game made (one stop and go every tick for a
-// thousand games' worth of clicks would not near it).
-constexpr std::size_t kMostBytes = std::size_t{1} << 20;
-constexpr std::uint64_t kMostEvents = kMostBytes / 2;
+// Every event takes at least two bytes: no course holds more than this.
+constexpr std::uint64_t kMostEvents = kMostCourseBytes / 2;
 
 // Every word an event takes (its own word, as wordOf gives it), by its number
 // in a head byte; a strike's and a stop's words come first, below 16.
@@ -439,7 +434,7 @@ namespace {
 // The value ends with the check of everything before it.
 bool whole(const std::uint8_t* data, std::size_t size)
 {
-    if (!data || size < 6 || size > kMostBytes)
+    if (!data || size < 6 || size > kMostCourseBytes)
         return false;
     std::uint32_t crc = 0;
     for (int i = 0; i < 4; ++i)
@@ -635,6 +630,8 @@ bool unpackHits(const std::uint8_t* data, std::size_t size, std::vector<std::opt
     cells.clear();
     if (!data)
         return size == 0;
+    if (size > kMostHitBytes)
+        return false;
     Reader in(data, size);
     while (!in.atEnd()) {
         const std::uint64_t v = in.varint();

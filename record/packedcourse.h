@@ -34,6 +34,17 @@ namespace luokapo::records {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// A real game's course is about a kilobyte: 60 ticks, their onsets and
+// strikes, a few stops, 200 events or so at two to five bytes each. A value
+// of more than a mebibyte is none any game made (one stop and go every tick
+// for a thousand games' worth of clicks would not near it): it does not
+// unpack, and a reader refuses it by its length before it fetches it.
+inline constexpr std::size_t kMostCourseBytes = std::size_t{1} << 20;
+// A game's hits: at most one a tick, and a strike before its first, each at
+// most six bytes (an hour's reaction time and its cell). A value longer than
+// this is no game's hit list.
+inline constexpr std::size_t kMostHitBytes = 4096;
+
 // `rules`: the version of the rules the course was played by.
 Bytes pack(const std::vector<Event>& events, int rules = game::kRulesVersion);
 
@@ -53,7 +64,7 @@ inline std::optional<int> rulesOf(const Bytes& b) { return rulesOf(b.data(), b.s
 // which no game makes, is kept as a value that does not decode.
 Bytes packHits(const std::vector<std::optional<int>>& times, const std::vector<std::optional<int>>& cells);
 // Into `times` and `cells`; false when the value does not decode (a varint
-// cut short, a cell off the board).
+// cut short, a cell off the board, more than kMostHitBytes).
 bool unpackHits(const std::uint8_t* data, std::size_t size, std::vector<std::optional<int>>& times,
                 std::vector<std::optional<int>>& cells);
 

@@ -8,6 +8,8 @@
 
 #include "pagescan.h"
 
+#include "store/sqlite.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,7 +146,8 @@ private:
         const std::uint8_t* end = page + usable_;
         const std::uint8_t* p = page + at;
         const auto size = varint(p, end);
-        if (!size || size->first > file_.size()) // more than the whole file holds
+        // More than the whole file holds, or than any row the game keeps.
+        if (!size || size->first > file_.size() || size->first > static_cast<std::uint64_t>(sqlite::kLongestValue))
             return false;
         p += size->second;
         const auto rowid = varint(p, end);

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "record/packedcourse.h"
+
 namespace luokapo::records::sqlite {
 
 class Statement {
@@ -49,6 +51,7 @@ public:
     double real(int col) const { return sqlite3_column_double(stmt_, col); }
     std::int64_t integer(int col) const { return sqlite3_column_int64(stmt_, col); }
     bool isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+    bool isInteger(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_INTEGER; }
     std::string text(int col) const
     {
         const auto* t = sqlite3_column_text(stmt_, col);
@@ -77,16 +80,25 @@ inline int exec(sqlite3* db, const std::string& sql)
     return exec(db, sql.c_str());
 }
 
-// What SQLite says of a file that is not a database, or a damaged one.
+// The longest value, or row, the game ever keeps: a course at its cap,
+// with room to spare for the rest of its row. SQLite refuses a longer one
+// by the length its row's header gives, before it fetches a byte of it
+// (SQLITE_TOOBIG): a value bent or written into the file by hand costs no
+// more memory than this.
+inline constexpr int kLongestValue = static_cast<int>(kMostCourseBytes) + 65536;
+
+// What SQLite says of a file that is not a database, or a damaged one (a
+// value longer than any the game keeps among them).
 inline bool isDamage(int rc)
 {
-    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_TOOBIG;
 }
 
 // What a file may run as it is read is the game's own SQL, nothing a schema
-// found in it says.
+// found in it says; and no value is read that is longer than any it keeps.
 inline void guard(sqlite3* db)
 {
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kLongestValue);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, static_cast<int*>(nullptr));
 }

@@ -206,6 +206,13 @@ std::int64_t Store::idOf(std::uint64_t token) const
 
 namespace {
 
+// A course longer than any game's is refused by its length, which SQLite
+// has without fetching its bytes: it reads as one that does not decode.
+std::string cappedCourse()
+{
+    return "CASE WHEN length(course) <= " + std::to_string(kMostCourseBytes) + " THEN course ELSE x'' END";
+}
+
 // A value too large for the record reads as one no game can have, so that the
 // game is left out rather than shown wrapped around.
 int narrow(std::int64_t v)
@@ -259,14 +266,56 @@ bool Store::eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCo
         return std::string(has(table, column) ? column : otherwise);
     };
     const bool packed = has("games", "hit_list");
-    Statement g(db_, "SELECT id, began, ended, end_kind, score, highest, ticks, level, rings, missed, owner_pid, "
-                     "owner_start, "
-                         + columnOr("games", "onset", "'delivered'") + ", " + columnOr("games", "press", "NULL") + ", "
-                         + columnOr("games", "carried", "0") + ", " + (packed ? "hit_list" : "NULL") + ", "
-                         + (packed && withCourse ? "(SELECT course FROM courses WHERE game_id = games.id)" : "NULL")
-                         + ", " + columnOr("games", "sum", "NULL") + " FROM games WHERE id BETWEEN ? AND ? ORDER BY began, id");
-    g.bind(1, first);
-    g.bind(2, last);
+    // A hit list or a course longer than any game's is refused by its
+    // length, which SQLite has without fetching its bytes: the hit list
+    // reads as none (a row that does not read whole), the course as one
+    // that does not decode.
+    const std::string columns = "SELECT id, began, ended, end_kind, score, highest, ticks, level, rings, missed, "
+                                "owner_pid, owner_start, "
+        + columnOr("games", "onset", "'delivered'") + ", " + columnOr("games", "press", "NULL") + ", "
+        + columnOr("games", "carried", "0") + ", "
+        + (packed ? "CASE WHEN length(hit_list) <= " + std::to_string(kMostHitBytes) + " THEN hit_list END" : "NULL")
+        + ", " + (packed && withCourse ? "(SELECT " + cappedCourse() + " FROM courses WHERE game_id = games.id)" : "NULL")
+        + ", " + columnOr("games", "sum", "NULL") + " FROM games WHERE id BETWEEN ?1 AND ?2";
+    constexpr const char* kInOrder = " ORDER BY began, id";
+    Statement all(db_, columns + kInOrder);
+    all.bind(1, first);
+    all.bind(2, last);
+    // A row with a longer value still (a word no game writes, as long as a
+    // course) stops the read, its bytes unfetched, wherever SQLite meets it
+    // (sorting, perhaps, before any row comes). The read then goes on a row
+    // at a time, each row asked for by its number in the same order, and
+    // such rows are passed over.
+    std::optional<Statement> numbers, one;
+    std::optional<std::pair<std::int64_t, std::int64_t>> after; // the last row read, by its place in that order
+    bool placed = true; // its place can be asked for
+    Statement* row = &all;
+    const auto step = [&]() {
+        if (!numbers) {
+            const int rc = all.ok() ? all.step() : all.prepareError();
+            if (rc != SQLITE_TOOBIG || !placed)
+                return rc;
+            numbers.emplace(db_, "SELECT id FROM games WHERE id BETWEEN ?1 AND ?2"
+                                     + std::string(after ? " AND (began, id) > (?3, ?4)" : "") + kInOrder);
+            numbers->bind(1, first);
+            numbers->bind(2, last);
+            if (after) {
+                numbers->bind(3, after->first);
+                numbers->bind(4, after->second);
+            }
+            one.emplace(db_, columns);
+            row = &*one;
+        }
+        int rc;
+        while ((rc = numbers->ok() ? numbers->step() : numbers->prepareError()) == SQLITE_ROW) {
+            one->reset();
+            one->bind(1, numbers->integer(0));
+            one->bind(2, numbers->integer(0));
+            if (const int found = one->first(); found != SQLITE_TOOBIG && found != SQLITE_DONE)
+                return found;
+        }
+        return rc;
+    };
     std::optional<Statement> h;
     if (!packed)
         h.emplace(db_, "SELECT coalesce(reaction_ms, -1), coalesce(" + columnOr("hits", "cell", "NULL")
@@ -281,7 +330,10 @@ bool Store::eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCo
         return c.ok() && c.step() == SQLITE_ROW;
     };
     int rc;
-    while ((rc = g.ok() ? g.step() : g.prepareError()) == SQLITE_ROW) {
+    while ((rc = step()) == SQLITE_ROW) {
+        const Statement& g = *row;
+        placed = g.isInteger(1);
+        after = {g.integer(1), g.integer(0)};
         GameRecord r;
         if (g.isNull(3)) {
             if (alive(g.integer(10), g.integer(11)))
@@ -307,7 +359,7 @@ bool Store::eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCo
         r.id.ownerStart = g.integer(11);
         bool sound = true;
         if (packed) {
-            sound = unpackHits(g.blob(15), g.bytes(15), r.hits, r.cells);
+            sound = !g.isNull(15) && unpackHits(g.blob(15), g.bytes(15), r.hits, r.cells);
         } else if (h && h->ok()) {
             h->bind(1, r.id.value);
             while (h->step() == SQLITE_ROW) {
@@ -373,7 +425,7 @@ std::optional<std::vector<Event>> Store::events(std::int64_t id, bool* damaged, 
         *rules = game::kRulesVersion;
     if (!db_)
         return std::nullopt;
-    Statement c(db_, "SELECT course FROM courses WHERE game_id = ?");
+    Statement c(db_, "SELECT " + cappedCourse() + " FROM courses WHERE game_id = ?");
     if (c.ok()) {
         c.bind(1, id);
         const int rc = c.step();

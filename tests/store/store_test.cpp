@@ -95,6 +95,18 @@ GameRecord sample(int score, std::vector<std::optional<int>> hits = {312, 287, s
     return g;
 }
 
+std::vector<GameRecord> withCourses(const Store& s)
+{
+    std::vector<GameRecord> kept;
+    s.eachGame(
+        [&kept](GameRecord& g) {
+            kept.push_back(g);
+            return true;
+        },
+        true);
+    return kept;
+}
+
 class StoreFile : public ::testing::Test {
 public:
     StoreFile()
@@ -675,6 +687,51 @@ TEST_F(StoreFile, CheckValuesAnEarlierBuildWroteHold)
     EXPECT_EQ(after[0].end, End::GameOver);
 }
 
+// A value longer than any the game keeps (a course, a hit list, a word) is
+// refused by its length, its bytes never fetched: its game reads as one
+// with a damaged course, or not at all, and the games after it are read on.
+// What SQLite holds at most, reading them, stays far below one such value.
+TEST_F(StoreFile, AValueLongerThanAnyGamesIsRefusedByItsLength)
+{
+    constexpr int kLong = 8 << 20;
+    Event begin = Event::beginning(Event::Began::Start);
+    begin.interval = 2000;
+    {
+        Store s;
+        s.open(file);
+        for (std::uint64_t g = 1; g <= 6; ++g) {
+            GameRecord r = sample(100 * static_cast<int>(g), {300});
+            r.began += static_cast<std::int64_t>(g);
+            r.events = {begin, Event::ended(End::TimeUp)};
+            ASSERT_TRUE(s.save(g, r));
+        }
+        s.close();
+    }
+    const std::string n = std::to_string(kLong);
+    sql(file, "UPDATE courses SET course = zeroblob(" + n + ") WHERE game_id = 2;"
+              "UPDATE games SET end_kind = 'back' || printf('%.*c', " + n + ", ' ') WHERE id = 3;"
+              "UPDATE games SET hit_list = zeroblob(" + n + ") WHERE id = 4;"
+              "UPDATE games SET onset = printf('%.*c', " + n + ", 'x') WHERE id = 5;");
+    Store s;
+    s.open(file);
+    ASSERT_TRUE(s.writable()) << diagnostic(s.status());
+    sqlite3_memory_highwater(1);
+    const std::vector<GameRecord> games = withCourses(s);
+    std::vector<int> scores;
+    for (const GameRecord& g : games)
+        scores.push_back(g.score);
+    EXPECT_EQ(scores, (std::vector<int>{100, 200, 600}));
+    ASSERT_EQ(games.size(), 3u);
+    EXPECT_FALSE(games[0].courseDamaged);
+    EXPECT_TRUE(games[1].courseDamaged);
+    EXPECT_TRUE(games[1].events.empty());
+    bool damaged = false;
+    EXPECT_FALSE(s.events(games[1].id.value, &damaged));
+    EXPECT_TRUE(damaged);
+    EXPECT_FALSE(s.game(3)) << "a word longer than any the game writes";
+    EXPECT_LT(sqlite3_memory_highwater(0), kLong / 2);
+}
+
 // A game begun with the score of the one before (再按开始): versions 1 and 2
 // kept no carried score, version 3 kept it. Every such game is listed and
 // counted, read as it lies and once taken on, with the score it began with.
@@ -1033,18 +1090,6 @@ TEST_F(StoreFile, AFileBehindALinkIsThePlayersFile)
 }
 
 // Every game the store reads, with its course.
-std::vector<GameRecord> withCourses(const Store& s)
-{
-    std::vector<GameRecord> kept;
-    s.eachGame(
-        [&kept](GameRecord& g) {
-            kept.push_back(g);
-            return true;
-        },
-        true);
-    return kept;
-}
-
 // A file whose pages are damaged gives the fresh file made in its place
 // every game it still holds whole, in order, each as it was kept and none
 // other: a damaged page of games costs the games on it; one of courses, only
