@@ -104,13 +104,16 @@ sanitize: sanitize-build
 	@$(SANITIZERS) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 # Long random-play runs, and the records file after many more power cuts:
-# make soak SEEDS=2000 [FIRST=1] [CRASH_DRAWS=60] [DAMAGED=3000] [FUZZ=2000] [FUZZ_SECONDS=900]
+# make soak SEEDS=2000 [FIRST=1] [CRASH_DRAWS=60] [DAMAGED=3000] [DAMAGED_OLD=500] [FUZZ=2000] [FUZZ_SECONDS=900]
 SEEDS ?= 500
 FIRST ?= 1
 # Power-cut states drawn at each point of the records' write log.
 CRASH_DRAWS ?= 60
-# Damaged copies of a records file opened in the sanitizer build.
+# Damaged copies of a records file opened in the sanitizer build, and of
+# each history begun as an earlier version (1 to 5, and 6 as its release
+# had taken a version 4 file on).
 DAMAGED ?= 3000
+DAMAGED_OLD ?= 500
 # Random and mutated scripts into the driver, in the sanitizer build.
 FUZZ ?= 2000
 # Seconds of coverage-guided fuzzing of each target: the course and hit-list
@@ -120,6 +123,8 @@ soak: build sanitize-build
 	@$(BUILD)/tests/luokapo-soak $(BUILD)/luokapo-drive $(FIRST) $(SEEDS)
 	@LUOKAPO_CRASH_DRAWS=$(CRASH_DRAWS) $(BUILD)/tests/crash_states_test
 	@$(SANITIZERS) tests/store/damaged_files_test.sh $(SANITIZE_BUILD)/luokapo-drive $(SANITIZE_BUILD)/luokapo $(DAMAGED) $(FIRST)
+	@for v in 1 2 3 4 5 6; do $(SANITIZERS) tests/store/damaged_files_test.sh $(SANITIZE_BUILD)/luokapo-drive \
+	    $(SANITIZE_BUILD)/luokapo $(DAMAGED_OLD) $(FIRST) $(SANITIZE_BUILD)/tests/luokapo-older-records $$v || exit 1; done
 	@$(SANITIZERS) tests/driver/driver_fuzz.py $(SANITIZE_BUILD)/luokapo-drive tests/driver/scenarios $(FUZZ) $(FIRST)
 	@tests/record/fuzz_test.sh $(CURDIR) $(BUILD)/fuzz-soak $(BUILD)/tests/luokapo-course-seeds $(FUZZ_SECONDS) course
 	@tests/record/fuzz_test.sh $(CURDIR) $(BUILD)/fuzz-soak-records $(BUILD)/tests/luokapo-records-seeds $(FUZZ_SECONDS) records $(BUILD)/luokapo-drive

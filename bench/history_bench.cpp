@@ -20,8 +20,6 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -35,7 +33,7 @@
 #include "recordsview/gamepage.h"
 #include "recordsview/recordswindow.h"
 #include "stats.h"
-#include "store/schema.h"
+#include "olderfile.h"
 #include "store/store.h"
 
 namespace {
@@ -104,96 +102,11 @@ int window(const std::string& file)
     return 0;
 }
 
-int exec(sqlite3* db, const std::string& sql)
-{
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    if (rc != SQLITE_OK)
-        std::fprintf(stderr, "luokapo-bench-history: %s\n", error ? error : "?");
-    sqlite3_free(error);
-    return rc;
-}
-
 int move(const std::string& file, const std::string& v4)
 {
     using namespace luokapo::records;
-    fs::remove(v4);
-    sqlite3* db = nullptr;
-    sqlite3_open(v4.c_str(), &db);
-    exec(db, "PRAGMA journal_mode=WAL; BEGIN");
-    schema::migrate(db, 0, {}, 4);
-    sqlite3_stmt *g = nullptr, *h = nullptr, *e = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO games (id, began, ended, end_kind, score, highest, ticks, level, rings, missed, "
-                       "owner_pid, owner_start, onset, press, carried) VALUES (?,?,?,?,?,?,?,?,?,?,1,1,?,NULL,?)",
-                       -1, &g, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO hits VALUES (?,?,?,?)", -1, &h, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO events VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", -1, &e, nullptr);
-    Store source;
-    source.openToRead(file);
-    std::int64_t id = 0;
-    source.eachGame(
-        [&](GameRecord& r) {
-            ++id;
-            sqlite3_bind_int64(g, 1, id);
-            sqlite3_bind_int64(g, 2, r.began);
-            sqlite3_bind_int64(g, 3, r.ended);
-            sqlite3_bind_text(g, 4, nameOf(r.end.value_or(End::Interrupted)), -1, SQLITE_STATIC);
-            const int values[] = {r.score, r.highest, r.ticks, r.level, r.rings, r.missed};
-            for (int i = 0; i < 6; ++i)
-                sqlite3_bind_int(g, 5 + i, values[i]);
-            sqlite3_bind_text(g, 11, nameOf(r.onset), -1, SQLITE_STATIC);
-            sqlite3_bind_int(g, 12, r.carried);
-            sqlite3_step(g);
-            sqlite3_reset(g);
-            for (std::size_t i = 0; i < r.hits.size(); ++i) {
-                sqlite3_bind_int64(h, 1, id);
-                sqlite3_bind_int64(h, 2, static_cast<std::int64_t>(i));
-                if (r.hits[i])
-                    sqlite3_bind_int(h, 3, *r.hits[i]);
-                else
-                    sqlite3_bind_null(h, 3);
-                if (i < r.cells.size() && r.cells[i])
-                    sqlite3_bind_int(h, 4, *r.cells[i]);
-                else
-                    sqlite3_bind_null(h, 4);
-                sqlite3_step(h);
-                sqlite3_reset(h);
-            }
-            for (std::size_t i = 0; i < r.events.size(); ++i) {
-                const Event& v = r.events[i];
-                using K = Event::Kind;
-                const bool counters = v.kind == K::Begin || v.kind == K::Tick || v.kind == K::Press;
-                sqlite3_clear_bindings(e);
-                sqlite3_bind_int64(e, 1, id);
-                sqlite3_bind_int64(e, 2, static_cast<std::int64_t>(i));
-                sqlite3_bind_int(e, 3, v.atMs);
-                sqlite3_bind_text(e, 4, nameOf(v.kind), -1, SQLITE_STATIC);
-                if (const std::string_view word = wordOf(v); !word.empty())
-                    sqlite3_bind_text(e, 5, word.data(), static_cast<int>(word.size()), SQLITE_STATIC);
-                if (counters) {
-                    sqlite3_bind_int(e, 6, v.cell + 1);
-                    sqlite3_bind_int(e, 7, v.ball ? 1 : 0);
-                    sqlite3_bind_int(e, 8, v.score);
-                    sqlite3_bind_int(e, 9, v.highest);
-                }
-                if (v.kind == K::Begin || v.kind == K::Tick)
-                    sqlite3_bind_int(e, 10, v.interval);
-                if (v.kind == K::Tick) {
-                    sqlite3_bind_double(e, 11, v.draw1);
-                    sqlite3_bind_double(e, 12, v.draw2);
-                }
-                sqlite3_step(e);
-                sqlite3_reset(e);
-            }
-            return true;
-        },
-        true);
-    sqlite3_finalize(g);
-    sqlite3_finalize(h);
-    sqlite3_finalize(e);
-    exec(db, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)");
-    sqlite3_close(db);
+    if (!writeAsVersion(file, v4, 4))
+        return 1;
 
     std::vector<double> ms;
     std::uintmax_t after = 0;

@@ -21,7 +21,7 @@ class Statement;
 
 namespace luokapo::records::schema {
 
-inline constexpr int kVersion = 6;
+inline constexpr int kVersion = 7;
 
 // How far a long step has come: games done, of how many.
 using Progress = std::function<void(std::int64_t done, std::int64_t of)>;

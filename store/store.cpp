@@ -333,6 +333,15 @@ Store::SetUp Store::setUp()
         }
         if (rc == SQLITE_OK)
             rc = schema::migrate(db_, from, progress_);
+        // Games kept before check values were get theirs, once: as the file
+        // moves here, in the same step (told as a step of its own where the
+        // courses were not packed in it, which tells how far it has come).
+        if (rc == SQLITE_OK && from > 0 && from < 7)
+            rc = proveRows(from >= 5);
+        if (isDamage(rc)) {
+            exec(db_, "ROLLBACK");
+            return damaged(Damage::Corrupt);
+        }
         if (rc == SQLITE_OK)
             rc = exec(db_, "COMMIT");
         if (rc != SQLITE_OK) {

@@ -174,6 +174,10 @@ private:
     bool readNewer(const std::string& path); // false: it cannot be read at all
     void closeAbandoned();
     void closeDb();
+    // Gives each game kept without a check value the one it is written with
+    // today, where its row reads whole and adds up; inside the caller's
+    // transaction, told to onProgress when `tell`. SQLite's result.
+    int proveRows(bool tell);
     // Keeps the course of game `id` as it now stands: SQLite's result.
     int writeCourse(std::int64_t id, const std::vector<Event>& events, int rules);
 

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -95,6 +96,10 @@ void bindRow(Statement& s, const GameRecord& r)
                       r.missed, r.carried, nameOf(r.onset), press, hits.data(), hits.size()}));
 }
 
+constexpr const char* kUpdateGame = "UPDATE games SET began=?, ended=?, end_kind=?, score=?, highest=?, ticks=?, "
+                                    "level=?, rings=?, missed=?, onset=?, press=?, carried=?, hit_list=?, sum=? "
+                                    "WHERE id=?";
+
 constexpr const char* kInsertGame = "INSERT INTO games (began, ended, end_kind, score, highest, ticks, level, "
                                     "rings, missed, onset, press, carried, hit_list, sum, owner_pid, owner_start) "
                                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
@@ -139,10 +144,7 @@ bool Store::save(std::uint64_t token, const GameRecord& r)
         synced.emplace(db_);
     int rc = exec(db_, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) {
-        Statement s(db_, row.id == 0 ? kInsertGame
-                                     : "UPDATE games SET began=?, ended=?, end_kind=?, score=?, highest=?, "
-                                       "ticks=?, level=?, rings=?, missed=?, onset=?, press=?, carried=?, "
-                                       "hit_list=?, sum=? WHERE id=?");
+        Statement s(db_, row.id == 0 ? kInsertGame : kUpdateGame);
         bindRow(s, r);
         if (row.id == 0) {
             s.bind(15, ownPid());
@@ -183,6 +185,54 @@ bool Store::sync()
     // A checkpoint syncs the log before it copies from it: what was
     // committed is then on the disk, in the log or in the file.
     return writable() && exec(db_, "PRAGMA wal_checkpoint(PASSIVE)") == SQLITE_OK;
+}
+
+int Store::proveRows(bool tell)
+{
+    tell = tell && progress_;
+    std::vector<std::int64_t> unproven;
+    {
+        Statement u(db_, "SELECT id FROM games WHERE sum IS NULL ORDER BY id");
+        int rc;
+        while ((rc = u.ok() ? u.step() : u.prepareError()) == SQLITE_ROW)
+            unproven.push_back(u.integer(0));
+        if (rc != SQLITE_DONE)
+            return rc;
+    }
+    // Read a stretch of numbers at a time, as any reader reads them: a game
+    // that reads, its figures as that reader gives them, is written again
+    // as a game of today is, with its check value. One the reader leaves
+    // out (its row not whole, its figures not adding up, its end a word no
+    // version wrote) keeps none.
+    constexpr std::size_t kStretch = 1024;
+    Statement put(db_, kUpdateGame);
+    if (!put.ok())
+        return put.prepareError();
+    std::vector<GameRecord> read;
+    for (std::size_t at = 0; at < unproven.size(); at += kStretch) {
+        const std::size_t end = std::min(unproven.size(), at + kStretch);
+        read.clear();
+        const bool whole = eachGameIn(
+            [&](GameRecord& g) {
+                if (g.end && std::binary_search(unproven.begin() + at, unproven.begin() + end, g.id.value))
+                    read.push_back(std::move(g));
+                return true;
+            },
+            false, unproven[at], unproven[end - 1]);
+        if (!whole)
+            return SQLITE_CORRUPT;
+        for (const GameRecord& g : read) {
+            bindRow(put, g);
+            put.bind(15, g.id.value);
+            const int rc = put.step();
+            put.reset();
+            if (rc != SQLITE_DONE)
+                return rc;
+        }
+        if (tell)
+            progress_(static_cast<std::int64_t>(end), static_cast<std::int64_t>(unproven.size()));
+    }
+    return SQLITE_OK;
 }
 
 int Store::writeCourse(std::int64_t id, const std::vector<Event>& events, int rules)

@@ -11,6 +11,7 @@
 #   flip        1 to 8 bits flipped anywhere
 #   truncate    cut at a page boundary (every one in turn)
 #   zero        a page filled with zeros
+#   page        a page overwritten with other bytes
 #   swap        two pages swapped
 #   header      bytes of the 100-byte header rewritten
 #   foreign-wal a log from another records file beside it
@@ -87,7 +88,7 @@ def main():
         shutil.rmtree(other)
     own = log_of(source, 12, seed + 1)
 
-    kinds = ["flip", "truncate", "zero", "swap", "header", "foreign-wal", "torn-wal"]
+    kinds = ["flip", "truncate", "zero", "swap", "header", "foreign-wal", "torn-wal", "page"]
     cut = 0
     for n in range(count):
         kind = kinds[n % len(kinds)]
@@ -103,6 +104,9 @@ def main():
         elif kind == "zero":
             p = rnd.randrange(pages)
             data[p * PAGE:(p + 1) * PAGE] = bytes(PAGE)
+        elif kind == "page":
+            p = rnd.randrange(pages)
+            data[p * PAGE:(p + 1) * PAGE] = bytes(rnd.randrange(256) for _ in range(PAGE))
         elif kind == "swap":
             a, b = rnd.sample(range(pages), 2) if pages > 1 else (0, 0)
             pa, pb = data[a * PAGE:(a + 1) * PAGE], data[b * PAGE:(b + 1) * PAGE]

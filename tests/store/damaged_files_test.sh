@@ -2,10 +2,13 @@
 # SPDX-FileCopyrightText: 2026 luokapo developers
 # SPDX-License-Identifier: MIT
 #
-# damaged_files_test.sh DRIVE GAME COUNT SEED: a records file of three
-# hundred games, written by the driver, damaged COUNT ways (tests/store/damage.py:
-# bit flips, truncation at each page boundary, zeroed and swapped pages, a
-# rewritten header, a log from another file, a torn log), and each copy
+# damaged_files_test.sh DRIVE GAME COUNT SEED [OLDER VERSION]: a records file
+# of three hundred games, written by the driver (with OLDER and VERSION:
+# written again as version VERSION of the game kept them, by
+# tests/store/older_records.cpp, and taken on by the game, as a player's
+# history that began then), damaged COUNT ways (tests/store/damage.py:
+# bit flips, truncation at each page boundary, zeroed, overwritten and
+# swapped pages, a rewritten header, a log from another file, a torn log), and each copy
 # opened by the game: a driven game recorded into it, then `luokapo
 # --records`. Never a crash, a sanitizer report or a hang; either the file is
 # read, every game it shows is one of the source's games as it was written
@@ -14,7 +17,7 @@
 # its whole frames hold games the source had. Either way every game whose
 # bytes the damage left untouched is shown (tests/store/untouched.py).
 set -uo pipefail
-drive=$1 game=$2 count=$3 seed=$4
+drive=$1 game=$2 count=$3 seed=$4 older=${5:-} version=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 py=/usr/bin/python3
 fail() { echo "FAIL: $*" >&2; echo "damaged files: 0 passed, 1 failed"; exit 1; }
@@ -45,7 +48,23 @@ XDG_DATA_HOME=$work/source "$drive" --record <"$work/history.scn" >/dev/null 2>"
 source=$work/source/luokapo/records.sqlite
 games=$(XDG_DATA_HOME=$work/source "$game" --records 2>/dev/null | wc -l)
 (( games == 300 )) || fail "the history has $games games, not 300"
-XDG_DATA_HOME=$work/source "$game" --records 2>/dev/null >"$work/source.json"
+if [[ -n $version ]]; then
+    # The same games as that version kept them, taken on by the game as it
+    # opens the file (and closes it whole).
+    mkdir -p "$work/taken/luokapo"
+    "$older" "$source" "$work/taken/luokapo/records.sqlite" "$version" || fail "could not write a version $version file"
+    XDG_DATA_HOME=$work/taken "$game" --records --course >"$work/as-it-lay.json" 2>/dev/null
+    XDG_DATA_HOME=$work/taken "$drive" --record </dev/null >/dev/null 2>"$work/taken.err" ||
+        fail "the game did not take the version $version file on: $(tail -n 3 "$work/taken.err")"
+    source=$work/taken/luokapo/records.sqlite
+    XDG_DATA_HOME=$work/taken "$game" --records --course 2>/dev/null | cmp -s - "$work/as-it-lay.json" ||
+        fail "taken on, the version $version history exports other bytes than as it lay"
+    games=$(wc -l <"$work/as-it-lay.json")
+    (( games == 300 )) || fail "the version $version history has $games games, not 300"
+    XDG_DATA_HOME=$work/taken "$game" --records 2>/dev/null >"$work/source.json"
+else
+    XDG_DATA_HOME=$work/source "$game" --records 2>/dev/null >"$work/source.json"
+fi
 
 "$py" "$here/damage.py" "$source" "$work/copies" "$count" "$seed" || fail "damage.py failed"
 
@@ -101,7 +120,7 @@ print(n)
 PY
 
 read_ok=0 aside=0 saved=0 untouched=0 untouched_shown=0
-declare -A by_kind
+declare -A by_kind kind_untouched kind_shown
 for dir in "$work"/copies/*/; do
     n=$(basename "$dir")
     kind=$(cat "$dir/kind")
@@ -147,12 +166,16 @@ for dir in "$work"/copies/*/; do
     read -r u s <<<"$kept"
     (( s == u )) || fail "$what: $((u - s)) of the $u games the damage left untouched are not shown: $(sed -n 2,3p <<<"$kept")"
     untouched=$((untouched + u)) untouched_shown=$((untouched_shown + s))
+    kind_untouched[$kind]=$(( ${kind_untouched[$kind]:-0} + u )) kind_shown[$kind]=$(( ${kind_shown[$kind]:-0} + s ))
     rm -rf "$home"
 done
 for kind in "${!by_kind[@]}"; do
     r=$(grep -o read <<<"${by_kind[$kind]}" | wc -l) a=$(grep -o aside <<<"${by_kind[$kind]}" | wc -l)
-    printf '  %-12s read %4d, set aside %4d\n' "$kind" "$r" "$a"
+    printf '  %-12s read %4d, set aside %4d; untouched games shown %6d of %6d\n' "$kind" "$r" "$a" \
+        "${kind_shown[$kind]}" "${kind_untouched[$kind]}"
 done | sort
-echo "damaged files: $count copies of a 300-game file: $read_ok read, every game adding up; $aside set aside byte for byte, $saved of their $((aside * 300)) games read whole into the fresh file"
+of="a 300-game file"
+[[ -n $version ]] && of="a 300-game file begun as version $version"
+echo "damaged files: $count copies of $of: $read_ok read, every game adding up; $aside set aside byte for byte, $saved of their $((aside * 300)) games read whole into the fresh file"
 echo "damaged files: of the $untouched games whose bytes the damage left untouched, $untouched_shown shown as written"
 echo "damaged files: 1 passed, 0 failed"

@@ -595,7 +595,9 @@ TEST_F(StoreFile, ALongVersion4HistoryMovesInOneStepAndShrinks)
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), (std::pair<std::int64_t, std::int64_t>{3000, 3000}));
     EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
-    EXPECT_LT(fs::file_size(file) * 3, before) << "the space of the rows was not given back";
+    // About a third: every game now carries its check value too (5 bytes).
+    EXPECT_EQ(pragmaOf(file, "freelist_count"), 0) << "the space of the rows was not given back";
+    EXPECT_LT(fs::file_size(file) * 100, before * 35) << "the space of the rows was not given back";
 }
 
 // Files of the earlier versions, as the game wrote them (the dumps in
@@ -660,6 +662,71 @@ TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
         s.close();
         EXPECT_EQ(pragmaOf(file, "user_version"), Store::kSchemaVersion);
         EXPECT_TRUE(asides().empty());
+    }
+}
+
+// A file taken on from any earlier version, or one the version before had
+// taken on already, gives each game the check value a game written today
+// has, once; a game whose row does not add up gets none, and stays out.
+TEST_F(StoreFile, EveryGameTakenOnCarriesItsCheckValue)
+{
+    const auto sums = [](const fs::path& f) {
+        std::vector<std::optional<std::int64_t>> out;
+        sqlite3* db = nullptr;
+        sqlite3_open(f.c_str(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT sum FROM games ORDER BY began, id", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out.push_back(sqlite3_column_type(st, 0) == SQLITE_NULL ? std::nullopt
+                                                                   : std::optional(sqlite3_column_int64(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return out;
+    };
+    for (const int version : {1, 2, 3, 4, 5, 6}) {
+        SCOPED_TRACE(version == 6 ? std::string("version 4, taken on by the version before")
+                                  : "version " + std::to_string(version));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        sql(file, bytesOf(fs::path(LUOKAPO_TEST_DATA) / ("records-v" + std::to_string(std::min(version, 4)) + ".sql")));
+        // A third game, with more balls missed than it had ticks.
+        sql(file, "INSERT INTO games SELECT 3, began + 1, ended + 1, end_kind, score, highest, ticks, level, "
+                  "rings, missed + ticks + 2, owner_pid, owner_start"
+                      + std::string(version >= 2 ? ", onset, press" : "") + (version >= 3 ? ", carried" : "")
+                      + " FROM games WHERE id = 1");
+        if (version == 6) {
+            // As the version before moved it: each step up to its own, no more.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+            ASSERT_EQ(schema::migrate(db, 4, {}, 6), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+            ASSERT_EQ(sums(file), (std::vector<std::optional<std::int64_t>>(3))) << "that version kept none";
+        }
+        std::vector<GameRecord> games;
+        {
+            Store s;
+            s.open(file);
+            ASSERT_TRUE(s.writable()) << diagnostic(s.status());
+            games = s.games();
+            s.close();
+        }
+        ASSERT_EQ(games.size(), 2u);
+        // The same games, written today.
+        const fs::path today = folder / "today.sqlite";
+        {
+            Store s;
+            s.open(today);
+            for (std::size_t i = 0; i < games.size(); ++i)
+                ASSERT_TRUE(s.save(i + 1, games[i]));
+        }
+        std::vector<std::optional<std::int64_t>> expected = sums(today);
+        expected.push_back(std::nullopt); // the third, which does not add up
+        EXPECT_EQ(sums(file), expected);
+        Store again;
+        again.open(file);
+        EXPECT_EQ(again.games(), games) << "each game as it read before";
     }
 }
 
