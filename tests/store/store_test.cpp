@@ -30,6 +30,7 @@
 #include "recording/recorder.h"
 #include "recording/madeup.h"
 #include "recordsview/problemwords.h"
+#include "store/schema.h"
 #include "store/store.h"
 
 namespace luokapo::records {
@@ -728,6 +729,79 @@ TEST_F(StoreFile, EveryGameTakenOnCarriesItsCheckValue)
         again.open(file);
         EXPECT_EQ(again.games(), games) << "each game as it read before";
     }
+}
+
+// A file the version before had taken on, killed as its games get their
+// check values: the file is left as it was, every game without one, or
+// moved, every game with one; either way every game reads.
+TEST_F(StoreFile, AKillWhileGamesGetTheirCheckValuesLeavesEitherFileWhole)
+{
+    const fs::path original = folder / "v6.sqlite";
+    sql(original, bytesOf(fs::path(LUOKAPO_TEST_DATA) / "records-v4.sql"));
+    sql(original, "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 1499) "
+                  "INSERT INTO games SELECT id + 2 * k, began + k, ended + k, end_kind, score, highest, ticks, level, "
+                  "rings, missed, owner_pid, owner_start, onset, press, carried FROM games, n;"
+                  "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 1499) "
+                  "INSERT INTO hits SELECT game_id + 2 * k, seq, reaction_ms, cell FROM hits, n;");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(original.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(schema::migrate(db, 4, {}, 6), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const auto state = [this] {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT (SELECT user_version FROM pragma_user_version), count(sum) FROM games", -1, &st,
+                           nullptr);
+        std::pair<int, int> got{-1, -1};
+        if (sqlite3_step(st) == SQLITE_ROW)
+            got = {sqlite3_column_int(st, 0), sqlite3_column_int(st, 1)};
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return got;
+    };
+    int inside = 0;
+    for (const std::int64_t at : {1024, 2048}) {
+        fs::copy_file(original, file, fs::copy_options::overwrite_existing);
+        int told[2];
+        ASSERT_EQ(pipe(told), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            ::close(told[0]);
+            Store s;
+            s.onProgress([&told, at](std::int64_t done, std::int64_t) {
+                const char c = 1;
+                if (done == at && write(told[1], &c, 1) != 1)
+                    _exit(2);
+                if (done == at)
+                    pause(); // killed here
+            });
+            s.open(file);
+            _exit(s.writable() ? 0 : 1);
+        }
+        ::close(told[1]);
+        char c = 0;
+        const bool under = read(told[0], &c, 1) == 1;
+        kill(child, SIGKILL);
+        ::close(told[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(under) << "never told it had come " << at << " games";
+        const auto [version, proven] = state();
+        EXPECT_TRUE((version == 6 && proven == 0) || (version == Store::kSchemaVersion && proven == 3000))
+            << version << ", " << proven << " with check values";
+        inside += version == 6 ? 1 : 0;
+        Store r;
+        r.openToRead(file);
+        EXPECT_EQ(r.games().size(), 3000u);
+        fs::remove(file.string() + "-wal");
+        fs::remove(file.string() + "-shm");
+    }
+    EXPECT_EQ(inside, 2) << "each kill came inside the step";
 }
 
 // Rows an earlier build wrote with their check values read as sound, every
