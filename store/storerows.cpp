@@ -17,6 +17,7 @@
 #include "record/names.h"
 #include "record/packedcourse.h"
 #include "store/liveness.h"
+#include "store/rowsinorder.h"
 #include "store/sqlite.h"
 
 namespace luokapo::records {
@@ -327,45 +328,7 @@ bool Store::eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCo
         + (packed ? "CASE WHEN length(hit_list) <= " + std::to_string(kMostHitBytes) + " THEN hit_list END" : "NULL")
         + ", " + (packed && withCourse ? "(SELECT " + cappedCourse() + " FROM courses WHERE game_id = games.id)" : "NULL")
         + ", " + columnOr("games", "sum", "NULL") + " FROM games WHERE id BETWEEN ?1 AND ?2";
-    constexpr const char* kInOrder = " ORDER BY began, id";
-    Statement all(db_, columns + kInOrder);
-    all.bind(1, first);
-    all.bind(2, last);
-    // A row with a longer value still (a word no game writes, as long as a
-    // course) stops the read, its bytes unfetched, wherever SQLite meets it
-    // (sorting, perhaps, before any row comes). The read then goes on a row
-    // at a time, each row asked for by its number in the same order, and
-    // such rows are passed over.
-    std::optional<Statement> numbers, one;
-    std::optional<std::pair<std::int64_t, std::int64_t>> after; // the last row read, by its place in that order
-    bool placed = true; // its place can be asked for
-    Statement* row = &all;
-    const auto step = [&]() {
-        if (!numbers) {
-            const int rc = all.ok() ? all.step() : all.prepareError();
-            if (rc != SQLITE_TOOBIG || !placed)
-                return rc;
-            numbers.emplace(db_, "SELECT id FROM games WHERE id BETWEEN ?1 AND ?2"
-                                     + std::string(after ? " AND (began, id) > (?3, ?4)" : "") + kInOrder);
-            numbers->bind(1, first);
-            numbers->bind(2, last);
-            if (after) {
-                numbers->bind(3, after->first);
-                numbers->bind(4, after->second);
-            }
-            one.emplace(db_, columns);
-            row = &*one;
-        }
-        int rc;
-        while ((rc = numbers->ok() ? numbers->step() : numbers->prepareError()) == SQLITE_ROW) {
-            one->reset();
-            one->bind(1, numbers->integer(0));
-            one->bind(2, numbers->integer(0));
-            if (const int found = one->first(); found != SQLITE_TOOBIG && found != SQLITE_DONE)
-                return found;
-        }
-        return rc;
-    };
+    RowsInOrder rows(db_, columns, first, last);
     std::optional<Statement> h;
     if (!packed)
         h.emplace(db_, "SELECT coalesce(reaction_ms, -1), coalesce(" + columnOr("hits", "cell", "NULL")
@@ -380,10 +343,8 @@ bool Store::eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCo
         return c.ok() && c.step() == SQLITE_ROW;
     };
     int rc;
-    while ((rc = step()) == SQLITE_ROW) {
-        const Statement& g = *row;
-        placed = g.isInteger(1);
-        after = {g.integer(1), g.integer(0)};
+    while ((rc = rows.step()) == SQLITE_ROW) {
+        const Statement& g = rows.row();
         GameRecord r;
         if (g.isNull(3)) {
             if (alive(g.integer(10), g.integer(11)))
