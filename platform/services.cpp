@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMenu>
@@ -37,12 +39,38 @@ int titleBarRoom(const QString& title)
     return metrics.horizontalAdvance(title) + 4 * 2 * metrics.height();
 }
 
+// A box with the OK button, its words plain text, until it is dismissed.
+void runBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& words)
+{
+    QMessageBox box(icon, title, words, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    // A screen reader reads a message box's words from its description
+    // where it finds no label of its own in it (Orca over Qt 6.4 finds none).
+    box.setAccessibleDescription(words);
+    // A box narrower than its title has it cut short ("你…（").
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBarRoom(title), 0), grid->rowCount(), 0, 1, grid->columnCount());
+    box.exec();
+}
+
 } // namespace
 
 void Services::runDialog(QDialog& dialog)
 {
     dialog.exec();
 }
+
+std::optional<QString> Services::askFile(QWidget*, const FileQuestion&)
+{
+    return std::nullopt;
+}
+
+std::optional<int> Services::askNumber(QWidget*, const NumberQuestion&)
+{
+    return std::nullopt;
+}
+
+void Services::tellProblem(QWidget*, const Problem&) {}
 
 void DesktopServices::showMessage(QWidget* parent, const game::Message& message)
 {
@@ -57,16 +85,35 @@ void DesktopServices::showMessage(QWidget* parent, const game::Message& message)
         icon = QMessageBox::Critical;
         break;
     }
-    const QString title = QString::fromStdString(message.title.empty() ? kApplicationTitle : message.title);
-    QMessageBox box(icon, title, QString::fromStdString(message.text), QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    // A screen reader reads a message box's words from its description
-    // where it finds no label of its own in it (Orca over Qt 6.4 finds none).
-    box.setAccessibleDescription(QString::fromStdString(message.text));
-    // A box narrower than its title has it cut short ("你…（").
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(titleBarRoom(title), 0), grid->rowCount(), 0, 1, grid->columnCount());
-    box.exec();
+    runBox(parent, icon, QString::fromStdString(message.title.empty() ? kApplicationTitle : message.title),
+           QString::fromStdString(message.text));
+}
+
+void DesktopServices::tellProblem(QWidget* parent, const Problem& problem)
+{
+    runBox(parent, problem.critical ? QMessageBox::Critical : QMessageBox::Warning, problem.title, problem.words);
+}
+
+std::optional<QString> DesktopServices::askFile(QWidget* parent, const FileQuestion& question)
+{
+    const QString path = question.kind == FileQuestion::Kind::Save
+        ? QFileDialog::getSaveFileName(parent, question.title, question.suggested, question.filter)
+        : QFileDialog::getOpenFileName(parent, question.title, question.suggested, question.filter);
+    return path.isEmpty() ? std::nullopt : std::optional(path);
+}
+
+std::optional<int> DesktopServices::askNumber(QWidget* parent, const NumberQuestion& question)
+{
+    bool ok = false;
+    const int n = QInputDialog::getInt(parent, question.title, question.label, question.value, question.least,
+                                       question.most, 1, &ok);
+    return ok ? std::optional(n) : std::nullopt;
+}
+
+Services& orDesktop(Services* services)
+{
+    static DesktopServices desktop;
+    return services ? *services : desktop;
 }
 
 void DesktopServices::vanish()

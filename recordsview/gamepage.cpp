@@ -5,8 +5,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
-#include <QInputDialog>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QHBoxLayout>
@@ -144,10 +142,11 @@ ReadCourse ReadCourse::of(const records::Store& store, std::int64_t id)
 }
 
 GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder, QWidget* parent,
-                   std::optional<ReadCourse> course)
+                   std::optional<ReadCourse> course, platform::Services* services)
     : QDialog(parent)
     , game_(game)
     , recorder_(recorder)
+    , services_(platform::orDesktop(services))
     , headerLabel_(look::wrappedLabel(this, QStringLiteral("哪一局")))
     , sameBoardLabel_(look::wrappedLabel(nullptr, QStringLiteral("同一盘的")))
     , saveButton_(look::button(QStringLiteral("存为文件…"), QStringLiteral("把这一局存为文件"), this))
@@ -236,13 +235,14 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     saveButton_->setToolTip(QStringLiteral("把这一局存成一个 .luokapo 文件：别人用洛卡珀打开它，就能看这一局、重放，在同一盘上比一比。"));
     connect(saveButton_, &QPushButton::clicked, this, [this] {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("把这一局存为文件"),
-                                                          QDir(folder).filePath(gamefile::suggestedName(game_)),
-                                                          QStringLiteral("洛卡珀的一局 (*.luokapo)"));
-        if (path.isEmpty())
+        const std::optional<QString> path
+            = services_.askFile(this, {platform::FileQuestion::Kind::Save, QStringLiteral("把这一局存为文件"),
+                                       QStringLiteral("洛卡珀的一局 (*.luokapo)"),
+                                       QDir(folder).filePath(gamefile::suggestedName(game_))});
+        if (!path)
             return;
-        if (const QString problem = saveTo(path); !problem.isEmpty())
-            look::problemBox(this, QStringLiteral("没能存下这一局"), problem);
+        if (const QString problem = saveTo(*path); !problem.isEmpty())
+            services_.tellProblem(this, {QStringLiteral("没能存下这一局"), problem});
     });
     raceButton_->setMenu(raceMenu_);
     connect(raceMenu_, &QMenu::aboutToShow, this, &GamePage::fillRaceMenu);
@@ -446,11 +446,12 @@ void GamePage::fillRaceMenu()
         raceMenu_->addSeparator();
     if (recorder_ && gamesKept_ > 0)
         raceMenu_->addAction(QStringLiteral("我的第几局…"), this, [this] {
-            bool ok = false;
-            const int n = QInputDialog::getInt(this, QStringLiteral("和我的第几局比"), QStringLiteral("第几局（按玩的先后，从 1 起）："),
-                                               static_cast<int>(gamesKept_), 1, static_cast<int>(gamesKept_), 1, &ok);
-            if (!ok)
+            const std::optional<int> asked
+                = services_.askNumber(this, {QStringLiteral("和我的第几局比"), QStringLiteral("第几局（按玩的先后，从 1 起）："),
+                                             static_cast<int>(gamesKept_), 1, static_cast<int>(gamesKept_)});
+            if (!asked)
                 return;
+            const int n = *asked;
             QPointer<GamePage> self(this);
             recorder_->read([self, n](records::Snapshot snapshot) {
                 const std::int64_t id = snapshot.digest->idOf(static_cast<std::size_t>(n - 1));
@@ -463,13 +464,13 @@ void GamePage::fillRaceMenu()
             });
         });
     raceMenu_->addAction(QStringLiteral("打开文件…"), this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("和文件里的一局比"), {},
-                                                          QStringLiteral("洛卡珀的一局 (*.luokapo)"));
-        if (path.isEmpty())
+        const std::optional<QString> path = services_.askFile(
+            this, {platform::FileQuestion::Kind::Open, QStringLiteral("和文件里的一局比"), QStringLiteral("洛卡珀的一局 (*.luokapo)"), {}});
+        if (!path)
             return;
-        const gamefile::Read read = gamefile::readFile(path);
+        const gamefile::Read read = gamefile::readFile(*path);
         if (!read.game) {
-            look::problemBox(this, QStringLiteral("打不开这一局"), read.problem, true);
+            services_.tellProblem(this, {QStringLiteral("打不开这一局"), read.problem, true});
             return;
         }
         raceWith(read.game->game, read.game->player.isEmpty() ? QStringLiteral("文件里的一局")

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/services.h"
 #include "platform/teller.h"
 #include "record/gamerecord.h"
 #include "recording/recorder.h"
@@ -49,8 +50,10 @@ public:
     // The game's course is `course` when it was read with the game, else
     // read through `recorder` unless `game` holds it; with none of them,
     // the page has only the game's figures.
+    // What it asks of the player (a file, a number) and what went wrong
+    // go through `services` (the desktop's, where none is given).
     GamePage(const records::GameRecord& game, records::Recorder* recorder, QWidget* parent = nullptr,
-             std::optional<ReadCourse> course = std::nullopt);
+             std::optional<ReadCourse> course = std::nullopt, platform::Services* services = nullptr);
 
     // The game's course has been read (none: it could not be).
     // The course read for the page; none when it could not be read, or was
@@ -120,6 +123,7 @@ private:
 
     records::GameRecord game_;
     records::Recorder* recorder_;
+    platform::Services& services_;
     bool loaded_ = false;
     bool fromFile_ = false;
     QString player_; // a game from a file: whose it is

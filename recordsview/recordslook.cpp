@@ -6,7 +6,6 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -186,13 +185,6 @@ QString isolated(const QString& name)
 {
     // FIRST STRONG ISOLATE … POP DIRECTIONAL ISOLATE, drawn as nothing.
     return QChar(0x2068) + name + QChar(0x2069);
-}
-
-void problemBox(QWidget* parent, const QString& title, const QString& words, bool critical)
-{
-    QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::Warning, title, words, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
 }
 
 QLabel* wrappedLabel(QWidget* parent, const QString& accessibleName)

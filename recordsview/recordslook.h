@@ -79,9 +79,6 @@ QLabel* plainLabel(const QString& text, QWidget* parent);
 // A name from elsewhere (a game file's player) set in a text of ours: its
 // direction is its own and cannot turn the words after it around.
 QString isolated(const QString& name);
-// A box with a problem in words as they are (a file's words in it shown
-// plainly), with the OK button; returns once it is dismissed.
-void problemBox(QWidget* parent, const QString& title, const QString& words, bool critical = false);
 // A label whose plain words wrap, named for assistive technology.
 QLabel* wrappedLabel(QWidget* parent, const QString& accessibleName);
 // A push button with its name for assistive technology, never a dialog's

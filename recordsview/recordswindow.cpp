@@ -138,7 +138,7 @@ QString spreadText(const records::Digest& games)
     return text;
 }
 
-RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
+RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent, platform::Services* services)
     : QDialog(parent)
     , status_(look::wrappedLabel(nullptr, QStringLiteral("记录文件的情况")))
     , empty_(look::wrappedLabel(nullptr, QStringLiteral("还没有成绩记录")))
@@ -157,6 +157,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent)
     , recent_(new GameTable(GameTable::Kind::Recent))
     , best_(new GameTable(GameTable::Kind::Best))
     , recorder_(recorder)
+    , services_(services)
 {
     setObjectName(QStringLiteral("chengjijilu"));
     setWindowTitle(QStringLiteral("成绩记录"));
@@ -412,7 +413,7 @@ void RecordsWindow::openPage(const records::GameRecord& game, std::size_t index,
 {
     if (findChild<GamePage*>())
         return;
-    auto* page = new GamePage(game, recorder_, this, std::move(course));
+    auto* page = new GamePage(game, recorder_, this, std::move(course), services_);
     page->showNumber(index + 1);
     page->setAttribute(Qt::WA_DeleteOnClose);
     page->open();

@@ -15,6 +15,7 @@
 
 #include <optional>
 
+#include "platform/services.h"
 #include "recording/recorder.h"
 #include "recordsview/gamepage.h"
 
@@ -36,7 +37,10 @@ class RecordsWindow : public QDialog {
     Q_OBJECT
 public:
     // `recorder` may be null: this run keeps no records.
-    explicit RecordsWindow(records::Recorder* recorder, QWidget* parent = nullptr);
+    // A game's page opened from it asks the player through `services` (the
+    // desktop's, where none is given).
+    explicit RecordsWindow(records::Recorder* recorder, QWidget* parent = nullptr,
+                           platform::Services* services = nullptr);
 
     // The records are read on the recorder's thread; this shows them.
     void present(const records::Snapshot& snapshot);
@@ -87,6 +91,7 @@ private:
     GameTable* best_;
     bool loaded_ = false;
     records::Recorder* recorder_;
+    platform::Services* services_;
     std::shared_ptr<const records::Digest> digest_;
     bool opening_ = false; // a game is being read for its page
 };

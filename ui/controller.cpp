@@ -225,7 +225,7 @@ void Controller::openRecords(QWidget* parent)
         [this, parent = QPointer<QWidget>(parent), pausing] {
             timer_.outsideTick([this, parent, pausing] {
                 if (parent) {
-                    RecordsWindow window(recorder_, parent);
+                    RecordsWindow window(recorder_, parent, &services_);
                     if (pausing)
                         window.tellGamePaused();
                     services_.runDialog(window);
@@ -261,7 +261,7 @@ void Controller::showFile(const QString& path)
             services_.showMessage(title_.get(), {read.problem.toStdString(), game::Icon::Critical, "打不开这一局"});
             return;
         }
-        recordsview::GamePage page(read.game->game, recorder_, title_.get());
+        recordsview::GamePage page(read.game->game, recorder_, title_.get(), std::nullopt, &services_);
         page.markFromFile(read.game->player, read.game->program);
         services_.runDialog(page);
     });

@@ -9,7 +9,10 @@
 // games on other boards are set side by side by their figures only.
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -25,6 +28,7 @@
 #include "gamefile/gamefile.h"
 #include "shown_text.h"
 #include "platform/random.h"
+#include "platform/services.h"
 #include "recording/recorder.h"
 #include "recordsview/gamepage.h"
 #include "recordsview/racepage.h"
@@ -221,6 +225,70 @@ TEST_F(SharedGames, AGameFromAFileSaysWhoseItIsAndListsThePlayersGamesOnItsBoard
     const QString again = out.filePath(QStringLiteral("再存.luokapo"));
     ASSERT_EQ(page.saveTo(again), QString());
     EXPECT_EQ(gamefile::readFile(again).game->player, QStringLiteral("张三"));
+}
+
+// What the page asks of the player, a file to save to or to race, and
+// what went wrong, it asks through the platform's services: here a stand-in
+// answers, in turn, a good file, a folder that is not there, nothing, and a
+// file that is no game.
+TEST_F(SharedGames, ThePageAsksThePlayerThroughThePlatformsServices)
+{
+    struct Answers final : platform::Services {
+        std::vector<std::optional<QString>> files;
+        std::vector<platform::FileQuestion> asked;
+        std::vector<platform::Problem> told;
+        void showMessage(QWidget*, const game::Message&) override {}
+        void end() override {}
+        void popup(QMenu*, const QPoint&) override {}
+        std::optional<QString> askFile(QWidget*, const platform::FileQuestion& question) override
+        {
+            asked.push_back(question);
+            const std::optional<QString> answer = files.front();
+            files.erase(files.begin());
+            return answer;
+        }
+        void tellProblem(QWidget*, const platform::Problem& problem) override { told.push_back(problem); }
+    } answers;
+    QTemporaryDir out;
+    const QString good = out.filePath(QStringLiteral("一局.luokapo")), bad = out.filePath(QStringLiteral("not-a-game.luokapo"));
+    ASSERT_TRUE(QFile(bad).open(QIODevice::WriteOnly));
+    answers.files = {good, out.filePath(QStringLiteral("nowhere/x.luokapo")), std::nullopt, bad};
+    GamePage page(games[0], &recorder, nullptr, std::nullopt, &answers);
+    QSignalSpy shown(&page, &GamePage::shown);
+    ASSERT_TRUE(page.loaded() || shown.wait(5000));
+    QPushButton* save = nullptr;
+    for (QPushButton* b : page.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("存为文件…"))
+            save = b;
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isEnabled());
+    save->click();
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_EQ(answers.asked[0].kind, platform::FileQuestion::Kind::Save);
+    EXPECT_TRUE(answers.asked[0].suggested.endsWith(QStringLiteral(".luokapo"))) << answers.asked[0].suggested.toStdString();
+    EXPECT_TRUE(gamefile::readFile(good).game) << "the file chosen holds the game";
+    EXPECT_TRUE(answers.told.empty());
+    save->click();
+    ASSERT_EQ(answers.told.size(), 1u);
+    EXPECT_EQ(answers.told[0].title, QStringLiteral("没能存下这一局"));
+    EXPECT_FALSE(answers.told[0].critical);
+    save->click(); // put away: nothing is told
+    EXPECT_EQ(answers.told.size(), 1u);
+    auto* menu = page.findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+    QAction* fromFile = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("打开文件…"))
+            fromFile = a;
+    ASSERT_NE(fromFile, nullptr);
+    fromFile->trigger();
+    ASSERT_EQ(answers.asked.size(), 4u);
+    EXPECT_EQ(answers.asked[3].kind, platform::FileQuestion::Kind::Open);
+    ASSERT_EQ(answers.told.size(), 2u);
+    EXPECT_EQ(answers.told[1].title, QStringLiteral("打不开这一局"));
+    EXPECT_TRUE(answers.told[1].critical);
+    EXPECT_EQ(page.findChild<RacePage*>(), nullptr);
 }
 
 // What a file brings is words and nothing else: a name like a page of

@@ -108,7 +108,8 @@ public:
         }
     }
 
-    // The records window shows nothing here: the script goes on.
+    // The records window shows nothing here: the script goes on, and
+    // nothing on its pages is ever asked.
     void runDialog(QDialog&) override {}
 
     void run(const std::string& line);
