@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "gamefile/gamefile.h"
-#include "recording/madeup.h"
+#include "tools/madeup/madeup.h"
 #include "recordsview/gamepage.h"
 #include "stats.h"
 

@@ -25,7 +25,7 @@
 #include <filesystem>
 #include <random>
 
-#include "recording/madeup.h"
+#include "tools/madeup/madeup.h"
 #include "recording/recorder.h"
 #include "recordsview/gamepage.h"
 #include "recordsview/recordswindow.h"

@@ -19,7 +19,7 @@
 
 #include "cli/export.h"
 #include "record/names.h"
-#include "recording/madeup.h"
+#include "tools/madeup/madeup.h"
 #include "stats/measures.h"
 #include "store/store.h"
 

@@ -12,7 +12,7 @@
 
 #include "gamefile/gamefile.h"
 #include "record/packedcourse.h"
-#include "recording/madeup.h"
+#include "tools/madeup/madeup.h"
 
 int main(int argc, char** argv)
 {

@@ -20,7 +20,7 @@
 
 #include "gamefile/gamefile.h"
 #include "record/packedcourse.h"
-#include "recording/madeup.h"
+#include "tools/madeup/madeup.h"
 
 namespace luokapo::gamefile {
 namespace {

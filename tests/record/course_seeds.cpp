@@ -9,7 +9,7 @@
 #include <string>
 
 #include "record/packedcourse.h"
-#include "recording/madeup.h"
+#include "tools/madeup/madeup.h"
 
 int main(int argc, char** argv)
 {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "record/packedcourse.h"
-#include "recording/madeup.h"
+#include "tools/madeup/madeup.h"
 
 namespace luokapo::records {
 namespace {

@@ -23,7 +23,7 @@
 #include "layout_faults.h"
 
 #include "record/gamerecord.h"
-#include "recording/madeup.h"
+#include "tools/madeup/madeup.h"
 #include "recordsview/gamepage.h"
 #include "recordsview/recordswindow.h"
 #include "ui/titlewindow.h"

@@ -29,7 +29,7 @@
 #include "pixels.h"
 #include "shown_text.h"
 #include "record/packedcourse.h"
-#include "recording/madeup.h"
+#include "tools/madeup/madeup.h"
 #include "recording/recorder.h"
 #include "recordsview/gamepage.h"
 #include "recordsview/gametimeline.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "game/game.h"
-#include "recording/madeup.h"
+#include "tools/madeup/madeup.h"
 #include "replay/playback.h"
 #include "replay/replay.h"
 #include "replay/script.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "recording/madeup.h"
+#include "tools/madeup/madeup.h"
 #include "store/store.h"
 
 namespace {

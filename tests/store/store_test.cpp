@@ -28,7 +28,7 @@
 #include <thread>
 
 #include "recording/recorder.h"
-#include "recording/madeup.h"
+#include "tools/madeup/madeup.h"
 #include "recordsview/problemwords.h"
 #include "store/schema.h"
 #include "store/store.h"

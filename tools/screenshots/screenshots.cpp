@@ -26,7 +26,7 @@
 
 #include "game/scripteddraws.h"
 #include "platform/services.h"
-#include "recording/madeup.h"
+#include "tools/madeup/madeup.h"
 #include "recording/recorder.h"
 #include "recordsview/gamepage.h"
 #include "recordsview/recordswindow.h"
