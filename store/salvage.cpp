@@ -88,13 +88,42 @@ bool Store::openDamaged(const std::string& path)
         return false;
     }
     status_.state = StoreStatus::State::Ok;
-    provenRowsOnly_ = true;
     return true;
 }
 
+// What a salvage has taken so far into the fresh file, written in
+// transactions of kPerCommit games.
+struct Store::Salvage {
+    explicit Salvage(Store& into)
+        : fresh(into)
+    {
+    }
+    Store& fresh;
+    Salvaged out;
+    std::int64_t unwritten = 0; // taken since the last commit
+    bool failed = false;
+    std::vector<std::int64_t> taken; // their numbers in the damaged file
+    std::int64_t found = 0;          // the games the damaged file held, sound or not
+    std::int64_t highest = 0;        // the highest number a game was found under
+
+    bool stopped() const { return fresh.stop_ && fresh.stop_->load(); }
+    void keep(const GameRecord& g, std::int64_t number)
+    {
+        if (failed || !fresh.restore(g)) {
+            failed = true;
+            return;
+        }
+        taken.push_back(number);
+        ++out.saved;
+        if (++unwritten >= kPerCommit && exec(fresh.db_, "COMMIT") == SQLITE_OK) {
+            unwritten = 0;
+            failed = exec(fresh.db_, "BEGIN IMMEDIATE") != SQLITE_OK;
+        }
+    }
+};
+
 Store::Salvaged Store::salvageFrom(const std::string& aside)
 {
-    Salvaged out;
     Store damaged;
     damaged.stopReadingWhen(stop_);
     const bool opens = damaged.openDamaged(aside);
@@ -108,43 +137,47 @@ Store::Salvaged Store::salvageFrom(const std::string& aside)
         if (known)
             last = top.integer(0);
     }
-    const auto stopped = [this] { return stop_ && stop_->load(); };
-
+    Salvage salvage(*this);
     if (exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK)
-        return out;
-    std::int64_t unwritten = 0; // taken since the last commit
-    bool failed = false;
-    std::vector<std::int64_t> taken; // their numbers in the damaged file
-    const auto keep = [&](GameRecord& g, std::int64_t number) {
-        if (failed || !restore(g)) {
-            failed = true;
-            return;
-        }
-        taken.push_back(number);
-        ++out.saved;
-        if (++unwritten >= kPerCommit && exec(db_, "COMMIT") == SQLITE_OK) {
-            unwritten = 0;
-            failed = exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK;
-        }
-    };
+        return salvage.out;
+    // Where even the highest number cannot be read, the table's tree is
+    // damaged at its top: the pages are read instead.
+    if (known)
+        takeFromTables(salvage, damaged, last);
+    // The pages, for the games the tables did not give: always, as a
+    // damaged tree can give a highest number short of the truth.
+    salvage.highest = known ? last : 0;
+    if (!salvage.failed && !salvage.stopped())
+        takeFromPages(salvage, aside);
+    if (salvage.failed || exec(db_, "COMMIT") != SQLITE_OK) {
+        exec(db_, "ROLLBACK");
+        salvage.out.saved -= salvage.unwritten; // the last of them never reached the file
+    }
+    // Every number up to the highest was a game: those not taken could not be.
+    const std::int64_t of = known ? salvage.highest : salvage.found;
+    salvage.out.lost = std::max<std::int64_t>(0, of - salvage.out.saved);
+    return salvage.out;
+}
+
+void Store::takeFromTables(Salvage& salvage, const Store& damaged, std::int64_t last)
+{
     // The games of a stretch, whole; false when it reaches a damaged page.
-    const auto read = [&damaged](std::int64_t first, std::int64_t end, bool withCourse, std::vector<GameRecord>& games) {
+    std::vector<GameRecord> games;
+    const auto read = [&](std::int64_t first, std::int64_t end, bool withCourse) {
         games.clear();
         return damaged.eachGameIn(
             [&games](GameRecord& g) {
                 games.push_back(std::move(g));
                 return true;
             },
-            withCourse, first, end);
+            withCourse, first, end, RowProof::CheckValue);
     };
-    std::int64_t found = 0; // the games the stretches held, sound or not
-    std::vector<GameRecord> games;
     std::function<void(std::int64_t, std::int64_t)> take = [&](std::int64_t first, std::int64_t end) {
-        if (read(first, end, true, games)) {
-            found += static_cast<std::int64_t>(games.size());
+        if (read(first, end, true)) {
+            salvage.found += static_cast<std::int64_t>(games.size());
             std::sort(games.begin(), games.end(), [](const GameRecord& a, const GameRecord& b) { return a.id.value < b.id.value; });
             for (GameRecord& g : games)
-                keep(g, g.id.value);
+                salvage.keep(g, g.id.value);
             return;
         }
         if (first < end) {
@@ -155,122 +188,117 @@ Store::Salvaged Store::salvageFrom(const std::string& aside)
         }
         // One game whose row reads but whose course does not: its figures
         // are kept, its course told as damaged.
-        if (read(first, end, false, games) && games.size() == 1) {
-            ++found;
+        if (read(first, end, false) && games.size() == 1) {
+            ++salvage.found;
             games[0].courseDamaged = true;
-            keep(games[0], games[0].id.value);
+            salvage.keep(games[0], games[0].id.value);
         }
     };
-    // Where even the highest number cannot be read, the table's tree is
-    // damaged at its top: the pages are read instead.
-    for (std::int64_t first = 1; known && first <= last && !failed && !stopped(); first += kStretch)
+    for (std::int64_t first = 1; first <= last && !salvage.failed && !salvage.stopped(); first += kStretch)
         take(first, std::min(last, first + kStretch - 1));
+}
 
-    // The pages, for the games the tables did not give: always, as a
-    // damaged tree can give a highest number short of the truth.
-    std::int64_t highest = known ? last : 0;
-    if (!failed && !stopped()) {
-        std::sort(taken.begin(), taken.end());
-        const auto missing = [&taken](std::int64_t n) { return !std::binary_search(taken.begin(), taken.end(), n); };
-        Store scratch; // a file of the same layout, of SQLite's own for the while
-        if (sqlite3_open_v2("", &scratch.db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK
-            && schema::migrate(scratch.db_, 0) == SQLITE_OK
-            && exec(scratch.db_, "CREATE TABLE origin (id INTEGER PRIMARY KEY, number INTEGER NOT NULL);"
-                                 "CREATE TABLE found (number INTEGER NOT NULL, course BLOB NOT NULL);"
-                                 "CREATE TABLE proven (id INTEGER PRIMARY KEY, number INTEGER NOT NULL, "
-                                 "ticks INTEGER NOT NULL, ended INTEGER NOT NULL);"
-                                 "CREATE INDEX found_number ON found(number);"
-                                 "BEGIN")
-                   == SQLITE_OK) {
-            scratch.status_.state = StoreStatus::State::Ok;
-            scratch.provenRowsOnly_ = true;
-            scratch.stopReadingWhen(stop_);
-            sqlite::Statement game(scratch.db_, "INSERT INTO games VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-            sqlite::Statement origin(scratch.db_, "INSERT INTO origin (id, number) VALUES (?, ?)");
-            sqlite::Statement course(scratch.db_, "INSERT INTO found (number, course) VALUES (?, ?)");
-            std::map<std::int64_t, std::int64_t> states; // a game's states kept so far
-            std::int64_t next = 1;
-            pagescan::eachRow(aside, [&](const pagescan::Row& row) {
-                if (stopped())
-                    return false;
-                const bool isGame = row.values.size() == kGameColumns, isCourse = row.values.size() == kCourseColumns;
-                if ((!isGame && !isCourse) || !std::holds_alternative<pagescan::Null>(row.values[0]) || row.rowid < 1
-                    || !missing(row.rowid))
-                    return true;
-                if (isCourse) {
-                    if (const auto* b = std::get_if<std::vector<std::uint8_t>>(&row.values[1])) {
-                        course.bind(1, row.rowid);
-                        course.bindBlob(2, b->data(), b->size());
-                        course.step();
-                        course.reset();
-                    }
-                    return true;
-                }
-                if (++states[row.rowid] > kStatesOfAGame)
-                    return true;
-                game.bind(1, next);
-                for (std::size_t i = 1; i < kGameColumns; ++i)
-                    bindValue(game, static_cast<int>(i + 1), row.values[i]);
-                origin.bind(1, next);
-                origin.bind(2, row.rowid);
-                if (game.step() == SQLITE_DONE && origin.step() == SQLITE_DONE)
-                    ++next;
-                game.reset();
-                origin.reset();
-                return true;
-            });
-            // Which states prove themselves, by the reader any file is read by.
-            sqlite::Statement prove(scratch.db_, "INSERT INTO proven (id, number, ticks, ended) "
-                                                 "SELECT id, number, ?, ? FROM origin WHERE id = ?");
-            scratch.eachGameIn(
-                [&](GameRecord& g) {
-                    prove.bind(1, g.ticks);
-                    prove.bind(2, g.ended);
-                    prove.bind(3, g.id.value);
-                    prove.step();
-                    prove.reset();
-                    return !stopped();
-                },
-                false, 1, next);
-            // Of each game, the state it went furthest in, the others put
-            // away; its course, of those that decode, the one with as many
-            // ticks as its row. Then the games in one pass, in order.
-            exec(scratch.db_, "DELETE FROM games WHERE id NOT IN (SELECT id FROM (SELECT id, row_number() OVER "
-                              "(PARTITION BY number ORDER BY ticks DESC, ended DESC, id DESC) AS n FROM proven) "
-                              "WHERE n = 1)");
-            sqlite::Statement numberOf(scratch.db_, "SELECT number FROM origin WHERE id = ?");
-            sqlite::Statement courses(scratch.db_, "SELECT course FROM found WHERE number = ? ORDER BY rowid DESC");
-            scratch.eachGameIn(
-                [&](GameRecord& g) {
-                    numberOf.bind(1, g.id.value);
-                    const std::int64_t number = numberOf.step() == SQLITE_ROW ? numberOf.integer(0) : 0;
-                    numberOf.reset();
-                    courses.bind(1, number);
-                    while (courses.step() == SQLITE_ROW) {
-                        std::optional<std::vector<Event>> events = unpack(courses.blob(0), courses.bytes(0));
-                        if (events && ticksOf(*events) == g.ticks && events->size() > g.events.size())
-                            g.events = std::move(*events);
-                    }
-                    courses.reset();
-                    // A game of this version always has a course: one not
-                    // found whole is told as damaged.
-                    g.courseDamaged = g.events.empty();
-                    ++found;
-                    highest = std::max(highest, number);
-                    keep(g, number);
-                    return !failed && !stopped();
-                },
-                false, 1, next);
+void Store::takeFromPages(Salvage& salvage, const std::string& aside)
+{
+    std::vector<std::int64_t>& taken = salvage.taken;
+    std::sort(taken.begin(), taken.end());
+    const auto missing = [&taken](std::int64_t n) { return !std::binary_search(taken.begin(), taken.end(), n); };
+    Store scratch; // a file of the same layout, of SQLite's own for the while
+    if (sqlite3_open_v2("", &scratch.db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK
+        || schema::migrate(scratch.db_, 0) != SQLITE_OK
+        || exec(scratch.db_, "CREATE TABLE origin (id INTEGER PRIMARY KEY, number INTEGER NOT NULL);"
+                             "CREATE TABLE found (number INTEGER NOT NULL, course BLOB NOT NULL);"
+                             "CREATE TABLE proven (id INTEGER PRIMARY KEY, number INTEGER NOT NULL, "
+                             "ticks INTEGER NOT NULL, ended INTEGER NOT NULL);"
+                             "CREATE INDEX found_number ON found(number);"
+                             "BEGIN")
+               != SQLITE_OK)
+        return;
+    scratch.status_.state = StoreStatus::State::Ok;
+    scratch.stopReadingWhen(stop_);
+    const std::int64_t next = scratch.copyRowsOffPages(aside, missing, salvage);
+    // Which states prove themselves, by the reader any file is read by.
+    sqlite::Statement prove(scratch.db_, "INSERT INTO proven (id, number, ticks, ended) "
+                                         "SELECT id, number, ?, ? FROM origin WHERE id = ?");
+    scratch.eachGameIn(
+        [&](GameRecord& g) {
+            prove.bind(1, g.ticks);
+            prove.bind(2, g.ended);
+            prove.bind(3, g.id.value);
+            prove.step();
+            prove.reset();
+            return !salvage.stopped();
+        },
+        false, 1, next, RowProof::CheckValue);
+    // Of each game, the state it went furthest in, the others put
+    // away; its course, of those that decode, the one with as many
+    // ticks as its row. Then the games in one pass, in order.
+    exec(scratch.db_, "DELETE FROM games WHERE id NOT IN (SELECT id FROM (SELECT id, row_number() OVER "
+                      "(PARTITION BY number ORDER BY ticks DESC, ended DESC, id DESC) AS n FROM proven) "
+                      "WHERE n = 1)");
+    sqlite::Statement numberOf(scratch.db_, "SELECT number FROM origin WHERE id = ?");
+    sqlite::Statement courses(scratch.db_, "SELECT course FROM found WHERE number = ? ORDER BY rowid DESC");
+    scratch.eachGameIn(
+        [&](GameRecord& g) {
+            numberOf.bind(1, g.id.value);
+            const std::int64_t number = numberOf.step() == SQLITE_ROW ? numberOf.integer(0) : 0;
+            numberOf.reset();
+            courses.bind(1, number);
+            while (courses.step() == SQLITE_ROW) {
+                std::optional<std::vector<Event>> events = unpack(courses.blob(0), courses.bytes(0));
+                if (events && ticksOf(*events) == g.ticks && events->size() > g.events.size())
+                    g.events = std::move(*events);
+            }
+            courses.reset();
+            // A game of this version always has a course: one not
+            // found whole is told as damaged.
+            g.courseDamaged = g.events.empty();
+            ++salvage.found;
+            salvage.highest = std::max(salvage.highest, number);
+            salvage.keep(g, number);
+            return !salvage.failed && !salvage.stopped();
+        },
+        false, 1, next, RowProof::CheckValue);
+}
+
+std::int64_t Store::copyRowsOffPages(const std::string& aside, const std::function<bool(std::int64_t)>& missing,
+                                     const Salvage& salvage)
+{
+    sqlite::Statement game(db_, "INSERT INTO games VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    sqlite::Statement origin(db_, "INSERT INTO origin (id, number) VALUES (?, ?)");
+    sqlite::Statement course(db_, "INSERT INTO found (number, course) VALUES (?, ?)");
+    std::map<std::int64_t, std::int64_t> states; // a game's states kept so far
+    std::int64_t next = 1;
+    pagescan::eachRow(aside, [&](const pagescan::Row& row) {
+        if (salvage.stopped())
+            return false;
+        const bool isGame = row.values.size() == kGameColumns, isCourse = row.values.size() == kCourseColumns;
+        if ((!isGame && !isCourse) || !std::holds_alternative<pagescan::Null>(row.values[0]) || row.rowid < 1
+            || !missing(row.rowid))
+            return true;
+        if (isCourse) {
+            if (const auto* b = std::get_if<std::vector<std::uint8_t>>(&row.values[1])) {
+                course.bind(1, row.rowid);
+                course.bindBlob(2, b->data(), b->size());
+                course.step();
+                course.reset();
+            }
+            return true;
         }
-    }
-
-    if (failed || exec(db_, "COMMIT") != SQLITE_OK) {
-        exec(db_, "ROLLBACK");
-        out.saved -= unwritten; // the last of them never reached the file
-    }
-    // Every number up to the highest was a game: those not taken could not be.
-    out.lost = known ? std::max<std::int64_t>(0, highest - out.saved) : std::max<std::int64_t>(0, found - out.saved);
-    return out;
+        if (++states[row.rowid] > kStatesOfAGame)
+            return true;
+        game.bind(1, next);
+        for (std::size_t i = 1; i < kGameColumns; ++i)
+            bindValue(game, static_cast<int>(i + 1), row.values[i]);
+        origin.bind(1, next);
+        origin.bind(2, row.rowid);
+        if (game.step() == SQLITE_DONE && origin.step() == SQLITE_DONE)
+            ++next;
+        game.reset();
+        origin.reset();
+        return true;
+    });
+    return next;
 }
 
 } // namespace luokapo::records

@@ -29,6 +29,12 @@ struct sqlite3;
 
 namespace luokapo::records {
 
+// What a row needs to be taken as a game: that it adds up, and its check
+// value holds where it keeps one (any file the game reads); or, from a
+// damaged file, that it keeps a check value and the value holds (a row of
+// NULLs adds up to a game nobody played).
+enum class RowProof { AddsUp, CheckValue };
+
 // What became of the file.
 struct StoreStatus {
     enum class State { Closed, Ok, Newer, Unwritable };
@@ -142,9 +148,10 @@ private:
         ino_t inode = 0;
     };
     void openFile(const std::string& path);
-    // The games numbered `first` to `last`, as eachGame gives them.
+    // The games numbered `first` to `last`, as eachGame gives them, each
+    // row taken only as `proof` asks.
     bool eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCourse, std::int64_t first,
-                    std::int64_t last) const;
+                    std::int64_t last, RowProof proof = RowProof::AddsUp) const;
     // Writes a finished game read from another file as it was, inside the
     // caller's transaction.
     bool restore(const GameRecord& game);
@@ -157,6 +164,18 @@ private:
         std::int64_t lost = 0;
     };
     Salvaged salvageFrom(const std::string& aside);
+    struct Salvage;
+    // The games the damaged file's tables still give whole, a stretch of
+    // numbers at a time (up to `last`), halved where a stretch reaches a
+    // damaged page.
+    void takeFromTables(Salvage& salvage, const Store& damaged, std::int64_t last);
+    // The games still missing, read off the damaged file's pages (and its
+    // log's) into a scratch file of the same layout, and from there.
+    void takeFromPages(Salvage& salvage, const std::string& aside);
+    // Into this scratch file: the rows of games and courses `missing` on the
+    // pages of `aside`; the number after the last game row written.
+    std::int64_t copyRowsOffPages(const std::string& aside, const std::function<bool(std::int64_t)>& missing,
+                                  const Salvage& salvage);
     // Before anything is made at the name: a newer version's file is read, a
     // sound file where nothing can be written is refused (false: that
     // settled it). `known`: what lies there, when that is told already.
@@ -185,8 +204,6 @@ private:
     std::string path_;
     bool checkedWhole_ = false;
     const std::atomic<bool>* stop_ = nullptr;
-    // A damaged file's rows are read only as their check values prove them.
-    bool provenRowsOnly_ = false;
     // Lets a read be stopped (stopReadingWhen) on the connection just opened.
     void watch();
     schema::Progress progress_;

@@ -300,8 +300,74 @@ bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCour
     return only ? eachGameIn(take, withCourse, *only, *only) : eachGameIn(take, withCourse, INT64_MIN, INT64_MAX);
 }
 
+namespace {
+
+// The games table's columns as a read selects them, in this order.
+enum Column {
+    kId, kBegan, kEnded, kEnd, kScore, kHighest, kTicks, kLevel, kRings, kMissed, kOwnerPid, kOwnerStart, kOnset,
+    kPress, kCarried, kHitList, kCourse, kSum
+};
+
+// A game's figures as its row holds them (its hits aside); none for a game
+// still being played.
+std::optional<GameRecord> figuresOf(const Statement& g)
+{
+    GameRecord r;
+    if (g.isNull(kEnd)) {
+        if (alive(g.integer(kOwnerPid), g.integer(kOwnerStart)))
+            return std::nullopt;
+        r.end = End::Interrupted;
+    } else {
+        r.end = named<End>(g.text(kEnd));
+    }
+    r.began = g.integer(kBegan);
+    r.ended = g.integer(kEnded);
+    r.score = narrow(g.integer(kScore));
+    r.highest = narrow(g.integer(kHighest));
+    r.ticks = narrow(g.integer(kTicks));
+    r.level = narrow(g.integer(kLevel));
+    r.rings = narrow(g.integer(kRings));
+    r.missed = narrow(g.integer(kMissed));
+    r.onset = named<Onset>(g.text(kOnset)).value_or(Onset::Delivered);
+    if (!g.isNull(kPress))
+        r.press = named<PressTime>(g.text(kPress)) == PressTime::WindowSystem ? PressTime::WindowSystem : PressTime::Delivered;
+    r.carried = narrow(g.integer(kCarried));
+    r.id.value = g.integer(kId);
+    r.id.ownerPid = g.integer(kOwnerPid);
+    r.id.ownerStart = g.integer(kOwnerStart);
+    return r;
+}
+
+// A packed row read as it was written: its check value, where it keeps one,
+// is the one its values make. With RowProof::CheckValue it must keep one
+// (a row of NULLs adds up to a game nobody played).
+bool provenAsKept(const Statement& g, RowProof proof)
+{
+    if (g.isNull(kSum))
+        return proof == RowProof::AddsUp;
+    return g.integer(kSum)
+        == sumOf({g.integer(kBegan), g.integer(kEnded), g.textView(kEnd), g.integer(kScore), g.integer(kHighest),
+                  g.integer(kTicks), g.integer(kLevel), g.integer(kRings), g.integer(kMissed), g.integer(kCarried),
+                  g.textView(kOnset), g.textView(kPress), g.blob(kHitList), g.bytes(kHitList)});
+}
+
+// The course a packed row's read gives: its events, or why there are none.
+void takeCourse(const Statement& g, GameRecord& r)
+{
+    if (g.isNull(kCourse))
+        return; // a game kept before courses were
+    if (auto events = unpack(g.blob(kCourse), g.bytes(kCourse)))
+        r.events = std::move(*events);
+    else if (const auto rules = rulesOf(g.blob(kCourse), g.bytes(kCourse)); rules && !game::hasRules(*rules))
+        r.rules = *rules;
+    else
+        r.courseDamaged = true;
+}
+
+} // namespace
+
 bool Store::eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCourse, std::int64_t first,
-                       std::int64_t last) const
+                       std::int64_t last, RowProof proof) const
 {
     if (!db_)
         return false;
@@ -333,6 +399,16 @@ bool Store::eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCo
     if (!packed)
         h.emplace(db_, "SELECT coalesce(reaction_ms, -1), coalesce(" + columnOr("hits", "cell", "NULL")
                            + ", 0) FROM hits WHERE game_id = ? ORDER BY seq");
+    // The hits of a game of an earlier version, only read: rows of their own.
+    const auto hitRowsOf = [&h](GameRecord& r) {
+        h->bind(1, r.id.value);
+        while (h->step() == SQLITE_ROW) {
+            const std::int64_t ms = h->integer(0), cell = h->integer(1);
+            r.hits.push_back(ms >= 0 ? std::optional<int>(narrow(ms)) : std::nullopt);
+            r.cells.push_back(cell != 0 ? std::optional<int>(narrow(cell)) : std::nullopt);
+        }
+        h->reset();
+    };
     // Asked only of a game that does not add up as kept: a rare one.
     const bool courses = has("courses", "game_id"), events = has("events", "game_id");
     const auto hasCourse = [&](std::int64_t id) {
@@ -345,82 +421,37 @@ bool Store::eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCo
     int rc;
     while ((rc = rows.step()) == SQLITE_ROW) {
         const Statement& g = rows.row();
-        GameRecord r;
-        if (g.isNull(3)) {
-            if (alive(g.integer(10), g.integer(11)))
-                continue; // still being played
-            r.end = End::Interrupted;
-        } else {
-            r.end = named<End>(g.text(3));
-        }
-        r.began = g.integer(1);
-        r.ended = g.integer(2);
-        r.score = narrow(g.integer(4));
-        r.highest = narrow(g.integer(5));
-        r.ticks = narrow(g.integer(6));
-        r.level = narrow(g.integer(7));
-        r.rings = narrow(g.integer(8));
-        r.missed = narrow(g.integer(9));
-        r.onset = named<Onset>(g.text(12)).value_or(Onset::Delivered);
-        if (!g.isNull(13))
-            r.press = named<PressTime>(g.text(13)) == PressTime::WindowSystem ? PressTime::WindowSystem : PressTime::Delivered;
-        r.carried = narrow(g.integer(14));
-        r.id.value = g.integer(0);
-        r.id.ownerPid = g.integer(10);
-        r.id.ownerStart = g.integer(11);
-        bool sound = true;
-        if (packed) {
-            sound = !g.isNull(15) && unpackHits(g.blob(15), g.bytes(15), r.hits, r.cells);
-        } else if (h && h->ok()) {
-            h->bind(1, r.id.value);
-            while (h->step() == SQLITE_ROW) {
-                const std::int64_t ms = h->integer(0), cell = h->integer(1);
-                r.hits.push_back(ms >= 0 ? std::optional<int>(narrow(ms)) : std::nullopt);
-                r.cells.push_back(cell != 0 ? std::optional<int>(narrow(cell)) : std::nullopt);
-            }
-            h->reset();
-        }
+        std::optional<GameRecord> figures = figuresOf(g);
+        if (!figures)
+            continue; // still being played
+        GameRecord& r = *figures;
+        // A game kept with its check value is read only as it was written.
+        // One of a file from before check values were is taken, where a
+        // proof is asked for, only with a start it could have.
+        if (packed ? g.isNull(kHitList) || !unpackHits(g.blob(kHitList), g.bytes(kHitList), r.hits, r.cells)
+                         || !provenAsKept(g, proof)
+                   : proof == RowProof::CheckValue && r.began <= 0)
+            continue;
+        if (!packed && h && h->ok())
+            hitRowsOf(r);
         // A row whose figures the rules could never have made is a damaged
         // one that the file's own checks let through (a flipped bit in a
         // value): it is left out, the games around it are shown. A game of
         // the first versions, with no course and no cells, that began with
         // the score of the one before has that score worked out.
-        // A game kept with its check value is read only as it was written.
-        if (sound && packed && !g.isNull(17)) {
-            const std::int64_t kept = g.integer(17);
-            sound = kept == sumOf({g.integer(1), g.integer(2), g.textView(3), g.integer(4), g.integer(5),
-                                   g.integer(6), g.integer(7), g.integer(8), g.integer(9), g.integer(14),
-                                   g.textView(12), g.textView(13), g.blob(15), g.bytes(15)});
-        }
-        // From a damaged file, only a row its check value proves is taken
-        // (a row of NULLs adds up to a game nobody played), and one of a
-        // file from before check values were only with a start it could have.
-        if (provenRowsOnly_ && (packed ? g.isNull(17) : r.began <= 0))
-            sound = false;
-        if (!sound)
-            continue;
         if (!addsUp(r)) {
             const auto carried = carriedOfEarlyGame(r);
             if (!carried || hasCourse(r.id.value))
                 continue;
             r.carried = *carried;
         }
-        if (withCourse) {
-            if (packed) {
-                if (!g.isNull(16)) {
-                    auto events = unpack(g.blob(16), g.bytes(16));
-                    if (events)
-                        r.events = std::move(*events);
-                    else if (const auto rules = rulesOf(g.blob(16), g.bytes(16)); rules && !game::hasRules(*rules))
-                        r.rules = *rules;
-                    else
-                        r.courseDamaged = true;
-                }
-            } else if (auto events = this->events(r.id.value)) {
-                r.events = std::move(*events);
-            } else {
+        if (withCourse && packed) {
+            takeCourse(g, r);
+        } else if (withCourse) {
+            if (auto kept = this->events(r.id.value))
+                r.events = std::move(*kept);
+            else
                 r.courseDamaged = true;
-            }
         }
         if (!take(r))
             return true;
