@@ -323,41 +323,48 @@ Store::SetUp Store::setUp()
     }
     exec(db_, "PRAGMA foreign_keys=ON");
     exec(db_, "PRAGMA synchronous=NORMAL"); // with the log: safe across a crash of the program
-    if (v < kSchemaVersion) {
-        int rc = exec(db_, "BEGIN IMMEDIATE");
-        int from = v; // another process may have made the tables meanwhile
-        if (rc == SQLITE_OK) {
-            Statement again(db_, "PRAGMA user_version");
-            if (again.first() == SQLITE_ROW)
-                from = static_cast<int>(again.integer(0));
-        }
-        if (rc == SQLITE_OK)
-            rc = schema::migrate(db_, from, progress_);
-        // Games kept before check values were get theirs, once: as the file
-        // moves here, in the same step (told as a step of its own where the
-        // courses were not packed in it, which tells how far it has come).
-        if (rc == SQLITE_OK && from > 0 && from < 7)
-            rc = proveRows(from >= 5);
-        if (isDamage(rc)) {
-            exec(db_, "ROLLBACK");
-            return damaged(Damage::Corrupt);
-        }
-        if (rc == SQLITE_OK)
-            rc = exec(db_, "COMMIT");
-        if (rc != SQLITE_OK) {
-            const SetUp failed = unwritable(rc);
-            exec(db_, "ROLLBACK");
-            return failed;
-        }
-        // The rows the courses were packed from leave their pages free:
-        // the file is made anew at its new size (in one step of its own, a
-        // crash in the middle leaves it as it was). Without the room for a
-        // second copy, it keeps its size and reuses those pages as it grows.
-        if (from > 0 && from < 5)
-            exec(db_, "VACUUM");
-    }
+    if (v < kSchemaVersion)
+        if (SetUp moved = takeOn(v); moved.result != Result::Ok)
+            return moved;
     if (!schema::layoutOf(db_, kSchemaVersion))
         return damaged(Damage::ForeignTables);
+    return {};
+}
+
+Store::SetUp Store::takeOn(int v)
+{
+    using Result = SetUp::Result;
+    int rc = exec(db_, "BEGIN IMMEDIATE");
+    int from = v; // another process may have made the tables meanwhile
+    if (rc == SQLITE_OK) {
+        Statement again(db_, "PRAGMA user_version");
+        if (again.first() == SQLITE_ROW)
+            from = static_cast<int>(again.integer(0));
+    }
+    if (rc == SQLITE_OK)
+        rc = schema::migrate(db_, from, progress_);
+    // Games kept before check values were get theirs, once: as the file
+    // moves here, in the same step (told as a step of its own where the
+    // courses were not packed in it, which tells how far it has come).
+    if (rc == SQLITE_OK && from > 0 && from < schema::kEveryGameProven)
+        rc = proveRows(from >= 5);
+    if (isDamage(rc)) {
+        exec(db_, "ROLLBACK");
+        return {Result::Damaged, Damage::Corrupt};
+    }
+    if (rc == SQLITE_OK)
+        rc = exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+        const SetUp failed{Result::Unwritable, Damage::None, problemOf(db_, rc)};
+        exec(db_, "ROLLBACK");
+        return failed;
+    }
+    // The rows the courses were packed from leave their pages free:
+    // the file is made anew at its new size (in one step of its own, a
+    // crash in the middle leaves it as it was). Without the room for a
+    // second copy, it keeps its size and reuses those pages as it grows.
+    if (from > 0 && from < 5)
+        exec(db_, "VACUUM");
     return {};
 }
 

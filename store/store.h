@@ -190,6 +190,7 @@ private:
     void fail(Problem problem);   // closes, and nothing is written
     void refuse(Problem problem); // nothing is written; what is open stays to read
     SetUp setUp();                // pragmas, schema, layout check
+    SetUp takeOn(int version);    // a file of an earlier version moved to this one
     bool readNewer(const std::string& path); // false: it cannot be read at all
     void closeAbandoned();
     void closeDb();

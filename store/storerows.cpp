@@ -364,6 +364,46 @@ void takeCourse(const Statement& g, GameRecord& r)
         r.courseDamaged = true;
 }
 
+// How a read selects the games of the file as it lies: a file of an
+// earlier version, only read, lacks the later columns, which read as the
+// migration would fill them; its hits and events lie in tables of their own.
+struct ReadLayout {
+    bool packed = false;          // hits in the games' rows, courses in a table
+    bool courses = false, events = false; // which table holds the courses
+    std::string select;           // the games, as Column numbers them
+    std::string hits;             // an earlier version's hits of a game
+};
+
+ReadLayout readLayout(sqlite3* db, bool withCourse)
+{
+    const auto has = [db](const char* table, const char* column) {
+        Statement c(db, (std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?").c_str());
+        c.bind(1, column);
+        return c.ok() && c.step() == SQLITE_ROW;
+    };
+    const auto columnOr = [&](const char* table, const char* column, const char* otherwise) {
+        return std::string(has(table, column) ? column : otherwise);
+    };
+    ReadLayout l;
+    l.packed = has("games", "hit_list");
+    l.courses = has("courses", "game_id");
+    l.events = has("events", "game_id");
+    // A hit list or a course longer than any game's is refused by its
+    // length, which SQLite has without fetching its bytes: the hit list
+    // reads as none (a row that does not read whole), the course as one
+    // that does not decode.
+    l.select = "SELECT id, began, ended, end_kind, score, highest, ticks, level, rings, missed, owner_pid, owner_start, "
+        + columnOr("games", "onset", "'delivered'") + ", " + columnOr("games", "press", "NULL") + ", "
+        + columnOr("games", "carried", "0") + ", "
+        + (l.packed ? "CASE WHEN length(hit_list) <= " + std::to_string(kMostHitBytes) + " THEN hit_list END" : "NULL")
+        + ", " + (l.packed && withCourse ? "(SELECT " + cappedCourse() + " FROM courses WHERE game_id = games.id)" : "NULL")
+        + ", " + columnOr("games", "sum", "NULL") + " FROM games WHERE id BETWEEN ?1 AND ?2";
+    if (!l.packed)
+        l.hits = "SELECT coalesce(reaction_ms, -1), coalesce(" + columnOr("hits", "cell", "NULL")
+            + ", 0) FROM hits WHERE game_id = ? ORDER BY seq";
+    return l;
+}
+
 } // namespace
 
 bool Store::eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCourse, std::int64_t first,
@@ -371,34 +411,12 @@ bool Store::eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCo
 {
     if (!db_)
         return false;
-    // A file of an earlier version, only read, lacks the later columns: they
-    // read as the migration would fill them; its hits and events lie in
-    // tables of their own.
-    const auto has = [this](const char* table, const char* column) {
-        Statement c(db_, (std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?").c_str());
-        c.bind(1, column);
-        return c.ok() && c.step() == SQLITE_ROW;
-    };
-    const auto columnOr = [&](const char* table, const char* column, const char* otherwise) {
-        return std::string(has(table, column) ? column : otherwise);
-    };
-    const bool packed = has("games", "hit_list");
-    // A hit list or a course longer than any game's is refused by its
-    // length, which SQLite has without fetching its bytes: the hit list
-    // reads as none (a row that does not read whole), the course as one
-    // that does not decode.
-    const std::string columns = "SELECT id, began, ended, end_kind, score, highest, ticks, level, rings, missed, "
-                                "owner_pid, owner_start, "
-        + columnOr("games", "onset", "'delivered'") + ", " + columnOr("games", "press", "NULL") + ", "
-        + columnOr("games", "carried", "0") + ", "
-        + (packed ? "CASE WHEN length(hit_list) <= " + std::to_string(kMostHitBytes) + " THEN hit_list END" : "NULL")
-        + ", " + (packed && withCourse ? "(SELECT " + cappedCourse() + " FROM courses WHERE game_id = games.id)" : "NULL")
-        + ", " + columnOr("games", "sum", "NULL") + " FROM games WHERE id BETWEEN ?1 AND ?2";
-    RowsInOrder rows(db_, columns, first, last);
+    const ReadLayout layout = readLayout(db_, withCourse);
+    const bool packed = layout.packed;
+    RowsInOrder rows(db_, layout.select, first, last);
     std::optional<Statement> h;
     if (!packed)
-        h.emplace(db_, "SELECT coalesce(reaction_ms, -1), coalesce(" + columnOr("hits", "cell", "NULL")
-                           + ", 0) FROM hits WHERE game_id = ? ORDER BY seq");
+        h.emplace(db_, layout.hits);
     // The hits of a game of an earlier version, only read: rows of their own.
     const auto hitRowsOf = [&h](GameRecord& r) {
         h->bind(1, r.id.value);
@@ -410,11 +428,10 @@ bool Store::eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCo
         h->reset();
     };
     // Asked only of a game that does not add up as kept: a rare one.
-    const bool courses = has("courses", "game_id"), events = has("events", "game_id");
     const auto hasCourse = [&](std::int64_t id) {
-        if (!courses && !events)
+        if (!layout.courses && !layout.events)
             return false;
-        Statement c(db_, courses ? "SELECT 1 FROM courses WHERE game_id = ?" : "SELECT 1 FROM events WHERE game_id = ?");
+        Statement c(db_, layout.courses ? "SELECT 1 FROM courses WHERE game_id = ?" : "SELECT 1 FROM events WHERE game_id = ?");
         c.bind(1, id);
         return c.ok() && c.step() == SQLITE_ROW;
     };
