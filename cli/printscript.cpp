@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "cli/numbered.h"
+#include "games/keptgame.h"
 #include "replay/script.h"
 #include "store/store.h"
 
@@ -18,12 +18,12 @@ namespace luokapo::replay {
 int printScript(const std::string& path, long long line)
 {
     records::Store store;
-    records::Numbered n = records::numbered(store, path, line);
+    games::ByNumber n = games::byNumber(store, path, line);
     if (!n.game) {
         std::fprintf(stderr, "%s\n", n.problem.c_str());
         return 1;
     }
-    records::GameRecord game = std::move(*n.game);
+    records::GameRecord game = std::move(n.game->record);
     const std::vector<records::GameRecord::FileId>& earlier = n.earlier;
     if (!game::hasRules(game.rules)) {
         std::fprintf(stderr,

@@ -7,7 +7,8 @@
 
 #include <cstdio>
 
-#include "cli/numbered.h"
+#include "games/keptgame.h"
+#include "store/store.h"
 #include "gamefile/gamefile.h"
 #include "gamefile/savefile.h"
 
@@ -16,12 +17,12 @@ namespace luokapo::records {
 int saveGame(const std::string& path, long long line, const QString& file)
 {
     Store store;
-    Numbered n = numbered(store, path, line);
+    games::ByNumber n = games::byNumber(store, path, line);
     if (!n.game) {
         std::fprintf(stderr, "%s\n", n.problem.c_str());
         return 1;
     }
-    const GameRecord& game = *n.game;
+    const GameRecord& game = n.game->record;
     const char* why = nullptr;
     if (!game::hasRules(game.rules))
         why = "was played by rules this version of the game does not have";

@@ -91,7 +91,7 @@ QString figuresText(const records::GameRecord& game)
 
 void GamePage::showNumber(std::size_t number)
 {
-    number_ = number;
+    origin_ = games::FromRecords{game_.id.value, number};
     setWindowTitle(QStringLiteral("这一局：%1（第 %2 局）").arg(dateText(game_.began), look::count(static_cast<long long>(number))));
 }
 
@@ -134,19 +134,13 @@ QString partingText(const replay::Replay& whole, int keptScore)
     return where + what + tail;
 }
 
-ReadCourse ReadCourse::of(const records::Store& store, std::int64_t id)
-{
-    ReadCourse read;
-    read.events = store.events(id, &read.damaged, &read.rules);
-    return read;
-}
-
-GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder, QWidget* parent,
-                   std::optional<ReadCourse> course, platform::Services* services)
+GamePage::GamePage(const games::KeptGame& kept, records::Recorder* recorder, QWidget* parent,
+                   platform::Services* services)
     : QDialog(parent)
-    , game_(game)
+    , game_(kept.record)
     , recorder_(recorder)
     , services_(platform::orDesktop(services))
+    , kept_(recorder)
     , headerLabel_(look::wrappedLabel(this, QStringLiteral("哪一局")))
     , sameBoardLabel_(look::wrappedLabel(nullptr, QStringLiteral("同一盘的")))
     , saveButton_(look::button(QStringLiteral("存为文件…"), QStringLiteral("把这一局存为文件"), this))
@@ -162,17 +156,17 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     , teller_(new platform::Teller(this))
 {
     setObjectName(QStringLiteral("zheyiju"));
-    setWindowTitle(QStringLiteral("这一局：%1").arg(dateText(game.began)));
+    setWindowTitle(QStringLiteral("这一局：%1").arg(dateText(game_.began)));
     setModal(true);
     look::dress(this);
 
     QLabel* header = headerLabel_;
     header->setFont(look::font(12));
-    header_ = QStringLiteral("%1 的一局 · %2").arg(dateText(game.began), endText(game.end));
+    header_ = QStringLiteral("%1 的一局 · %2").arg(dateText(game_.began), endText(game_.end));
     look::say(header, header_);
     look::noticeStyle(notice_);
     notice_->hide();
-    look::say(figures_, figuresText(game));
+    look::say(figures_, figuresText(game_));
     figures_->setToolTip(look::measuresTip());
 
     // The replay: the board, and beside it its controls.
@@ -262,24 +256,25 @@ GamePage::GamePage(const records::GameRecord& game, records::Recorder* recorder,
     setMinimumSize(320, 240);
     fitScreen();
 
-    if (course) {
-        present(std::move(course->events), course->damaged, course->rules);
+    if (const auto* file = std::get_if<games::FromFile>(&kept.origin))
+        markFromFile(file->player, file->program);
+    else if (kept.number() > 0)
+        showNumber(kept.number());
+    const records::GameRecord& game = kept.record;
+    if (kept.course != games::KeptGame::Course::NotRead) {
+        present(kept.playable(), game.courseDamaged, game.rules);
         return;
     }
-    if (!game.events.empty() || !recorder || game.id.value == 0) {
+    if (!game.events.empty() || !kept_.reachable() || game.id.value == 0) {
         present(game.events, false, game.rules);
         return;
     }
     look::say(where_, QStringLiteral("正在读取这一局…"));
-    QPointer<GamePage> self(this);
-    const std::int64_t id = game.id.value;
-    recorder->query([self, id](const records::Store& store) {
-        QMetaObject::invokeMethod(
-            qApp, [self, read = ReadCourse::of(store, id)] {
-                if (self)
-                    self->present(read.events, read.damaged, read.rules);
-            },
-            Qt::QueuedConnection);
+    kept_.byId(game.id.value, kept.number(), this, [this, rules = game.rules](std::optional<games::KeptGame> read) {
+        if (read)
+            present(read->playable(), read->record.courseDamaged, read->record.rules);
+        else
+            present(std::nullopt, false, rules);
     });
 }
 
@@ -328,8 +323,7 @@ void GamePage::present(std::optional<std::vector<Event>> events, bool damaged, i
 
 void GamePage::markFromFile(const QString& player, const QString& program)
 {
-    fromFile_ = true;
-    player_ = player;
+    origin_ = games::FromFile{player, program};
     const QString who = player.isEmpty() ? QStringLiteral("别人") : look::isolated(player);
     header_ = QStringLiteral("来自文件：%1的一局 · %2 · %3 · 由 %4 存下")
                   .arg(who, dateText(game_.began), endText(game_.end), program.isEmpty() ? QStringLiteral("不知哪一版洛卡珀") : look::isolated(program));
@@ -340,7 +334,8 @@ void GamePage::markFromFile(const QString& player, const QString& program)
 QString GamePage::saveTo(const QString& path) const
 {
     // A game from a file stays its player's.
-    const auto bytes = gamefile::write(game_, fromFile_ ? player_ : gamefile::playerName(),
+    const auto* file = std::get_if<games::FromFile>(&origin_);
+    const auto bytes = gamefile::write(game_, file ? file->player : gamefile::playerName(),
                                        QStringLiteral("luokapo %1").arg(QCoreApplication::applicationVersion()));
     if (!bytes)
         return QStringLiteral("这一局没有记下完整的经过，存不成文件。");
@@ -451,16 +446,10 @@ void GamePage::fillRaceMenu()
                                              static_cast<int>(gamesKept_), 1, static_cast<int>(gamesKept_)});
             if (!asked)
                 return;
-            const int n = *asked;
-            QPointer<GamePage> self(this);
-            recorder_->read([self, n](records::Snapshot snapshot) {
-                const std::int64_t id = snapshot.digest->idOf(static_cast<std::size_t>(n - 1));
-                QMetaObject::invokeMethod(
-                    qApp, [self, id, n] {
-                        if (self && id != 0)
-                            self->raceWithOwn(id, static_cast<std::size_t>(n));
-                    },
-                    Qt::QueuedConnection);
+            const auto n = static_cast<std::size_t>(*asked);
+            kept_.idOf(n, this, [this, n](std::int64_t id) {
+                if (id != 0)
+                    raceWithOwn(id, n);
             });
         });
     raceMenu_->addAction(QStringLiteral("打开文件…"), this, [this] {
@@ -480,20 +469,9 @@ void GamePage::fillRaceMenu()
 
 void GamePage::raceWithOwn(std::int64_t id, std::size_t number)
 {
-    if (!recorder_)
-        return;
-    QPointer<GamePage> self(this);
-    recorder_->query([self, id, number](const records::Store& store) {
-        std::optional<records::GameRecord> game = store.game(id);
-        if (game)
-            if (auto events = store.events(id))
-                game->events = std::move(*events);
-        QMetaObject::invokeMethod(
-            qApp, [self, g = std::move(game), number] {
-                if (self && g)
-                    self->raceWith(*g, QStringLiteral("第 %1 局").arg(look::count(static_cast<long long>(number))));
-            },
-            Qt::QueuedConnection);
+    kept_.byId(id, number, this, [this, number](std::optional<games::KeptGame> other) {
+        if (other)
+            raceWith(other->record, QStringLiteral("第 %1 局").arg(look::count(static_cast<long long>(number))));
     });
 }
 
@@ -502,10 +480,12 @@ void GamePage::raceWith(const records::GameRecord& other, const QString& otherNa
     if (findChild<RacePage*>())
         return;
     QString mine = QStringLiteral("这一局");
-    if (number_)
-        mine = QStringLiteral("第 %1 局").arg(look::count(static_cast<long long>(number_)));
-    else if (fromFile_ && !player_.isEmpty())
-        mine = QStringLiteral("%1的一局").arg(look::isolated(player_));
+    const auto* file = std::get_if<games::FromFile>(&origin_);
+    const auto* own = std::get_if<games::FromRecords>(&origin_);
+    if (own && own->number > 0)
+        mine = QStringLiteral("第 %1 局").arg(look::count(static_cast<long long>(own->number)));
+    else if (file && !file->player.isEmpty())
+        mine = QStringLiteral("%1的一局").arg(look::isolated(file->player));
     auto* race = new RacePage(game_, mine == otherName ? QStringLiteral("这一局") : mine, other, otherName, this);
     race->setAttribute(Qt::WA_DeleteOnClose);
     race->open();

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "games/keptgames.h"
 #include "platform/services.h"
 #include "platform/teller.h"
 #include "record/gamerecord.h"
@@ -33,27 +34,16 @@ namespace luokapo::recordsview {
 class GameTimeline;
 class ReplayBoard;
 
-// A game's course as the file gives it, read on the writer's thread: none
-// when it could not be read, or was kept and does not decode (`damaged`);
-// `rules`, the version of the rules it was played by.
-struct ReadCourse {
-    std::optional<std::vector<records::Event>> events;
-    bool damaged = false;
-    int rules = game::kRulesVersion;
-
-    static ReadCourse of(const records::Store& store, std::int64_t id);
-};
-
 class GamePage : public QDialog {
     Q_OBJECT
 public:
-    // The game's course is `course` when it was read with the game, else
-    // read through `recorder` unless `game` holds it; with none of them,
-    // the page has only the game's figures.
-    // What it asks of the player (a file, a number) and what went wrong
-    // go through `services` (the desktop's, where none is given).
-    GamePage(const records::GameRecord& game, records::Recorder* recorder, QWidget* parent = nullptr,
-             std::optional<ReadCourse> course = std::nullopt, platform::Services* services = nullptr);
+    // The game's course is the one `game` holds when it was read, else read
+    // through `recorder`; with neither, the page has only the game's
+    // figures. Where it came from is told as `game` says. What it asks of
+    // the player (a file, a number) and what went wrong go through
+    // `services` (the desktop's, where none is given).
+    GamePage(const games::KeptGame& game, records::Recorder* recorder, QWidget* parent = nullptr,
+             platform::Services* services = nullptr);
 
     // The game's course has been read (none: it could not be).
     // The course read for the page; none when it could not be read, or was
@@ -69,7 +59,7 @@ public:
     // The game came from a file (`path`): the page says whose it is, when
     // and which version wrote it.
     void markFromFile(const QString& player, const QString& program);
-    bool fromFile() const { return fromFile_; }
+    bool fromFile() const { return std::holds_alternative<games::FromFile>(origin_); }
 
     // 存为文件…: the game as a file to hand on; the words of what went
     // wrong, empty when it was written.
@@ -124,11 +114,10 @@ private:
     records::GameRecord game_;
     records::Recorder* recorder_;
     platform::Services& services_;
+    games::KeptGames kept_;
+    games::Origin origin_;
     bool loaded_ = false;
-    bool fromFile_ = false;
-    QString player_; // a game from a file: whose it is
     QString header_;
-    std::size_t number_ = 0;
     std::vector<Sharer> sameBoard_;
     bool sameBoardKnown_ = false;
     std::size_t gamesKept_ = 0; // the games in the records, for 按第几局选…

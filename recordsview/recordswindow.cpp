@@ -384,37 +384,25 @@ void RecordsWindow::openGame(std::size_t index)
     if (!digest_ || index >= digest_->size() || findChild<GamePage*>() || opening_)
         return; // one page at a time
     if (const records::Digest::Kept* kept = digest_->kept(index))
-        return openPage(kept->game, index);
+        return openPage({kept->game, games::FromRecords{kept->game.id.value, index + 1}, games::KeptGame::Course::NotRead});
     // A game the lists do not hold is read from the file, that one alone,
     // with its course.
     const std::int64_t id = digest_->idOf(index);
     if (!recorder_ || id == 0)
         return;
     opening_ = true;
-    QPointer<RecordsWindow> self(this);
-    recorder_->query([self, id, index](const records::Store& store) {
-        auto game = store.game(id);
-        std::optional<ReadCourse> course;
+    games::KeptGames(recorder_).byId(id, index + 1, this, [this](std::optional<games::KeptGame> game) {
+        opening_ = false;
         if (game)
-            course = ReadCourse::of(store, id);
-        QMetaObject::invokeMethod(
-            qApp, [self, index, g = std::move(game), c = std::move(course)] {
-                if (!self)
-                    return;
-                self->opening_ = false;
-                if (g)
-                    self->openPage(*g, index, c);
-            },
-            Qt::QueuedConnection);
+            openPage(*game);
     });
 }
 
-void RecordsWindow::openPage(const records::GameRecord& game, std::size_t index, std::optional<ReadCourse> course)
+void RecordsWindow::openPage(const games::KeptGame& game)
 {
     if (findChild<GamePage*>())
         return;
-    auto* page = new GamePage(game, recorder_, this, std::move(course), services_);
-    page->showNumber(index + 1);
+    auto* page = new GamePage(game, recorder_, this, services_);
     page->setAttribute(Qt::WA_DeleteOnClose);
     page->open();
 }

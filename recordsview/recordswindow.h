@@ -15,6 +15,7 @@
 
 #include <optional>
 
+#include "games/keptgame.h"
 #include "platform/services.h"
 #include "recording/recorder.h"
 #include "recordsview/gamepage.h"
@@ -70,7 +71,7 @@ private:
     // third of it; past that they scroll.
     void fitNotices();
     // Game `index` of the order played.
-    void openPage(const records::GameRecord& game, std::size_t index, std::optional<ReadCourse> course = std::nullopt);
+    void openPage(const games::KeptGame& game);
 
     QLabel* status_;
     QLabel* empty_;

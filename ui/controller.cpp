@@ -12,6 +12,7 @@
 
 #include "game/images.h"
 #include "gamefile/gamefile.h"
+#include "games/keptgame.h"
 #include "recordsview/gamepage.h"
 #include "recordsview/recordswindow.h"
 #include "ui/messages.h"
@@ -261,8 +262,7 @@ void Controller::showFile(const QString& path)
             services_.showMessage(title_.get(), {read.problem.toStdString(), game::Icon::Critical, "打不开这一局"});
             return;
         }
-        recordsview::GamePage page(read.game->game, recorder_, title_.get(), std::nullopt, &services_);
-        page.markFromFile(read.game->player, read.game->program);
+        recordsview::GamePage page(games::fromFile(*read.game), recorder_, title_.get(), &services_);
         services_.runDialog(page);
     });
 }

@@ -253,7 +253,7 @@ TEST_F(SharedGames, ThePageAsksThePlayerThroughThePlatformsServices)
     const QString good = out.filePath(QStringLiteral("一局.luokapo")), bad = out.filePath(QStringLiteral("not-a-game.luokapo"));
     ASSERT_TRUE(QFile(bad).open(QIODevice::WriteOnly));
     answers.files = {good, out.filePath(QStringLiteral("nowhere/x.luokapo")), std::nullopt, bad};
-    GamePage page(games[0], &recorder, nullptr, std::nullopt, &answers);
+    GamePage page(games[0], &recorder, nullptr, &answers);
     QSignalSpy shown(&page, &GamePage::shown);
     ASSERT_TRUE(page.loaded() || shown.wait(5000));
     QPushButton* save = nullptr;

@@ -1,0 +1,57 @@
+// SPDX-FileCopyrightText: 2026 luokapo developers
+// SPDX-License-Identifier: MIT
+//
+// The kept games as the windows ask for them: read on the records' writer
+// thread, each answer brought back to the asker's thread by one helper.
+#pragma once
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "games/keptgame.h"
+
+namespace luokapo::records {
+class Recorder;
+}
+
+namespace luokapo::games {
+
+// `done(value)` on the program's main thread, unless `asker` has gone by
+// then: the one way an answer read on the writer's thread comes back.
+template <class T>
+void answer(const QPointer<QObject>& asker, std::function<void(T)> done, T value)
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [asker, done = std::move(done), value = std::move(value)]() mutable {
+            if (asker)
+                done(std::move(value));
+        },
+        Qt::QueuedConnection);
+}
+
+class KeptGames {
+public:
+    // Nothing is asked, and nothing comes back, without a recorder.
+    explicit KeptGames(records::Recorder* recorder)
+        : recorder_(recorder)
+    {
+    }
+    bool reachable() const { return recorder_ != nullptr; }
+
+    // Game `id` of the records (`number` in the order played), with its
+    // course; none when there is no such game.
+    void byId(std::int64_t id, std::size_t number, QObject* asker, std::function<void(std::optional<KeptGame>)> done) const;
+    // The records' number of the game `number` in the order played, from 1;
+    // 0 when there is none.
+    void idOf(std::size_t number, QObject* asker, std::function<void(std::int64_t)> done) const;
+
+private:
+    records::Recorder* recorder_;
+};
+
+} // namespace luokapo::games
