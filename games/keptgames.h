@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "games/keptgame.h"
 
@@ -34,6 +35,22 @@ void answer(const QPointer<QObject>& asker, std::function<void(T)> done, T value
         Qt::QueuedConnection);
 }
 
+// One of the player's own games on the same board as another: its place in
+// the order played (from 1), its number in the file, its score and start.
+struct SameBoardGame {
+    std::size_t number = 0;
+    std::int64_t id = 0;
+    int score = 0;
+    std::int64_t began = 0;
+};
+
+// The player's own games on the same board as a game, best first (ten at
+// most), and how many games the records keep.
+struct SameBoard {
+    std::vector<SameBoardGame> games;
+    std::size_t kept = 0;
+};
+
 class KeptGames {
 public:
     // Nothing is asked, and nothing comes back, without a recorder.
@@ -49,6 +66,9 @@ public:
     // The records' number of the game `number` in the order played, from 1;
     // 0 when there is none.
     void idOf(std::size_t number, QObject* asker, std::function<void(std::int64_t)> done) const;
+    // The player's own games on the same board as `game` (a game of the
+    // records, or one from a file, with its course), but itself.
+    void sameBoardAs(const records::GameRecord& game, QObject* asker, std::function<void(SameBoard)> done) const;
 
 private:
     records::Recorder* recorder_;

@@ -346,79 +346,19 @@ QString GamePage::saveTo(const QString& path) const
 
 void GamePage::lookForSameBoard()
 {
-    if (!recorder_)
-        return;
-    // Where this game's board lies in the stream every run draws: a game
-    // of the records by its place in its run, a game from a file where all
-    // of its draws lie in turn (nowhere, for draws no run makes).
-    std::optional<std::uint32_t> board;
-    if (game_.id.value == 0) {
-        std::vector<std::pair<double, double>> draws;
-        for (const Event& e : game_.events)
-            if (e.kind == Event::Kind::Tick)
-                draws.emplace_back(e.draw1, e.draw2);
-        board = platform::tickOfEveryRun(draws);
-    }
-    QPointer<GamePage> self(this);
-    const std::int64_t id = game_.id.value;
-    recorder_->read([self, id, board](records::Snapshot snapshot) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, id, board, digest = snapshot.digest] {
-                if (self)
-                    self->checkSameBoard(*digest, id, board);
-            },
-            Qt::QueuedConnection);
+    kept_.sameBoardAs(game_, this, [this](games::SameBoard found) {
+        gamesKept_ = found.kept;
+        showSameBoard(std::move(found.games));
     });
 }
 
-void GamePage::checkSameBoard(const records::Digest& digest, std::int64_t id, std::optional<std::uint32_t> board)
-{
-    gamesKept_ = digest.size();
-    std::optional<std::size_t> own;
-    for (std::size_t i = 0; id != 0 && i < digest.size() && !own; ++i)
-        if (digest.idOf(i) == id)
-            own = i;
-    if (own)
-        board = digest.boardOf(*own);
-    // The games begun as far into their runs, best first, each held against
-    // this one's course on the writer's thread: a game of a run that did
-    // not draw the game's own stream (the driver's scripted draws) lies at
-    // the same place on another board.
-    constexpr std::size_t kListed = 10, kLookedAt = 100;
-    std::vector<Sharer> candidates;
-    if (board)
-        for (const std::size_t i : digest.onBoard(*board, kLookedAt + 1))
-            if (i != own && candidates.size() < kLookedAt)
-                candidates.push_back({i + 1, digest.idOf(i), digest.points()[i].score,
-                                      static_cast<std::int64_t>(digest.points()[i].began)});
-    QPointer<GamePage> self(this);
-    recorder_->query([self, candidates, mine = records::course(game_)](const records::Store& store) {
-        std::vector<Sharer> found;
-        for (const Sharer& c : candidates) {
-            records::GameRecord g;
-            if (auto events = store.events(c.id))
-                g.events = std::move(*events);
-            if (records::sameBoard(mine, records::course(g)) && found.size() < kListed)
-                found.push_back(c);
-        }
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, found = std::move(found)] {
-                if (self)
-                    self->showSameBoard(found);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void GamePage::showSameBoard(std::vector<Sharer> games)
+void GamePage::showSameBoard(std::vector<games::SameBoardGame> games)
 {
     sameBoard_ = std::move(games);
     sameBoardKnown_ = true;
     if (!sameBoard_.empty()) {
         QStringList named;
-        for (const Sharer& g : sameBoard_)
+        for (const games::SameBoardGame& g : sameBoard_)
             named << QStringLiteral("第 %1 局 %2 分").arg(look::count(static_cast<long long>(g.number))).arg(g.score);
         look::say(sameBoardLabel_,
                   QStringLiteral("同一盘：你自己的局里，和这一局亮的格子一样的有这些（最好的在前）：%1。点“比一比…”和其中一局比。")
@@ -431,7 +371,7 @@ void GamePage::showSameBoard(std::vector<Sharer> games)
 void GamePage::fillRaceMenu()
 {
     raceMenu_->clear();
-    for (const Sharer& g : sameBoard_) {
+    for (const games::SameBoardGame& g : sameBoard_) {
         const std::int64_t id = g.id;
         const std::size_t number = g.number;
         raceMenu_->addAction(QStringLiteral("同一盘：第 %1 局，%2 分（%3）").arg(look::count(static_cast<long long>(number))).arg(g.score).arg(dateText(g.began)),

@@ -68,13 +68,7 @@ public:
     void raceWith(const records::GameRecord& other, const QString& otherName);
     // The player's own games on the same board as this one, best first, as
     // 比一比… lists them (once the records have been looked through).
-    struct Sharer {
-        std::size_t number = 0; // in the order played, from 1
-        std::int64_t id = 0;
-        int score = 0;
-        std::int64_t began = 0;
-    };
-    const std::vector<Sharer>& sameBoard() const { return sameBoard_; }
+    const std::vector<games::SameBoardGame>& sameBoard() const { return sameBoard_; }
     bool sameBoardKnown() const { return sameBoardKnown_; }
 
     // The replay's controls, as its buttons work them.
@@ -103,10 +97,7 @@ Q_SIGNALS:
 
 private:
     void lookForSameBoard();
-    // Of the games the digest places on `board` (this game's own place when
-    // it is game `id` of the records), those whose courses say so.
-    void checkSameBoard(const records::Digest& digest, std::int64_t id, std::optional<std::uint32_t> board);
-    void showSameBoard(std::vector<Sharer> games);
+    void showSameBoard(std::vector<games::SameBoardGame> games);
     void fillRaceMenu();
     void raceWithOwn(std::int64_t id, std::size_t number);
     void showReplay();
@@ -118,7 +109,7 @@ private:
     games::Origin origin_;
     bool loaded_ = false;
     QString header_;
-    std::vector<Sharer> sameBoard_;
+    std::vector<games::SameBoardGame> sameBoard_;
     bool sameBoardKnown_ = false;
     std::size_t gamesKept_ = 0; // the games in the records, for 按第几局选…
     std::unique_ptr<ReplayClock> clock_;
