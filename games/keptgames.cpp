@@ -32,6 +32,16 @@ void KeptGames::idOf(std::size_t number, QObject* asker, std::function<void(std:
     });
 }
 
+void KeptGames::records(QObject* asker, std::function<void(records::Snapshot)> done) const
+{
+    if (!recorder_)
+        return;
+    QPointer<QObject> back(asker);
+    recorder_->read([back, done = std::move(done)](records::Snapshot snapshot) mutable {
+        answer(back, std::move(done), std::move(snapshot));
+    });
+}
+
 void KeptGames::sameBoardAs(const records::GameRecord& game, QObject* asker, std::function<void(SameBoard)> done) const
 {
     if (!recorder_)

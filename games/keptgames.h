@@ -14,10 +14,8 @@
 #include <vector>
 
 #include "games/keptgame.h"
+#include "recording/recorder.h"
 
-namespace luokapo::records {
-class Recorder;
-}
 
 namespace luokapo::games {
 
@@ -66,6 +64,9 @@ public:
     // The records' number of the game `number` in the order played, from 1;
     // 0 when there is none.
     void idOf(std::size_t number, QObject* asker, std::function<void(std::int64_t)> done) const;
+    // What the records hold now, as the records window shows it: the
+    // file's state and the digest of every game.
+    void records(QObject* asker, std::function<void(records::Snapshot)> done) const;
     // The player's own games on the same board as `game` (a game of the
     // records, or one from a file, with its course), but itself.
     void sameBoardAs(const records::GameRecord& game, QObject* asker, std::function<void(SameBoard)> done) const;

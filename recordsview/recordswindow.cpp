@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include "games/keptgames.h"
 #include "recordsview/access.h"
 #include "recordsview/boardheat.h"
 #include "recordsview/gamelists.h"
@@ -313,16 +314,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent, platf
             look::say(totals_, movingText(at->first, at->second));
     });
     moving->start(200);
-    QPointer<RecordsWindow> self(this);
-    recorder->read([self](records::Snapshot snapshot) {
-        // On the recorder's thread: hand it over to the window's.
-        QMetaObject::invokeMethod(
-            qApp, [self, s = std::move(snapshot)] {
-                if (self)
-                    self->present(s);
-            },
-            Qt::QueuedConnection);
-    });
+    games::KeptGames(recorder).records(this, [this](records::Snapshot snapshot) { present(snapshot); });
 }
 
 bool RecordsWindow::eventFilter(QObject* watched, QEvent* event)
