@@ -4,21 +4,14 @@
 #include "controller.h"
 
 #include <QAction>
-#include <QEvent>
-#include <QPointer>
 
 #include <chrono>
 #include <utility>
 
 #include "game/images.h"
-#include "gamefile/gamefile.h"
-#include "games/keptgame.h"
-#include "recordsview/gamepage.h"
-#include "recordsview/recordswindow.h"
 #include "ui/messages.h"
 
 namespace luokapo::ui {
-using recordsview::RecordsWindow;
 
 using platform::PictureBox;
 
@@ -46,7 +39,7 @@ Controller::Controller(platform::Services& services, game::RandomSource& random,
     : services_(services)
     , random_(random)
     , title_(std::make_unique<TitleWindow>())
-    , recorder_(recorder)
+    , door_(services, timer_, recorder)
     , session_(recorder)
 {
     timer_.apply(game_.board.timerEnabled, game_.board.interval);
@@ -215,56 +208,12 @@ void Controller::openRecords(QWidget* parent)
     const bool pausing = gameWindow_ && game_.board.timerEnabled;
     if (pausing)
         pauseResume(true);
-    // The window opens once the call that chose the item has returned: a
-    // screen reader's action is answered at once, not when the window
-    // closes. Asked again before then, it opens once.
-    if (recordsAsked_)
-        return;
-    recordsAsked_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this, parent = QPointer<QWidget>(parent), pausing] {
-            timer_.outsideTick([this, parent, pausing] {
-                if (parent) {
-                    RecordsWindow window(recorder_, parent, &services_);
-                    if (pausing)
-                        window.tellGamePaused();
-                    services_.runDialog(window);
-                }
-                recordsAsked_ = false;
-            });
-        },
-        Qt::QueuedConnection);
+    door_.openRecords(parent, pausing);
 }
 
 void Controller::openFile(const QString& path)
 {
-    fileToOpen_ = path;
-    title_->surface()->installEventFilter(this);
-}
-
-bool Controller::eventFilter(QObject* watched, QEvent* event)
-{
-    // The title's first paint is done: the file is read once it is shown.
-    if (event->type() == QEvent::Paint && watched == title_->surface() && !fileToOpen_.isEmpty()) {
-        title_->surface()->removeEventFilter(this);
-        QMetaObject::invokeMethod(this, [this, path = std::exchange(fileToOpen_, {})] { showFile(path); },
-                                  Qt::QueuedConnection);
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void Controller::showFile(const QString& path)
-{
-    timer_.outsideTick([this, path] {
-        gamefile::Read read = gamefile::readFile(path);
-        if (!read.game) {
-            services_.showMessage(title_.get(), {read.problem.toStdString(), game::Icon::Critical, "打不开这一局"});
-            return;
-        }
-        recordsview::GamePage page(games::fromFile(*read.game), recorder_, title_.get(), &services_);
-        services_.runDialog(page);
-    });
+    door_.openFile(title_.get(), title_->surface(), path);
 }
 
 void Controller::pauseResume(bool forRecords)

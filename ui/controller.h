@@ -20,6 +20,7 @@
 #include "timing/screenonset.h"
 #include "timing/ticktimer.h"
 #include "ui/gamewindow.h"
+#include "ui/recordsdoor.h"
 #include "ui/titlewindow.h"
 
 namespace luokapo::ui {
@@ -50,11 +51,7 @@ public:
     // ends as its exit button ends it.
     void endAsked() { quit(); }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void showFile(const QString& path);
     void wireTitle();
     void wireGame();
     void goToGame();
@@ -82,9 +79,7 @@ private:
     std::unique_ptr<TitleWindow> title_;
     std::unique_ptr<GameWindow> gameWindow_;
     bool rulesMessageOpen_ = false; // time up or game over: the clock must not move
-    bool recordsAsked_ = false;     // the records window is open, or about to
-    QString fileToOpen_;            // until the title window has painted
-    records::Recorder* recorder_;
+    RecordsDoor door_;
     records::Session session_;
     // When the balls' frames came on the screen (recording only).
     std::unique_ptr<timing::ScreenOnset> onset_;
