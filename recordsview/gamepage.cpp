@@ -28,7 +28,6 @@
 #include "recordsview/replayboard.h"
 #include "stats/course.h"
 #include "stats/race.h"
-#include "store/store.h"
 
 namespace luokapo::recordsview {
 
