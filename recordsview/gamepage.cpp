@@ -434,9 +434,9 @@ void GamePage::raceWith(const records::GameRecord& other, const QString& otherNa
 void GamePage::rewind()
 {
     if (!clock_) {
-        clock_ = std::make_unique<ReplayClock>(game_.events, speed_, this);
-        connect(clock_.get(), &ReplayClock::moved, this, &GamePage::showReplay);
-        connect(clock_.get(), &ReplayClock::ended, this, &GamePage::replayEnded);
+        clock_ = std::make_unique<games::ReplayClock>(game_.events, speed_, this);
+        connect(clock_.get(), &games::ReplayClock::moved, this, &GamePage::showReplay);
+        connect(clock_.get(), &games::ReplayClock::ended, this, &GamePage::replayEnded);
     }
     if (!clock_->playable()) {
         look::say(notice_, QStringLiteral("这一局的经过不完整，不能重放。"));

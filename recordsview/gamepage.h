@@ -21,7 +21,7 @@
 #include "platform/teller.h"
 #include "record/gamerecord.h"
 #include "recording/recorder.h"
-#include "recordsview/replayclock.h"
+#include "games/replayclock.h"
 #include "replay/replay.h"
 
 class QLabel;
@@ -112,7 +112,7 @@ private:
     std::vector<games::SameBoardGame> sameBoard_;
     bool sameBoardKnown_ = false;
     std::size_t gamesKept_ = 0; // the games in the records, for 按第几局选…
-    std::unique_ptr<ReplayClock> clock_;
+    std::unique_ptr<games::ReplayClock> clock_;
     double speed_ = 1.0;
     int spokenTick_ = -1;  // the tick a screen reader was last told
 

@@ -127,10 +127,10 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
 
         // Both replays, in step: a leads at its own pace, b stands at the
         // same tick.
-        a_ = std::make_unique<ReplayClock>(a.events, 1.0, this);
+        a_ = std::make_unique<games::ReplayClock>(a.events, 1.0, this);
         b_.emplace(b.events);
-        connect(a_.get(), &ReplayClock::moved, this, &RacePage::follow);
-        connect(a_.get(), &ReplayClock::ended, this, &RacePage::replayEnded);
+        connect(a_.get(), &games::ReplayClock::moved, this, &RacePage::follow);
+        connect(a_.get(), &games::ReplayClock::ended, this, &RacePage::replayEnded);
         boardA_ = new ReplayBoard(this);
         boardB_ = new ReplayBoard(this);
         boardA_->setAccessibleName(QStringLiteral("%1的重放").arg(aName));

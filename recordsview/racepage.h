@@ -15,7 +15,7 @@
 
 #include "platform/teller.h"
 #include "record/gamerecord.h"
-#include "recordsview/replayclock.h"
+#include "games/replayclock.h"
 #include "replay/playback.h"
 #include "stats/race.h"
 
@@ -56,7 +56,7 @@ private:
     void follow(); // b to the tick a stands at, and both shown
 
     records::Race race_;
-    std::unique_ptr<ReplayClock> a_;    // leads, at its own pace
+    std::unique_ptr<games::ReplayClock> a_;    // leads, at its own pace
     std::optional<replay::Playback> b_; // follows, tick by tick
     ReplayBoard* boardA_ = nullptr;
     ReplayBoard* boardB_ = nullptr;

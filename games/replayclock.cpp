@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace luokapo::recordsview {
+namespace luokapo::games {
 
 ReplayClock::ReplayClock(std::vector<records::Event> events, double speed, QObject* parent)
     : QObject(parent)
@@ -100,4 +100,4 @@ void ReplayClock::advance()
     schedule();
 }
 
-} // namespace luokapo::recordsview
+} // namespace luokapo::games

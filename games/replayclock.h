@@ -15,7 +15,7 @@
 #include "record/events.h"
 #include "replay/playback.h"
 
-namespace luokapo::recordsview {
+namespace luokapo::games {
 
 class ReplayClock : public QObject {
     Q_OBJECT
@@ -52,4 +52,4 @@ private:
     QTimer timer_;
 };
 
-} // namespace luokapo::recordsview
+} // namespace luokapo::games
