@@ -108,6 +108,53 @@ std::vector<GameRecord> withCourses(const Store& s)
     return kept;
 }
 
+// A version 4 file of 3 000 games: the two of the dump, copied forward,
+// each with its hits and, with `events`, its course event by event.
+void longVersion4History(const fs::path& file, bool events)
+{
+    sql(file, bytesOf(fs::path(LUOKAPO_TEST_DATA) / "records-v4.sql"));
+    const std::string copies = "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 1499) ";
+    sql(file, copies + "INSERT INTO games SELECT id + 2 * k, began + k, ended + k, end_kind, score, highest, ticks, level, "
+                       "rings, missed, owner_pid, owner_start, onset, press, carried FROM games, n;"
+            + copies + "INSERT INTO hits SELECT game_id + 2 * k, seq, reaction_ms, cell FROM hits, n;"
+            + (events ? copies + "INSERT INTO events SELECT game_id + 2 * k, seq, at_ms, kind, what, cell, ball, score, "
+                                 "highest, interval, draw1, draw2 FROM events, n;"
+                      : std::string()));
+}
+
+// Opens `file` in a program of its own, killed as opening it tells it has
+// come `at` games into a long step (`waitThere`: the program waits there
+// for the kill; else it goes on, and the kill lands where it has come to);
+// false when it never told so.
+bool killedWhenTold(const fs::path& file, std::int64_t at, bool waitThere)
+{
+    int told[2];
+    if (pipe(told) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(told[0]);
+        Store s;
+        s.onProgress([&told, at, waitThere](std::int64_t done, std::int64_t of) {
+            const char c = 1;
+            if (done == at && (waitThere || done < of) && write(told[1], &c, 1) != 1)
+                _exit(2);
+            if (done == at && waitThere)
+                pause(); // killed here
+        });
+        s.open(file);
+        _exit(s.writable() ? 0 : 1);
+    }
+    ::close(told[1]);
+    char c = 0;
+    const bool under = read(told[0], &c, 1) == 1; // or the end of the child
+    kill(child, SIGKILL);
+    ::close(told[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return under;
+}
+
 class StoreFile : public ::testing::Test {
 public:
     StoreFile()
@@ -502,16 +549,7 @@ TEST_F(StoreFile, OnlyAFileAsTheGameClosedItIsSparedTheWholeCheck)
 TEST_F(StoreFile, ALongVersion4HistoryMovesInOneStepAndShrinks)
 {
     const fs::path original = folder / "v4.sqlite";
-    sql(original, bytesOf(fs::path(LUOKAPO_TEST_DATA) / "records-v4.sql"));
-    // 3 000 games: the two of the dump, copied forward.
-    sql(original, "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 1499) "
-                  "INSERT INTO games SELECT id + 2 * k, began + k, ended + k, end_kind, score, highest, ticks, level, "
-                  "rings, missed, owner_pid, owner_start, onset, press, carried FROM games, n;"
-                  "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 1499) "
-                  "INSERT INTO hits SELECT game_id + 2 * k, seq, reaction_ms, cell FROM hits, n;"
-                  "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 1499) "
-                  "INSERT INTO events SELECT game_id + 2 * k, seq, at_ms, kind, what, cell, ball, score, highest, "
-                  "interval, draw1, draw2 FROM events, n;");
+    longVersion4History(original, true);
     const auto before = fs::file_size(original);
     const auto whole = [](const fs::path& f) {
         Store r;
@@ -551,27 +589,7 @@ TEST_F(StoreFile, ALongVersion4HistoryMovesInOneStepAndShrinks)
     int inside = 0;
     for (const std::int64_t at : {1000, 2000}) {
         fs::copy_file(original, file, fs::copy_options::overwrite_existing);
-        int told[2];
-        ASSERT_EQ(pipe(told), 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            ::close(told[0]);
-            Store s;
-            s.onProgress([&told, at](std::int64_t done, std::int64_t of) {
-                const char c = 1;
-                if (done == at && done < of && write(told[1], &c, 1) != 1)
-                    _exit(2);
-            });
-            s.open(file);
-            _exit(s.writable() ? 0 : 1);
-        }
-        ::close(told[1]);
-        char c = 0;
-        const bool under = read(told[0], &c, 1) == 1; // or the end of the child
-        kill(child, SIGKILL);
-        ::close(told[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
+        const bool under = killedWhenTold(file, at, false);
         ASSERT_TRUE(under) << "the move never told it had come " << at << " games";
         const int version = pragmaOf(file, "user_version");
         ASSERT_TRUE(version == 4 || version == Store::kSchemaVersion) << version;
@@ -737,12 +755,7 @@ TEST_F(StoreFile, EveryGameTakenOnCarriesItsCheckValue)
 TEST_F(StoreFile, AKillWhileGamesGetTheirCheckValuesLeavesEitherFileWhole)
 {
     const fs::path original = folder / "v6.sqlite";
-    sql(original, bytesOf(fs::path(LUOKAPO_TEST_DATA) / "records-v4.sql"));
-    sql(original, "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 1499) "
-                  "INSERT INTO games SELECT id + 2 * k, began + k, ended + k, end_kind, score, highest, ticks, level, "
-                  "rings, missed, owner_pid, owner_start, onset, press, carried FROM games, n;"
-                  "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 1499) "
-                  "INSERT INTO hits SELECT game_id + 2 * k, seq, reaction_ms, cell FROM hits, n;");
+    longVersion4History(original, false);
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(original.c_str(), &db), SQLITE_OK);
@@ -767,29 +780,7 @@ TEST_F(StoreFile, AKillWhileGamesGetTheirCheckValuesLeavesEitherFileWhole)
     int inside = 0;
     for (const std::int64_t at : {1024, 2048}) {
         fs::copy_file(original, file, fs::copy_options::overwrite_existing);
-        int told[2];
-        ASSERT_EQ(pipe(told), 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            ::close(told[0]);
-            Store s;
-            s.onProgress([&told, at](std::int64_t done, std::int64_t) {
-                const char c = 1;
-                if (done == at && write(told[1], &c, 1) != 1)
-                    _exit(2);
-                if (done == at)
-                    pause(); // killed here
-            });
-            s.open(file);
-            _exit(s.writable() ? 0 : 1);
-        }
-        ::close(told[1]);
-        char c = 0;
-        const bool under = read(told[0], &c, 1) == 1;
-        kill(child, SIGKILL);
-        ::close(told[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
+        const bool under = killedWhenTold(file, at, true);
         ASSERT_TRUE(under) << "never told it had come " << at << " games";
         const auto [version, proven] = state();
         EXPECT_TRUE((version == 6 && proven == 0) || (version == Store::kSchemaVersion && proven == 3000))
