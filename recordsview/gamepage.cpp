@@ -37,9 +37,6 @@ namespace {
 
 constexpr QSize kPreferred(720, 700);
 
-// The replay's speeds, slowest first, and their names.
-constexpr std::pair<const char*, double> kSpeeds[] = {{"¼×", 0.25}, {"½×", 0.5}, {"1×", 1.0}, {"2×", 2.0}};
-const char* const kSpeedNames[] = {"四分之一速", "半速", "原速", "两倍速"};
 
 } // namespace
 
@@ -151,8 +148,7 @@ GamePage::GamePage(const games::KeptGame& kept, records::Recorder* recorder, QWi
     , timeline_(new GameTimeline)
     , replayPart_(new QWidget)
     , board_(new ReplayBoard)
-    , where_(look::wrappedLabel(nullptr, QStringLiteral("重放到哪里了")))
-    , teller_(new platform::Teller(this))
+    , controls_(new ReplayControls(ReplayControls::For::OneGame, replayPart_))
 {
     setObjectName(QStringLiteral("zheyiju"));
     setWindowTitle(QStringLiteral("这一局：%1").arg(dateText(game_.began)));
@@ -169,43 +165,16 @@ GamePage::GamePage(const games::KeptGame& kept, records::Recorder* recorder, QWi
     figures_->setToolTip(look::measuresTip());
 
     // The replay: the board, and beside it its controls.
-    playButton_ = look::button(QStringLiteral("播放"), QStringLiteral("播放重放"), replayPart_);
-    backButton_ = look::button(QStringLiteral("退一拍"), QStringLiteral("重放退一拍"), replayPart_);
-    stepButton_ = look::button(QStringLiteral("一拍"), QStringLiteral("重放一拍"), replayPart_);
-    rewindButton_ = look::button(QStringLiteral("从头"), QStringLiteral("从头重放"), replayPart_);
-    // Four buttons, one checked (setSpeed keeps them so), each reached by
-    // Tab in turn: not a group, where Tab would stop on one of them only.
-    auto* speedRow = new QHBoxLayout;
-    for (std::size_t i = 0; i < std::size(kSpeeds); ++i) {
-        auto* b = look::button(QString::fromUtf8(kSpeeds[i].first), QString::fromUtf8(kSpeedNames[i]), replayPart_);
-        b->setToolTip(QStringLiteral("重放快慢：%1").arg(QString::fromUtf8(kSpeedNames[i])));
-        b->setCheckable(true);
-        b->setChecked(kSpeeds[i].second == 1.0);
-        speedRow->addWidget(b);
-        const double speed = kSpeeds[i].second;
-        connect(b, &QPushButton::clicked, this, [this, speed] { setSpeed(speed); });
-        speeds_.push_back(b);
-    }
-    connect(playButton_, &QPushButton::clicked, this, [this] { playing() ? pause() : play(); });
-    connect(stepButton_, &QPushButton::clicked, this, &GamePage::stepTick);
-    connect(backButton_, &QPushButton::clicked, this, &GamePage::stepBack);
+    connect(controls_, &ReplayControls::moved, this, &GamePage::showReplay);
+    connect(controls_, &ReplayControls::ended, this, &GamePage::replayEnded);
     connect(timeline_, &GameTimeline::tickChosen, this, &GamePage::seekTick);
-    connect(rewindButton_, &QPushButton::clicked, this, &GamePage::rewind);
     auto* controls = new QVBoxLayout;
     auto* replayTitle = look::plainLabel(QStringLiteral("重放：游戏的规则照这一局的抽签和点击再走一遍"), replayPart_);
     replayTitle->setWordWrap(true);
     replayTitle->setAccessibleName(QStringLiteral("重放"));
     replayTitle->setAccessibleDescription(replayTitle->text());
     controls->addWidget(replayTitle);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(playButton_);
-    buttons->addWidget(backButton_);
-    buttons->addWidget(stepButton_);
-    buttons->addWidget(rewindButton_);
-    controls->addLayout(buttons);
-    controls->addLayout(speedRow);
-    controls->addWidget(where_);
-    controls->addStretch(1);
+    controls->addLayout(controls_->layout(), 1);
     auto* replayRow = new QHBoxLayout(replayPart_);
     replayRow->setContentsMargins(0, 0, 0, 0);
     replayRow->addWidget(board_);
@@ -268,7 +237,7 @@ GamePage::GamePage(const games::KeptGame& kept, records::Recorder* recorder, QWi
         present(game.events, false, game.rules);
         return;
     }
-    look::say(where_, QStringLiteral("正在读取这一局…"));
+    look::say(controls_->line(), QStringLiteral("正在读取这一局…"));
     kept_.byId(game.id.value, kept.number(), this, [this, rules = game.rules](std::optional<games::KeptGame> read) {
         if (read)
             present(read->playable(), read->record.courseDamaged, read->record.rules);
@@ -401,8 +370,7 @@ void GamePage::fillRaceMenu()
             services_.tellProblem(this, {QStringLiteral("打不开这一局"), read.problem, true});
             return;
         }
-        raceWith(read.game->game, read.game->player.isEmpty() ? QStringLiteral("文件里的一局")
-                                                              : QStringLiteral("%1的一局").arg(look::isolated(read.game->player)));
+        raceWith(games::fromFile(*read.game));
     });
 }
 
@@ -410,22 +378,15 @@ void GamePage::raceWithOwn(std::int64_t id, std::size_t number)
 {
     kept_.byId(id, number, this, [this, number](std::optional<games::KeptGame> other) {
         if (other)
-            raceWith(other->record, QStringLiteral("第 %1 局").arg(look::count(static_cast<long long>(number))));
+            raceWith(*other);
     });
 }
 
-void GamePage::raceWith(const records::GameRecord& other, const QString& otherName)
+void GamePage::raceWith(const games::KeptGame& other)
 {
     if (findChild<RacePage*>())
         return;
-    QString mine = QStringLiteral("这一局");
-    const auto* file = std::get_if<games::FromFile>(&origin_);
-    const auto* own = std::get_if<games::FromRecords>(&origin_);
-    if (own && own->number > 0)
-        mine = QStringLiteral("第 %1 局").arg(look::count(static_cast<long long>(own->number)));
-    else if (file && !file->player.isEmpty())
-        mine = QStringLiteral("%1的一局").arg(look::isolated(file->player));
-    auto* race = new RacePage(game_, mine == otherName ? QStringLiteral("这一局") : mine, other, otherName, this);
+    auto* race = new RacePage({game_, origin_, games::KeptGame::Course::Read}, other, this);
     race->setAttribute(Qt::WA_DeleteOnClose);
     race->open();
     Q_EMIT raceOpened();
@@ -433,103 +394,29 @@ void GamePage::raceWith(const records::GameRecord& other, const QString& otherNa
 
 void GamePage::rewind()
 {
-    if (!clock_) {
-        clock_ = std::make_unique<games::ReplayClock>(game_.events, speed_, this);
-        connect(clock_.get(), &games::ReplayClock::moved, this, &GamePage::showReplay);
-        connect(clock_.get(), &games::ReplayClock::ended, this, &GamePage::replayEnded);
-    }
-    if (!clock_->playable()) {
+    if (controls_->clock()) {
+        controls_->rewind();
+    } else if (!controls_->start(game_.events)) {
         look::say(notice_, QStringLiteral("这一局的经过不完整，不能重放。"));
         notice_->show();
         replayPart_->setEnabled(false);
-        return;
     }
-    clock_->rewind();
-}
-
-void GamePage::play()
-{
-    if (clock_)
-        clock_->play();
-}
-
-void GamePage::pause()
-{
-    if (clock_)
-        clock_->pause();
-}
-
-void GamePage::stepTick()
-{
-    if (clock_)
-        clock_->stepTick();
-}
-
-void GamePage::stepBack()
-{
-    if (clock_)
-        clock_->stepBack();
-}
-
-void GamePage::seekTick(int tick)
-{
-    if (clock_)
-        clock_->seekTick(tick);
-}
-
-void GamePage::setSpeed(double speed)
-{
-    speed_ = speed;
-    for (std::size_t i = 0; i < speeds_.size(); ++i)
-        speeds_[i]->setChecked(kSpeeds[i].second == speed);
-    if (clock_)
-        clock_->setSpeed(speed);
-}
-
-std::optional<int> GamePage::scheduledMs() const
-{
-    return clock_ ? clock_->scheduledMs() : std::nullopt;
 }
 
 void GamePage::showReplay()
 {
-    if (!clock_)
-        return;
-    const replay::Playback& playback = clock_->playback();
+    const replay::Playback& playback = controls_->clock()->playback();
     const replay::Replay& played = playback.replay();
-    const bool running = playback.playing();
     const int clock = playback.clockMs();
     board_->show(played.game().board, played.pressed());
     timeline_->setPlayhead(played.position() > 1 ? std::optional<int>(clock) : std::nullopt, playback.tick());
-    // The button's name turns with it; a screen reader is told the turn.
-    playButton_->setText(running ? QStringLiteral("暂停") : QStringLiteral("播放"));
-    if (const QString name = running ? QStringLiteral("暂停重放") : QStringLiteral("播放重放");
-        playButton_->accessibleName() != name)
-        playButton_->setAccessibleName(name);
-    const bool turned = running != toldPlaying_;
-    toldPlaying_ = running;
-    stepButton_->setEnabled(!played.atEnd());
-    backButton_->setEnabled(playback.tick() > 0);
     const int ticks = played.game().state.shijian;
     QString where = QStringLiteral("第 %1 拍，这一局的第 %2 秒").arg(ticks).arg(clock / 1000.0, 0, 'f', 1);
     if (played.atEnd())
         where = QStringLiteral("重放完了：%1 分，和记下的一样。").arg(played.game().state.fen);
     if (played.atEnd() && (played.mismatch() || played.game().state.fen != game_.score))
         where = QStringLiteral("重放完了：%1 分，和记下的 %2 分不一样。").arg(played.game().state.fen).arg(game_.score);
-    // The eye sees every event; a screen reader hears the position once a
-    // tick, and the end.
-    where_->setText(where);
-    // Its name, and a screen reader, follow once a tick (and at the turns
-    // and the end), not at every event the eye sees.
-    if (turned) {
-        spokenTick_ = ticks;
-        look::tellOnFocus(where_, where);
-        teller_->tell((running ? QStringLiteral("重放开始，") : QStringLiteral("重放暂停，")) + where);
-    } else if (ticks != spokenTick_ || (played.atEnd() && teller_->told() != where)) {
-        spokenTick_ = ticks;
-        look::tellOnFocus(where_, where);
-        teller_->tell(where);
-    }
+    controls_->say(where, ticks);
 }
 
 } // namespace luokapo::recordsview

@@ -21,7 +21,7 @@
 #include "platform/teller.h"
 #include "record/gamerecord.h"
 #include "recording/recorder.h"
-#include "games/replayclock.h"
+#include "recordsview/replayboard.h"
 #include "replay/replay.h"
 
 class QLabel;
@@ -32,7 +32,6 @@ class QScrollArea;
 namespace luokapo::recordsview {
 
 class GameTimeline;
-class ReplayBoard;
 
 class GamePage : public QDialog {
     Q_OBJECT
@@ -64,27 +63,30 @@ public:
     // 存为文件…: the game as a file to hand on; the words of what went
     // wrong, empty when it was written.
     QString saveTo(const QString& path) const;
-    // 比一比…: the page of this game and `other` (named `otherName`).
-    void raceWith(const records::GameRecord& other, const QString& otherName);
+    // 比一比…: the page of this game and `other`.
+    void raceWith(const games::KeptGame& other);
     // The player's own games on the same board as this one, best first, as
     // 比一比… lists them (once the records have been looked through).
     const std::vector<games::SameBoardGame>& sameBoard() const { return sameBoard_; }
     bool sameBoardKnown() const { return sameBoardKnown_; }
 
     // The replay's controls, as its buttons work them.
-    void play();
-    void pause();
-    void stepTick();
-    void stepBack();
+    void play() { controls_->play(); }
+    void pause() { controls_->pause(); }
+    void stepTick() { controls_->stepTick(); }
+    void stepBack() { controls_->stepBack(); }
     // Stands at tick `tick` (1-based; 0 the beginning), paused.
-    void seekTick(int tick);
+    void seekTick(int tick) { controls_->seekTick(tick); }
     void rewind();
-    void setSpeed(double speed);
-    bool playing() const { return clock_ && clock_->playback().playing(); }
-    const replay::Replay* replaying() const { return clock_ ? &clock_->playback().replay() : nullptr; }
+    void setSpeed(double speed) { controls_->setSpeed(speed); }
+    bool playing() const { return controls_->playing(); }
+    const replay::Replay* replaying() const
+    {
+        return controls_->clock() ? &controls_->clock()->playback().replay() : nullptr;
+    }
     // The wait the page has set for the replay's next event; none when
     // nothing is to come (paused, or at the end).
-    std::optional<int> scheduledMs() const;
+    std::optional<int> scheduledMs() const { return controls_->scheduledMs(); }
 
 Q_SIGNALS:
     void shown();
@@ -112,9 +114,6 @@ private:
     std::vector<games::SameBoardGame> sameBoard_;
     bool sameBoardKnown_ = false;
     std::size_t gamesKept_ = 0; // the games in the records, for 按第几局选…
-    std::unique_ptr<games::ReplayClock> clock_;
-    double speed_ = 1.0;
-    int spokenTick_ = -1;  // the tick a screen reader was last told
 
     QLabel* headerLabel_;
     QLabel* sameBoardLabel_;
@@ -127,14 +126,7 @@ private:
     GameTimeline* timeline_;
     QWidget* replayPart_;
     ReplayBoard* board_;
-    QLabel* where_;
-    QPushButton* playButton_;
-    QPushButton* stepButton_;
-    QPushButton* backButton_;
-    QPushButton* rewindButton_;
-    std::vector<QPushButton*> speeds_;
-    platform::Teller* teller_;
-    bool toldPlaying_ = false;
+    ReplayControls* controls_;
 };
 
 // The page's figures in words, one line each.

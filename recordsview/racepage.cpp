@@ -37,6 +37,16 @@ QString fateText(const std::optional<CourseTick>& t)
     return {};
 }
 
+// How the race calls a game: by its place among the player's own, or by
+// whose it is; `unnamed` where neither is known.
+QString raceName(const games::KeptGame& game, const QString& unnamed)
+{
+    if (game.number() > 0)
+        return QStringLiteral("第 %1 局").arg(look::count(static_cast<long long>(game.number())));
+    const auto* file = std::get_if<games::FromFile>(&game.origin);
+    return file && !file->player.isEmpty() ? QStringLiteral("%1的一局").arg(look::isolated(file->player)) : unnamed;
+}
+
 } // namespace
 
 QString raceSummary(const records::Race& race, const records::GameRecord& a, const QString& aName,
@@ -61,14 +71,18 @@ QString raceSummary(const records::Race& race, const records::GameRecord& a, con
         .arg(race.bFaster);
 }
 
-RacePage::RacePage(const records::GameRecord& a, const QString& aName, const records::GameRecord& b,
-                   const QString& bName, QWidget* parent)
+RacePage::RacePage(const games::KeptGame& keptA, const games::KeptGame& keptB, QWidget* parent)
     : QDialog(parent)
-    , race_(records::race(a, b))
-    , teller_(new platform::Teller(this))
-    , aName_(aName)
-    , bName_(bName)
+    , race_(records::race(keptA.record, keptB.record))
+    , bName_(raceName(keptB, QStringLiteral("文件里的一局")))
 {
+    const records::GameRecord& a = keptA.record;
+    const records::GameRecord& b = keptB.record;
+    aName_ = raceName(keptA, QStringLiteral("这一局"));
+    if (aName_ == bName_)
+        aName_ = QStringLiteral("这一局");
+    const QString& aName = aName_;
+    const QString& bName = bName_;
     setObjectName(QStringLiteral("biyibi"));
     setWindowTitle(QStringLiteral("比一比：%1和%2").arg(aName, bName));
     setModal(true);
@@ -127,28 +141,15 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
 
         // Both replays, in step: a leads at its own pace, b stands at the
         // same tick.
-        a_ = std::make_unique<games::ReplayClock>(a.events, 1.0, this);
         b_.emplace(b.events);
-        connect(a_.get(), &games::ReplayClock::moved, this, &RacePage::follow);
-        connect(a_.get(), &games::ReplayClock::ended, this, &RacePage::replayEnded);
         boardA_ = new ReplayBoard(this);
         boardB_ = new ReplayBoard(this);
         boardA_->setAccessibleName(QStringLiteral("%1的重放").arg(aName));
         boardB_->setAccessibleName(QStringLiteral("%1的重放").arg(bName));
-        playButton_ = look::button(QStringLiteral("播放"), QStringLiteral("播放两局的重放"), this);
-        auto* step = look::button(QStringLiteral("一拍"), QStringLiteral("两局都重放一拍"), this);
-        auto* again = look::button(QStringLiteral("从头"), QStringLiteral("两局都从头重放"), this);
-        where_ = look::wrappedLabel(this, QStringLiteral("重放到哪里了"));
-        connect(playButton_, &QPushButton::clicked, this, [this] { playing() ? pause() : play(); });
-        connect(step, &QPushButton::clicked, this, &RacePage::stepTick);
-        connect(again, &QPushButton::clicked, this, &RacePage::rewind);
-        connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) { a_->seekTick(row + 1); });
-        auto* controls = new QVBoxLayout;
-        controls->addWidget(playButton_);
-        controls->addWidget(step);
-        controls->addWidget(again);
-        controls->addWidget(where_);
-        controls->addStretch(1);
+        controls_ = new ReplayControls(ReplayControls::For::TwoInStep, this);
+        connect(controls_, &ReplayControls::moved, this, &RacePage::follow);
+        connect(controls_, &ReplayControls::ended, this, &RacePage::replayEnded);
+        connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) { controls_->seekTick(row + 1); });
         auto* replays = new QHBoxLayout;
         auto* left = new QVBoxLayout;
         left->addWidget(look::plainLabel(aName, this), 0, Qt::AlignHCenter);
@@ -157,10 +158,10 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
         right->addWidget(look::plainLabel(bName, this), 0, Qt::AlignHCenter);
         right->addWidget(boardB_);
         replays->addLayout(left);
-        replays->addLayout(controls, 1);
+        replays->addLayout(controls_->layout(), 1);
         replays->addLayout(right);
         layout->addLayout(replays);
-        rewind();
+        controls_->start(a.events);
     }
     auto* close = look::button(QStringLiteral("关闭"), QStringLiteral("关闭"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -168,42 +169,15 @@ RacePage::RacePage(const records::GameRecord& a, const QString& aName, const rec
     look::fitToScreen(this, QSize(760, race_.sameBoard ? 760 : 360));
 }
 
-void RacePage::play()
-{
-    if (a_)
-        a_->play();
-}
-
-void RacePage::pause()
-{
-    if (a_)
-        a_->pause();
-}
-
-void RacePage::stepTick()
-{
-    if (a_)
-        a_->stepTick();
-}
-
-void RacePage::rewind()
-{
-    if (a_)
-        a_->rewind();
-}
-
 void RacePage::follow()
 {
-    if (!a_ || !b_)
-        return;
-    const replay::Playback& a = a_->playback();
+    const replay::Playback& a = controls_->clock()->playback();
     // At a's end b plays out its own last ticks too.
     const int tick = a.replay().atEnd() ? static_cast<int>(race_.ticks.size()) : a.tick();
     if (b_->tick() != tick || (a.replay().atEnd() && !b_->replay().atEnd()))
         b_->seekTick(tick);
     boardA_->show(a.replay().game().board, a.replay().pressed());
     boardB_->show(b_->replay().game().board, b_->replay().pressed());
-    playButton_->setText(a.playing() ? QStringLiteral("暂停") : QStringLiteral("播放"));
     QString where = QStringLiteral("第 %1 拍").arg(a.tick());
     if (a.tick() > 0 && a.tick() <= static_cast<int>(race_.ticks.size())) {
         const records::RaceTick& t = race_.ticks[static_cast<std::size_t>(a.tick() - 1)];
@@ -211,11 +185,7 @@ void RacePage::follow()
                      .arg(t.ball ? QStringLiteral("蓝球") : QStringLiteral("圆环"), aName_, fateText(t.a), bName_,
                           fateText(t.b));
     }
-    where_->setText(where);
-    // Once a tick, as the game's page tells its replay's place.
-    if (a.tick() != toldTick_ && toldTick_ >= 0)
-        teller_->tell(where);
-    toldTick_ = a.tick();
+    controls_->say(where, a.tick());
     if (table_ && a.tick() > 0 && a.tick() <= table_->rowCount())
         table_->setCurrentCell(a.tick() - 1, 0);
 }

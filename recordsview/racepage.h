@@ -13,41 +13,38 @@
 #include <memory>
 #include <optional>
 
-#include "platform/teller.h"
+#include "games/keptgame.h"
 #include "record/gamerecord.h"
-#include "games/replayclock.h"
+#include "recordsview/replayboard.h"
 #include "replay/playback.h"
 #include "stats/race.h"
 
-class QLabel;
-class QPushButton;
 class QTableWidget;
 
 namespace luokapo::recordsview {
 
-class ReplayBoard;
-
 class RacePage : public QDialog {
     Q_OBJECT
 public:
-    // `a` and `b` with their courses; their names as the page calls them
-    // ("这一局", "第 12 局", "张三的一局").
-    RacePage(const records::GameRecord& a, const QString& aName, const records::GameRecord& b, const QString& bName,
-             QWidget* parent = nullptr);
+    // `a` and `b` with their courses, each called by where it came from
+    // ("第 12 局", "张三的一局"; `a` is "这一局" where that says nothing or
+    // would call both alike).
+    RacePage(const games::KeptGame& a, const games::KeptGame& b, QWidget* parent = nullptr);
 
     const records::Race& race() const { return race_; }
     // The replays' controls, as the buttons work them: both stand at the
     // same tick.
-    void play();
-    void pause();
-    void stepTick();
-    void rewind();
-    // The tick both replays stand at.
-    int tick() const { return a_ ? a_->playback().tick() : 0; }
-    int tickOfB() const { return b_ ? b_->tick() : 0; }
+    void play() { controls_->play(); }
+    void pause() { controls_->pause(); }
+    void stepTick() { controls_->stepTick(); }
+    void rewind() { controls_->rewind(); }
+    // The tick the leading replay (this game's) stands at, and the tick
+    // the other one was made to follow it to.
+    int tick() const { return controls_ && controls_->clock() ? controls_->clock()->playback().tick() : 0; }
+    int followingTick() const { return b_ ? b_->tick() : 0; }
     // What a screen reader was told last: the tick both replays stand at.
-    QString told() const { return teller_->told(); }
-    bool playing() const { return a_ && a_->playback().playing(); }
+    QString told() const { return controls_ ? controls_->told() : QString(); }
+    bool playing() const { return controls_ && controls_->playing(); }
 
 Q_SIGNALS:
     void replayEnded();
@@ -56,15 +53,11 @@ private:
     void follow(); // b to the tick a stands at, and both shown
 
     records::Race race_;
-    std::unique_ptr<games::ReplayClock> a_;    // leads, at its own pace
-    std::optional<replay::Playback> b_; // follows, tick by tick
+    ReplayControls* controls_ = nullptr; // works a's replay: it leads, at its own pace
+    std::optional<replay::Playback> b_;  // follows, tick by tick
     ReplayBoard* boardA_ = nullptr;
     ReplayBoard* boardB_ = nullptr;
-    QLabel* where_ = nullptr;
-    QPushButton* playButton_ = nullptr;
     QTableWidget* table_ = nullptr;
-    platform::Teller* teller_;
-    int toldTick_ = -1;
     QString aName_;
     QString bName_;
 };

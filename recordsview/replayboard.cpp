@@ -3,11 +3,15 @@
 
 #include "replayboard.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 
 #include "assets/images.h"
+#include "platform/teller.h"
 #include "recordsview/recordslook.h"
 
 namespace luokapo::recordsview {
@@ -15,6 +19,10 @@ namespace luokapo::recordsview {
 namespace {
 
 constexpr int kGap = 4;
+
+// The replay's speeds, slowest first, and their names.
+constexpr std::pair<const char*, double> kSpeeds[] = {{"¼×", 0.25}, {"½×", 0.5}, {"1×", 1.0}, {"2×", 2.0}};
+const char* const kSpeedNames[] = {"四分之一速", "半速", "原速", "两倍速"};
 
 QString plain(const std::string& s)
 {
@@ -92,6 +100,159 @@ void ReplayBoard::paintEvent(QPaintEvent*)
     const QRect text(0, board.bottom() + 6, width(), words);
     p.drawText(text, Qt::AlignHCenter | Qt::AlignTop,
                plain(board_.score) + QStringLiteral("\n") + plain(board_.feedback));
+}
+
+ReplayControls::ReplayControls(For use, QWidget* parent)
+    : QObject(parent)
+    , use_(use)
+    , strip_(new QVBoxLayout)
+    , teller_(new platform::Teller(parent))
+{
+    QBoxLayout* strip = strip_;
+    if (use == For::OneGame) {
+        playButton_ = look::button(QStringLiteral("播放"), QStringLiteral("播放重放"), parent);
+        backButton_ = look::button(QStringLiteral("退一拍"), QStringLiteral("重放退一拍"), parent);
+        stepButton_ = look::button(QStringLiteral("一拍"), QStringLiteral("重放一拍"), parent);
+        rewindButton_ = look::button(QStringLiteral("从头"), QStringLiteral("从头重放"), parent);
+        auto* buttons = new QHBoxLayout;
+        for (QPushButton* b : {playButton_, backButton_, stepButton_, rewindButton_})
+            buttons->addWidget(b);
+        strip->addLayout(buttons);
+        // Four buttons, one checked (setSpeed keeps them so), each reached
+        // by Tab in turn: not a group, where Tab would stop on one of them
+        // only.
+        auto* speedRow = new QHBoxLayout;
+        for (std::size_t i = 0; i < std::size(kSpeeds); ++i) {
+            auto* b = look::button(QString::fromUtf8(kSpeeds[i].first), QString::fromUtf8(kSpeedNames[i]), parent);
+            b->setToolTip(QStringLiteral("重放快慢：%1").arg(QString::fromUtf8(kSpeedNames[i])));
+            b->setCheckable(true);
+            b->setChecked(kSpeeds[i].second == 1.0);
+            speedRow->addWidget(b);
+            const double speed = kSpeeds[i].second;
+            connect(b, &QPushButton::clicked, this, [this, speed] { setSpeed(speed); });
+            speeds_.push_back(b);
+        }
+        strip->addLayout(speedRow);
+        connect(backButton_, &QPushButton::clicked, this, &ReplayControls::stepBack);
+    } else {
+        playButton_ = look::button(QStringLiteral("播放"), QStringLiteral("播放两局的重放"), parent);
+        stepButton_ = look::button(QStringLiteral("一拍"), QStringLiteral("两局都重放一拍"), parent);
+        rewindButton_ = look::button(QStringLiteral("从头"), QStringLiteral("两局都从头重放"), parent);
+        for (QPushButton* b : {playButton_, stepButton_, rewindButton_})
+            strip->addWidget(b);
+    }
+    connect(playButton_, &QPushButton::clicked, this, [this] { playing() ? pause() : play(); });
+    connect(stepButton_, &QPushButton::clicked, this, &ReplayControls::stepTick);
+    connect(rewindButton_, &QPushButton::clicked, this, &ReplayControls::rewind);
+    where_ = look::wrappedLabel(parent, QStringLiteral("重放到哪里了"));
+    strip->addWidget(where_);
+    strip->addStretch(1);
+}
+
+bool ReplayControls::start(std::vector<records::Event> events)
+{
+    clock_ = std::make_unique<games::ReplayClock>(std::move(events), speed_, this);
+    if (!clock_->playable()) {
+        clock_.reset();
+        return false;
+    }
+    connect(clock_.get(), &games::ReplayClock::moved, this, &ReplayControls::follow);
+    connect(clock_.get(), &games::ReplayClock::ended, this, &ReplayControls::ended);
+    clock_->rewind();
+    return true;
+}
+
+void ReplayControls::play()
+{
+    if (clock_)
+        clock_->play();
+}
+
+void ReplayControls::pause()
+{
+    if (clock_)
+        clock_->pause();
+}
+
+void ReplayControls::stepTick()
+{
+    if (clock_)
+        clock_->stepTick();
+}
+
+void ReplayControls::stepBack()
+{
+    if (clock_)
+        clock_->stepBack();
+}
+
+void ReplayControls::seekTick(int tick)
+{
+    if (clock_)
+        clock_->seekTick(tick);
+}
+
+void ReplayControls::rewind()
+{
+    if (clock_)
+        clock_->rewind();
+}
+
+void ReplayControls::setSpeed(double speed)
+{
+    speed_ = speed;
+    for (std::size_t i = 0; i < speeds_.size(); ++i)
+        speeds_[i]->setChecked(kSpeeds[i].second == speed);
+    if (clock_)
+        clock_->setSpeed(speed);
+}
+
+QString ReplayControls::told() const
+{
+    return teller_->told();
+}
+
+void ReplayControls::follow()
+{
+    const replay::Playback& playback = clock_->playback();
+    const bool running = playback.playing();
+    playButton_->setText(running ? QStringLiteral("暂停") : QStringLiteral("播放"));
+    if (use_ == For::OneGame) {
+        // The button's name turns with it; a screen reader is told the turn.
+        if (const QString name = running ? QStringLiteral("暂停重放") : QStringLiteral("播放重放");
+            playButton_->accessibleName() != name)
+            playButton_->setAccessibleName(name);
+        stepButton_->setEnabled(!playback.replay().atEnd());
+        backButton_->setEnabled(playback.tick() > 0);
+    }
+    Q_EMIT moved();
+}
+
+void ReplayControls::say(const QString& where, int tick)
+{
+    where_->setText(where);
+    if (use_ == For::TwoInStep) {
+        // Once a tick, as a game's page tells its replay's place.
+        if (tick != toldTick_ && toldTick_ >= 0)
+            teller_->tell(where);
+        toldTick_ = tick;
+        return;
+    }
+    // The eye sees every event; a screen reader hears the position once a
+    // tick (and at the turns and the end).
+    const bool running = playing();
+    const bool turned = running != toldPlaying_;
+    toldPlaying_ = running;
+    const bool atEnd = clock_ && clock_->playback().replay().atEnd();
+    if (turned) {
+        toldTick_ = tick;
+        look::tellOnFocus(where_, where);
+        teller_->tell((running ? QStringLiteral("重放开始，") : QStringLiteral("重放暂停，")) + where);
+    } else if (tick != toldTick_ || (atEnd && teller_->told() != where)) {
+        toldTick_ = tick;
+        look::tellOnFocus(where_, where);
+        teller_->tell(where);
+    }
 }
 
 } // namespace luokapo::recordsview

@@ -123,6 +123,13 @@ protected:
         return page;
     }
 
+    // Game `number` (1-based) of the records, as 比一比 is handed it.
+    games::KeptGame own(std::size_t number) const
+    {
+        const GameRecord& g = games[number - 1];
+        return {g, games::FromRecords{g.id.value, number}, games::KeptGame::Course::Read};
+    }
+
     static QTemporaryDir* dir;
     records::Recorder recorder;
     std::vector<GameRecord> games;
@@ -304,7 +311,7 @@ TEST_F(SharedGames, AFilesWordsAreShownAsTheyAreNeverAsRichText)
     ASSERT_EQ(read.game->player, player);
     GamePage page(read.game->game, &recorder);
     page.markFromFile(read.game->player, read.game->program);
-    page.raceWith(games[2], QStringLiteral("第 3 局"));
+    page.raceWith(own(3));
     auto* race = page.findChild<RacePage*>();
     ASSERT_NE(race, nullptr);
     EXPECT_TRUE(page.windowTitle().contains(player));
@@ -319,7 +326,7 @@ TEST_F(SharedGames, OnTheSameBoardTwoGamesRaceTickByTickAndReplayInStep)
 {
     auto page = pageOf(games[2], 3);
     QSignalSpy opened(page.get(), &GamePage::raceOpened);
-    page->raceWith(games[0], QStringLiteral("第 1 局"));
+    page->raceWith(own(1));
     ASSERT_EQ(opened.count(), 1);
     auto* race = page->findChild<RacePage*>();
     ASSERT_NE(race, nullptr);
@@ -351,7 +358,7 @@ TEST_F(SharedGames, OnTheSameBoardTwoGamesRaceTickByTickAndReplayInStep)
     for (int t = 1; t <= 8; ++t) {
         race->stepTick();
         EXPECT_EQ(race->tick(), t);
-        EXPECT_EQ(race->tickOfB(), t);
+        EXPECT_EQ(race->followingTick(), t);
         EXPECT_TRUE(race->told().startsWith(QStringLiteral("第 %1 拍，").arg(t)) && race->told().contains(QStringLiteral("第 1 局")))
             << race->told().toStdString();
     }
@@ -360,7 +367,7 @@ TEST_F(SharedGames, OnTheSameBoardTwoGamesRaceTickByTickAndReplayInStep)
 TEST_F(SharedGames, GamesOnOtherBoardsAreSetSideBySideByTheirFiguresOnly)
 {
     auto page = pageOf(games[0], 1);
-    page->raceWith(games[1], QStringLiteral("第 2 局"));
+    page->raceWith(own(2));
     auto* race = page->findChild<RacePage*>();
     ASSERT_NE(race, nullptr);
     EXPECT_FALSE(race->race().sameBoard);
