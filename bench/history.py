@@ -69,7 +69,7 @@ def record(drive, folder, runs):
 
 
 def sum_of(began, ended, end, score, highest, ticks, level, rings, missed, carried, onset, press, hits):
-    """A game row's check value, as the game works it out (store/storerows.cpp)."""
+    """A game row's check value, as the game works it out (store/gamerows.cpp)."""
     b = bytearray()
 
     def number(v):

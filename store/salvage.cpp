@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "store/pagescan.h"
 #include "store/schema.h"
 #include "store/sqlite.h"
+#include "store/salvage.h"
 #include "store/store.h"
 
 namespace luokapo::records {
@@ -66,100 +68,58 @@ int ticksOf(const std::vector<Event>& course)
 
 } // namespace
 
-bool Store::openDamaged(const std::string& path)
+Salvage::Salvage(sqlite3* fresh, const std::atomic<bool>* stop)
+    : fresh_(fresh)
+    , stop_(stop)
 {
-    closeDb();
-    status_ = {};
-    path_ = path;
-    // As it lies: nothing is made or changed beside it, its log left unread.
-    if (sqlite3_open_v2(readOnlyUri(path, true).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
-        != SQLITE_OK) {
-        closeDb();
-        return false;
-    }
-    sqlite::guard(db_);
-    watch();
-    // Only a file the game made, of a version it knows, its tables as that
-    // version's, is read for games.
-    sqlite::Statement v(db_, "PRAGMA user_version");
-    const std::int64_t version = v.first() == SQLITE_ROW ? v.integer(0) : 0;
-    if (version < 1 || version > kSchemaVersion || !schema::layoutOf(db_, static_cast<int>(version))) {
-        closeDb();
-        return false;
-    }
-    status_.state = StoreStatus::State::Ok;
-    return true;
 }
 
-// What a salvage has taken so far into the fresh file, written in
-// transactions of kPerCommit games.
-struct Store::Salvage {
-    explicit Salvage(Store& into)
-        : fresh(into)
-    {
+void Salvage::keep(const GameRecord& g, std::int64_t number)
+{
+    if (failed_ || !GameRows(fresh_).restore(g)) {
+        failed_ = true;
+        return;
     }
-    Store& fresh;
-    Salvaged out;
-    std::int64_t unwritten = 0; // taken since the last commit
-    bool failed = false;
-    std::vector<std::int64_t> taken; // their numbers in the damaged file
-    std::int64_t found = 0;          // the games the damaged file held, sound or not
-    std::int64_t highest = 0;        // the highest number a game was found under
-
-    bool stopped() const { return fresh.stop_ && fresh.stop_->load(); }
-    void keep(const GameRecord& g, std::int64_t number)
-    {
-        if (failed || !fresh.restore(g)) {
-            failed = true;
-            return;
-        }
-        taken.push_back(number);
-        ++out.saved;
-        if (++unwritten >= kPerCommit && exec(fresh.db_, "COMMIT") == SQLITE_OK) {
-            unwritten = 0;
-            failed = exec(fresh.db_, "BEGIN IMMEDIATE") != SQLITE_OK;
-        }
+    taken_.push_back(number);
+    ++out_.saved;
+    if (++unwritten_ >= kPerCommit && exec(fresh_, "COMMIT") == SQLITE_OK) {
+        unwritten_ = 0;
+        failed_ = exec(fresh_, "BEGIN IMMEDIATE") != SQLITE_OK;
     }
-};
+}
 
-Store::Salvaged Store::salvageFrom(const std::string& aside)
+Salvage::Taken Salvage::from(const std::string& aside)
 {
     Store damaged;
     damaged.stopReadingWhen(stop_);
-    const bool opens = damaged.openDamaged(aside);
+    const bool opens = damaged.openAsItLies(aside);
     // The games were numbered one after another as they began: the highest
     // number says how many there were.
-    bool known = false;
-    std::int64_t last = INT64_MAX;
-    if (opens) {
-        sqlite::Statement top(damaged.db_, "SELECT max(id) FROM games");
-        known = top.first() == SQLITE_ROW;
-        if (known)
-            last = top.integer(0);
-    }
-    Salvage salvage(*this);
-    if (exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK)
-        return salvage.out;
+    const std::optional<std::int64_t> highest = opens ? damaged.rows().highestNumber() : std::nullopt;
+    const bool known = highest.has_value();
+    const std::int64_t last = highest.value_or(INT64_MAX);
+    if (exec(fresh_, "BEGIN IMMEDIATE") != SQLITE_OK)
+        return out_;
     // Where even the highest number cannot be read, the table's tree is
     // damaged at its top: the pages are read instead.
     if (known)
-        takeFromTables(salvage, damaged, last);
+        takeFromTables(damaged.rows(), last);
     // The pages, for the games the tables did not give: always, as a
     // damaged tree can give a highest number short of the truth.
-    salvage.highest = known ? last : 0;
-    if (!salvage.failed && !salvage.stopped())
-        takeFromPages(salvage, aside);
-    if (salvage.failed || exec(db_, "COMMIT") != SQLITE_OK) {
-        exec(db_, "ROLLBACK");
-        salvage.out.saved -= salvage.unwritten; // the last of them never reached the file
+    highest_ = known ? last : 0;
+    if (!failed_ && !stopped())
+        takeFromPages(aside);
+    if (failed_ || exec(fresh_, "COMMIT") != SQLITE_OK) {
+        exec(fresh_, "ROLLBACK");
+        out_.saved -= unwritten_; // the last of them never reached the file
     }
     // Every number up to the highest was a game: those not taken could not be.
-    const std::int64_t of = known ? salvage.highest : salvage.found;
-    salvage.out.lost = std::max<std::int64_t>(0, of - salvage.out.saved);
-    return salvage.out;
+    const std::int64_t of = known ? highest_ : found_;
+    out_.lost = std::max<std::int64_t>(0, of - out_.saved);
+    return out_;
 }
 
-void Store::takeFromTables(Salvage& salvage, const Store& damaged, std::int64_t last)
+void Salvage::takeFromTables(const GameRows& damaged, std::int64_t last)
 {
     // The games of a stretch, whole; false when it reaches a damaged page.
     std::vector<GameRecord> games;
@@ -174,10 +134,10 @@ void Store::takeFromTables(Salvage& salvage, const Store& damaged, std::int64_t 
     };
     std::function<void(std::int64_t, std::int64_t)> take = [&](std::int64_t first, std::int64_t end) {
         if (read(first, end, true)) {
-            salvage.found += static_cast<std::int64_t>(games.size());
+            found_ += static_cast<std::int64_t>(games.size());
             std::sort(games.begin(), games.end(), [](const GameRecord& a, const GameRecord& b) { return a.id.value < b.id.value; });
             for (GameRecord& g : games)
-                salvage.keep(g, g.id.value);
+                keep(g, g.id.value);
             return;
         }
         if (first < end) {
@@ -189,24 +149,26 @@ void Store::takeFromTables(Salvage& salvage, const Store& damaged, std::int64_t 
         // One game whose row reads but whose course does not: its figures
         // are kept, its course told as damaged.
         if (read(first, end, false) && games.size() == 1) {
-            ++salvage.found;
+            ++found_;
             games[0].courseDamaged = true;
-            salvage.keep(games[0], games[0].id.value);
+            keep(games[0], games[0].id.value);
         }
     };
-    for (std::int64_t first = 1; first <= last && !salvage.failed && !salvage.stopped(); first += kStretch)
+    for (std::int64_t first = 1; first <= last && !failed_ && !stopped(); first += kStretch)
         take(first, std::min(last, first + kStretch - 1));
 }
 
-void Store::takeFromPages(Salvage& salvage, const std::string& aside)
+void Salvage::takeFromPages(const std::string& aside)
 {
-    std::vector<std::int64_t>& taken = salvage.taken;
+    std::vector<std::int64_t>& taken = taken_;
     std::sort(taken.begin(), taken.end());
     const auto missing = [&taken](std::int64_t n) { return !std::binary_search(taken.begin(), taken.end(), n); };
-    Store scratch; // a file of the same layout, of SQLite's own for the while
-    if (sqlite3_open_v2("", &scratch.db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK
-        || schema::migrate(scratch.db_, 0) != SQLITE_OK
-        || exec(scratch.db_, "CREATE TABLE origin (id INTEGER PRIMARY KEY, number INTEGER NOT NULL);"
+    // A file of the same layout, of SQLite's own for the while.
+    sqlite3* opened = nullptr;
+    const int rc = sqlite3_open_v2("", &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> scratch(opened, sqlite3_close_v2);
+    if (rc != SQLITE_OK || schema::migrate(scratch.get(), 0) != SQLITE_OK
+        || exec(scratch.get(), "CREATE TABLE origin (id INTEGER PRIMARY KEY, number INTEGER NOT NULL);"
                              "CREATE TABLE found (number INTEGER NOT NULL, course BLOB NOT NULL);"
                              "CREATE TABLE proven (id INTEGER PRIMARY KEY, number INTEGER NOT NULL, "
                              "ticks INTEGER NOT NULL, ended INTEGER NOT NULL);"
@@ -214,31 +176,30 @@ void Store::takeFromPages(Salvage& salvage, const std::string& aside)
                              "BEGIN")
                != SQLITE_OK)
         return;
-    scratch.status_.state = StoreStatus::State::Ok;
-    scratch.stopReadingWhen(stop_);
-    const std::int64_t next = scratch.copyRowsOffPages(aside, missing, salvage);
+    const std::int64_t next = copyRowsOffPages(scratch.get(), aside, missing);
+    const GameRows rows(scratch.get());
     // Which states prove themselves, by the reader any file is read by.
-    sqlite::Statement prove(scratch.db_, "INSERT INTO proven (id, number, ticks, ended) "
+    sqlite::Statement prove(scratch.get(), "INSERT INTO proven (id, number, ticks, ended) "
                                          "SELECT id, number, ?, ? FROM origin WHERE id = ?");
-    scratch.eachGameIn(
+    rows.eachGameIn(
         [&](GameRecord& g) {
             prove.bind(1, g.ticks);
             prove.bind(2, g.ended);
             prove.bind(3, g.id.value);
             prove.step();
             prove.reset();
-            return !salvage.stopped();
+            return !stopped();
         },
         false, 1, next, RowProof::CheckValue);
     // Of each game, the state it went furthest in, the others put
     // away; its course, of those that decode, the one with as many
     // ticks as its row. Then the games in one pass, in order.
-    exec(scratch.db_, "DELETE FROM games WHERE id NOT IN (SELECT id FROM (SELECT id, row_number() OVER "
+    exec(scratch.get(), "DELETE FROM games WHERE id NOT IN (SELECT id FROM (SELECT id, row_number() OVER "
                       "(PARTITION BY number ORDER BY ticks DESC, ended DESC, id DESC) AS n FROM proven) "
                       "WHERE n = 1)");
-    sqlite::Statement numberOf(scratch.db_, "SELECT number FROM origin WHERE id = ?");
-    sqlite::Statement courses(scratch.db_, "SELECT course FROM found WHERE number = ? ORDER BY rowid DESC");
-    scratch.eachGameIn(
+    sqlite::Statement numberOf(scratch.get(), "SELECT number FROM origin WHERE id = ?");
+    sqlite::Statement courses(scratch.get(), "SELECT course FROM found WHERE number = ? ORDER BY rowid DESC");
+    rows.eachGameIn(
         [&](GameRecord& g) {
             numberOf.bind(1, g.id.value);
             const std::int64_t number = numberOf.step() == SQLITE_ROW ? numberOf.integer(0) : 0;
@@ -253,24 +214,24 @@ void Store::takeFromPages(Salvage& salvage, const std::string& aside)
             // A game of this version always has a course: one not
             // found whole is told as damaged.
             g.courseDamaged = g.events.empty();
-            ++salvage.found;
-            salvage.highest = std::max(salvage.highest, number);
-            salvage.keep(g, number);
-            return !salvage.failed && !salvage.stopped();
+            ++found_;
+            highest_ = std::max(highest_, number);
+            keep(g, number);
+            return !failed_ && !stopped();
         },
         false, 1, next, RowProof::CheckValue);
 }
 
-std::int64_t Store::copyRowsOffPages(const std::string& aside, const std::function<bool(std::int64_t)>& missing,
-                                     const Salvage& salvage)
+std::int64_t Salvage::copyRowsOffPages(sqlite3* scratch, const std::string& aside,
+                                       const std::function<bool(std::int64_t)>& missing) const
 {
-    sqlite::Statement game(db_, "INSERT INTO games VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    sqlite::Statement origin(db_, "INSERT INTO origin (id, number) VALUES (?, ?)");
-    sqlite::Statement course(db_, "INSERT INTO found (number, course) VALUES (?, ?)");
+    sqlite::Statement game(scratch, "INSERT INTO games VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    sqlite::Statement origin(scratch, "INSERT INTO origin (id, number) VALUES (?, ?)");
+    sqlite::Statement course(scratch, "INSERT INTO found (number, course) VALUES (?, ?)");
     std::map<std::int64_t, std::int64_t> states; // a game's states kept so far
     std::int64_t next = 1;
     pagescan::eachRow(aside, [&](const pagescan::Row& row) {
-        if (salvage.stopped())
+        if (stopped())
             return false;
         const bool isGame = row.values.size() == kGameColumns, isCourse = row.values.size() == kCourseColumns;
         if ((!isGame && !isCourse) || !std::holds_alternative<pagescan::Null>(row.values[0]) || row.rowid < 1

@@ -127,7 +127,7 @@ ALTER TABLE games ADD COLUMN sum INTEGER;
     // Every game carries its check value: each game kept before there was
     // one is given the one it would have been written with, worked out from
     // its row as it is read, only where that row reads whole and adds up
-    // (the store does so as it moves the file: Store::proveRows). A game
+    // (the store does so as it moves the file: GameRows::prove). A game
     // without one from here on is one whose row did not.
     {"", {}, {}},
 };

@@ -11,7 +11,9 @@
 #include <climits>
 #include <filesystem>
 
+#include "store/gamerows.h"
 #include "store/liveness.h"
+#include "store/salvage.h"
 #include "store/seal.h"
 #include "store/sqlite.h"
 
@@ -204,7 +206,7 @@ bool Store::openAt(const std::string& path, std::optional<SetUp> known, bool may
             status_.state = StoreStatus::State::Ok;
             closeAbandoned();
             if (fresh && salvage && status_.problem) {
-                const Salvaged taken = salvageFrom(status_.problem->where);
+                const Salvage::Taken taken = Salvage(db_, stop_).from(status_.problem->where);
                 status_.problem->saved = taken.saved;
                 status_.problem->lost = taken.lost;
             }
@@ -347,7 +349,7 @@ Store::SetUp Store::takeOn(int v)
     // moves here, in the same step (told as a step of its own where the
     // courses were not packed in it, which tells how far it has come).
     if (rc == SQLITE_OK && from > 0 && from < schema::kEveryGameProven)
-        rc = proveRows(from >= 5);
+        rc = GameRows(db_).prove(from >= 5 ? progress_ : schema::Progress());
     if (isDamage(rc)) {
         exec(db_, "ROLLBACK");
         return {Result::Damaged, Damage::Corrupt};
@@ -395,6 +397,31 @@ void Store::openToRead(const std::string& path)
     status_.state = StoreStatus::State::Ok;
 }
 
+bool Store::openAsItLies(const std::string& path)
+{
+    closeDb();
+    status_ = {};
+    path_ = path;
+    // As it lies: nothing is made or changed beside it, its log left unread.
+    if (sqlite3_open_v2(readOnlyUri(path, true).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+        != SQLITE_OK) {
+        closeDb();
+        return false;
+    }
+    sqlite::guard(db_);
+    watch();
+    // Only a file the game made, of a version it knows, its tables as that
+    // version's, is read for games.
+    sqlite::Statement v(db_, "PRAGMA user_version");
+    const std::int64_t version = v.first() == SQLITE_ROW ? v.integer(0) : 0;
+    if (version < 1 || version > kSchemaVersion || !schema::layoutOf(db_, static_cast<int>(version))) {
+        closeDb();
+        return false;
+    }
+    status_.state = StoreStatus::State::Ok;
+    return true;
+}
+
 void Store::watch()
 {
     // Looked at every few thousand steps of a statement: nothing to feel.
@@ -425,6 +452,94 @@ void Store::closeAbandoned()
         close.reset();
     }
     exec(db_, "COMMIT");
+}
+
+bool Store::save(std::uint64_t token, const GameRecord& r)
+{
+    if (!writable())
+        return false;
+    Row& row = rows_[token];
+    // The write that ends a game reaches the disk before it counts as done:
+    // with the log synced at its commit, the game survives the power going a
+    // moment later. Writes of a game still running stay lighter: a crash of
+    // the program loses none of them, a power cut those since the writer
+    // last synced them (sync(), every few seconds).
+    struct Synced {
+        sqlite3* db;
+        explicit Synced(sqlite3* d) : db(d) { exec(db, "PRAGMA synchronous=FULL"); }
+        ~Synced() { exec(db, "PRAGMA synchronous=NORMAL"); }
+    };
+    std::optional<Synced> synced;
+    if (r.end)
+        synced.emplace(db_);
+    int rc = exec(db_, "BEGIN IMMEDIATE");
+    std::int64_t id = row.id;
+    if (rc == SQLITE_OK)
+        rc = GameRows(db_).write(r, id, r.events.size() != row.eventsWritten);
+    if (rc == SQLITE_OK)
+        rc = exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+        Problem failed = problemOf(db_, rc);
+        exec(db_, "ROLLBACK");
+        if ((rc & 0xff) == SQLITE_READONLY)
+            if (auto notWritable = whyNotWritable(path_))
+                failed = *notWritable;
+        failed.whileWriting = true;
+        failed.path = path_;
+        status_.problem = failed;
+        return false;
+    }
+    row.id = id;
+    row.eventsWritten = r.events.size();
+    if (status_.problem && status_.problem->whileWriting)
+        status_.problem.reset(); // writing works again
+    return true;
+}
+
+bool Store::sync()
+{
+    // A checkpoint syncs the log before it copies from it: what was
+    // committed is then on the disk, in the log or in the file.
+    return writable() && exec(db_, "PRAGMA wal_checkpoint(PASSIVE)") == SQLITE_OK;
+}
+
+std::int64_t Store::idOf(std::uint64_t token) const
+{
+    const auto it = rows_.find(token);
+    return it == rows_.end() ? 0 : it->second.id;
+}
+
+std::vector<GameRecord> Store::games() const
+{
+    std::vector<GameRecord> out;
+    eachGame([&out](GameRecord& g) {
+        out.push_back(std::move(g));
+        return true;
+    });
+    return out;
+}
+
+std::optional<GameRecord> Store::game(std::int64_t id) const
+{
+    std::optional<GameRecord> found;
+    eachGame(
+        [&found](GameRecord& g) {
+            found = std::move(g);
+            return false;
+        },
+        false, id);
+    return found;
+}
+
+bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCourse, std::optional<std::int64_t> only) const
+{
+    const GameRows rows(db_);
+    return only ? rows.eachGameIn(take, withCourse, *only, *only) : rows.eachGameIn(take, withCourse, INT64_MIN, INT64_MAX);
+}
+
+std::optional<std::vector<Event>> Store::events(std::int64_t id, bool* damaged, int* rules) const
+{
+    return GameRows(db_).events(id, damaged, rules);
 }
 
 std::int64_t Store::dataVersion() const

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "record/gamerecord.h"
+#include "store/gamerows.h"
 #include "store/problem.h"
 #include "store/recordsfile.h"
 #include "store/schema.h"
@@ -28,12 +29,6 @@
 struct sqlite3;
 
 namespace luokapo::records {
-
-// What a row needs to be taken as a game: that it adds up, and its check
-// value holds where it keeps one (any file the game reads); or, from a
-// damaged file, that it keeps a check value and the value holds (a row of
-// NULLs adds up to a game nobody played).
-enum class RowProof { AddsUp, CheckValue };
 
 // What became of the file.
 struct StoreStatus {
@@ -78,6 +73,10 @@ public:
     // Opens an existing file to read only; creates and changes nothing on
     // disk, not even beside it.
     void openToRead(const std::string& path);
+    // Opens a damaged file set aside, to read what it still holds whole: as
+    // it lies, its log unread, and only where it is a records file of a
+    // version the game knows, its tables as that version's. False: it is not.
+    bool openAsItLies(const std::string& path);
     // Writes everything into the file itself, emptying its log, and closes.
     void close();
 
@@ -117,6 +116,10 @@ public:
     // of rules this game does not have is none, and not damaged.
     std::optional<std::vector<Event>> events(std::int64_t id, bool* damaged = nullptr, int* rules = nullptr) const;
 
+    // The games' rows as they are read and written (the file's own checks
+    // aside): for reads the store's face does not make.
+    GameRows rows() const { return GameRows(db_); }
+
     // The file's number for game `token` of this process, once written (else 0).
     std::int64_t idOf(std::uint64_t token) const;
 
@@ -148,34 +151,6 @@ private:
         ino_t inode = 0;
     };
     void openFile(const std::string& path);
-    // The games numbered `first` to `last`, as eachGame gives them, each
-    // row taken only as `proof` asks.
-    bool eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCourse, std::int64_t first,
-                    std::int64_t last, RowProof proof = RowProof::AddsUp) const;
-    // Writes a finished game read from another file as it was, inside the
-    // caller's transaction.
-    bool restore(const GameRecord& game);
-    // Opens a damaged file set aside, to read what it still holds whole.
-    bool openDamaged(const std::string& path);
-    // Takes into this fresh file every game the damaged file `aside` still
-    // holds whole, in order; and how many of those it held could not be.
-    struct Salvaged {
-        std::int64_t saved = 0;
-        std::int64_t lost = 0;
-    };
-    Salvaged salvageFrom(const std::string& aside);
-    struct Salvage;
-    // The games the damaged file's tables still give whole, a stretch of
-    // numbers at a time (up to `last`), halved where a stretch reaches a
-    // damaged page.
-    void takeFromTables(Salvage& salvage, const Store& damaged, std::int64_t last);
-    // The games still missing, read off the damaged file's pages (and its
-    // log's) into a scratch file of the same layout, and from there.
-    void takeFromPages(Salvage& salvage, const std::string& aside);
-    // Into this scratch file: the rows of games and courses `missing` on the
-    // pages of `aside`; the number after the last game row written.
-    std::int64_t copyRowsOffPages(const std::string& aside, const std::function<bool(std::int64_t)>& missing,
-                                  const Salvage& salvage);
     // Before anything is made at the name: a newer version's file is read, a
     // sound file where nothing can be written is refused (false: that
     // settled it). `known`: what lies there, when that is told already.
@@ -194,12 +169,6 @@ private:
     bool readNewer(const std::string& path); // false: it cannot be read at all
     void closeAbandoned();
     void closeDb();
-    // Gives each game kept without a check value the one it is written with
-    // today, where its row reads whole and adds up; inside the caller's
-    // transaction, told to onProgress when `tell`. SQLite's result.
-    int proveRows(bool tell);
-    // Keeps the course of game `id` as it now stands: SQLite's result.
-    int writeCourse(std::int64_t id, const std::vector<Event>& events, int rules);
 
     sqlite3* db_ = nullptr;
     std::string path_;

@@ -26,7 +26,7 @@ course)
     "$seeds" "$work/corpus" || fail "no seeds" ;;
 records)
     sources=("$src/tests/store/records_fuzz.cpp" "${record[@]}"
-             "$src"/store/{liveness,pagescan,problem,recordsfile,rowsinorder,salvage,schema,seal,store,storerows}.cpp)
+             "$src"/store/{liveness,pagescan,problem,recordsfile,gamerows,rowsinorder,salvage,schema,seal,store}.cpp)
     libs=(-lsqlite3 -lz)
     "$seeds" "$work/corpus" "$work/template.sqlite" || fail "no seeds"
     # And a file the game itself wrote, games played through its windows by

@@ -1,10 +1,7 @@
 // SPDX-FileCopyrightText: 2026 luokapo developers
 // SPDX-License-Identifier: MIT
 //
-// What is in the records file: a game written (its row with its hits, and
-// its course), and the games read back, a game at a time or one alone.
-
-#include "store.h"
+#include "gamerows.h"
 
 #include <sqlite3.h>
 
@@ -18,6 +15,7 @@
 #include "record/packedcourse.h"
 #include "store/liveness.h"
 #include "store/rowsinorder.h"
+#include "store/schema.h"
 #include "store/sqlite.h"
 
 namespace luokapo::records {
@@ -107,7 +105,7 @@ constexpr const char* kInsertGame = "INSERT INTO games (began, ended, end_kind, 
 
 } // namespace
 
-bool Store::restore(const GameRecord& r)
+bool GameRows::restore(const GameRecord& r)
 {
     Statement s(db_, kInsertGame);
     bindRow(s, r);
@@ -125,72 +123,26 @@ bool Store::restore(const GameRecord& r)
     return r.events.empty() || writeCourse(id, r.events, r.rules) == SQLITE_OK;
 }
 
-bool Store::save(std::uint64_t token, const GameRecord& r)
+int GameRows::write(const GameRecord& r, std::int64_t& id, bool withCourse)
 {
-    if (!writable())
-        return false;
-    Row& row = rows_[token];
-    // The write that ends a game reaches the disk before it counts as done:
-    // with the log synced at its commit, the game survives the power going a
-    // moment later. Writes of a game still running stay lighter: a crash of
-    // the program loses none of them, a power cut those since the writer
-    // last synced them (sync(), every few seconds).
-    struct Synced {
-        sqlite3* db;
-        explicit Synced(sqlite3* d) : db(d) { exec(db, "PRAGMA synchronous=FULL"); }
-        ~Synced() { exec(db, "PRAGMA synchronous=NORMAL"); }
-    };
-    std::optional<Synced> synced;
-    if (r.end)
-        synced.emplace(db_);
-    int rc = exec(db_, "BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK) {
-        Statement s(db_, row.id == 0 ? kInsertGame : kUpdateGame);
-        bindRow(s, r);
-        if (row.id == 0) {
-            s.bind(15, ownPid());
-            s.bind(16, ownStart());
-        } else {
-            s.bind(15, row.id);
-        }
-        rc = s.ok() ? s.step() : s.prepareError();
-        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
-        const std::int64_t id = row.id ? row.id : sqlite3_last_insert_rowid(db_);
-        if (rc == SQLITE_OK && r.events.size() != row.eventsWritten)
-            rc = writeCourse(id, r.events, r.rules);
-        if (rc == SQLITE_OK)
-            rc = exec(db_, "COMMIT");
-        if (rc == SQLITE_OK) {
-            row.id = id;
-            row.eventsWritten = r.events.size();
-        }
+    Statement s(db_, id == 0 ? kInsertGame : kUpdateGame);
+    bindRow(s, r);
+    if (id == 0) {
+        s.bind(15, ownPid());
+        s.bind(16, ownStart());
+    } else {
+        s.bind(15, id);
     }
-    if (rc != SQLITE_OK) {
-        Problem failed = problemOf(db_, rc);
-        exec(db_, "ROLLBACK");
-        if ((rc & 0xff) == SQLITE_READONLY)
-            if (auto notWritable = whyNotWritable(path_))
-                failed = *notWritable;
-        failed.whileWriting = true;
-        failed.path = path_;
-        status_.problem = failed;
-        return false;
-    }
-    if (status_.problem && status_.problem->whileWriting)
-        status_.problem.reset(); // writing works again
-    return true;
+    int rc = s.ok() ? s.step() : s.prepareError();
+    if (rc != SQLITE_DONE)
+        return rc;
+    if (id == 0)
+        id = sqlite3_last_insert_rowid(db_);
+    return withCourse ? writeCourse(id, r.events, r.rules) : SQLITE_OK;
 }
 
-bool Store::sync()
+int GameRows::prove(const std::function<void(std::int64_t, std::int64_t)>& tell)
 {
-    // A checkpoint syncs the log before it copies from it: what was
-    // committed is then on the disk, in the log or in the file.
-    return writable() && exec(db_, "PRAGMA wal_checkpoint(PASSIVE)") == SQLITE_OK;
-}
-
-int Store::proveRows(bool tell)
-{
-    tell = tell && progress_;
     std::vector<std::int64_t> unproven;
     {
         Statement u(db_, "SELECT id FROM games WHERE sum IS NULL ORDER BY id");
@@ -231,12 +183,12 @@ int Store::proveRows(bool tell)
                 return rc;
         }
         if (tell)
-            progress_(static_cast<std::int64_t>(end), static_cast<std::int64_t>(unproven.size()));
+            tell(static_cast<std::int64_t>(end), static_cast<std::int64_t>(unproven.size()));
     }
     return SQLITE_OK;
 }
 
-int Store::writeCourse(std::int64_t id, const std::vector<Event>& events, int rules)
+int GameRows::writeCourse(std::int64_t id, const std::vector<Event>& events, int rules)
 {
     Statement c(db_, "INSERT OR REPLACE INTO courses (game_id, course) VALUES (?, ?)");
     // Packing plays the course through the rules as it goes: that is the
@@ -249,10 +201,12 @@ int Store::writeCourse(std::int64_t id, const std::vector<Event>& events, int ru
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-std::int64_t Store::idOf(std::uint64_t token) const
+std::optional<std::int64_t> GameRows::highestNumber() const
 {
-    const auto it = rows_.find(token);
-    return it == rows_.end() ? 0 : it->second.id;
+    Statement top(db_, "SELECT max(id) FROM games");
+    if (top.first() != SQLITE_ROW)
+        return std::nullopt;
+    return top.integer(0);
 }
 
 namespace {
@@ -272,33 +226,6 @@ int narrow(std::int64_t v)
 }
 
 } // namespace
-
-std::vector<GameRecord> Store::games() const
-{
-    std::vector<GameRecord> out;
-    eachGame([&out](GameRecord& g) {
-        out.push_back(std::move(g));
-        return true;
-    });
-    return out;
-}
-
-std::optional<GameRecord> Store::game(std::int64_t id) const
-{
-    std::optional<GameRecord> found;
-    eachGame(
-        [&found](GameRecord& g) {
-            found = std::move(g);
-            return false;
-        },
-        false, id);
-    return found;
-}
-
-bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCourse, std::optional<std::int64_t> only) const
-{
-    return only ? eachGameIn(take, withCourse, *only, *only) : eachGameIn(take, withCourse, INT64_MIN, INT64_MAX);
-}
 
 namespace {
 
@@ -406,7 +333,7 @@ ReadLayout readLayout(sqlite3* db, bool withCourse)
 
 } // namespace
 
-bool Store::eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCourse, std::int64_t first,
+bool GameRows::eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCourse, std::int64_t first,
                        std::int64_t last, RowProof proof) const
 {
     if (!db_)
@@ -476,7 +403,7 @@ bool Store::eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCo
     return rc == SQLITE_DONE;
 }
 
-std::optional<std::vector<Event>> Store::events(std::int64_t id, bool* damaged, int* rules) const
+std::optional<std::vector<Event>> GameRows::events(std::int64_t id, bool* damaged, int* rules) const
 {
     if (damaged)
         *damaged = false;
