@@ -95,21 +95,21 @@ QPixmap cached(const QString& name, bool twice)
 QSize faceSize(int number)
 {
     switch (number) {
-    case image::StartUp:
-    case image::ExitUp:
-    case image::PauseUp:
-    case image::RestartUp:
-    case image::BackUp:
+    case game::image::StartUp:
+    case game::image::ExitUp:
+    case game::image::PauseUp:
+    case game::image::RestartUp:
+    case game::image::BackUp:
         return {84, 35};
-    case image::StartDown:
-    case image::ExitDown:
-    case image::Resume:
-    case image::RestartDown:
-    case image::BackDown:
+    case game::image::StartDown:
+    case game::image::ExitDown:
+    case game::image::Resume:
+    case game::image::RestartDown:
+    case game::image::BackDown:
         return {85, 36};
-    case image::Ball:
-    case image::Ring:
-    case image::Blank:
+    case game::image::Ball:
+    case game::image::Ring:
+    case game::image::Blank:
         return {71, 71};
     default:
         return {};
@@ -119,25 +119,25 @@ QSize faceSize(int number)
 QString faceDescription(int number)
 {
     switch (number) {
-    case image::StartUp:
-    case image::StartDown:
+    case game::image::StartUp:
+    case game::image::StartDown:
         return QStringLiteral("开始");
-    case image::ExitUp:
-    case image::ExitDown:
+    case game::image::ExitUp:
+    case game::image::ExitDown:
         return QStringLiteral("退出");
-    case image::PauseUp:
+    case game::image::PauseUp:
         return QStringLiteral("暂停");
-    case image::Resume:
+    case game::image::Resume:
         return QStringLiteral("启动");
-    case image::RestartUp:
-    case image::RestartDown:
+    case game::image::RestartUp:
+    case game::image::RestartDown:
         return QStringLiteral("重来");
-    case image::BackUp:
-    case image::BackDown:
+    case game::image::BackUp:
+    case game::image::BackDown:
         return QStringLiteral("返回");
-    case image::Ball:
+    case game::image::Ball:
         return QStringLiteral("蓝球");
-    case image::Ring:
+    case game::image::Ring:
         return QStringLiteral("圆环");
     default:
         return {};
@@ -188,7 +188,7 @@ QStringList resourcePaths()
 {
     QStringList paths;
     QStringList names = {QStringLiteral("title"), QStringLiteral("game"), QStringLiteral("cursor")};
-    for (int n : image::kAll)
+    for (int n : game::image::kAll)
         names << QString::number(n);
     for (const QString& name : names)
         paths << path(name, false) << path(name, true);

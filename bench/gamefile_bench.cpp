@@ -21,9 +21,9 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    using luokapo::records::Event;
+    using luokapo::record::Event;
     const std::size_t most = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : luokapo::gamefile::kMostEvents;
-    luokapo::records::GameRecord big = luokapo::records::madeUpGame(99);
+    luokapo::record::GameRecord big = luokapo::madeup::madeUpGame(99);
     Event stop = big.events.back(), go = big.events.back();
     stop.kind = Event::Kind::Stop;
     go.kind = Event::Kind::Go;

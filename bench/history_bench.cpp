@@ -51,13 +51,13 @@ double rssMiB()
 
 int window(const std::string& file)
 {
-    luokapo::records::Recorder recorder(file);
+    luokapo::recording::Recorder recorder(file);
     recorder.start();
     // The file opened, and the writer idle: as when the player opens the
     // window, a few seconds after the start.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     std::promise<void> idle;
-    recorder.query([&idle](const luokapo::records::Store&) { idle.set_value(); });
+    recorder.query([&idle](const luokapo::store::Store&) { idle.set_value(); });
     idle.get_future().wait();
     QApplication::processEvents();
     const double open = rssMiB();
@@ -80,7 +80,7 @@ int window(const std::string& file)
     }
     const double withWindow = rssMiB();
     std::string gamePage = "-";
-    if (luokapo::records::Store probe; true) {
+    if (luokapo::store::Store probe; true) {
         probe.openToRead(file);
         const std::size_t n = probe.games().size();
         if (n > 0) {
@@ -104,7 +104,8 @@ int window(const std::string& file)
 
 int move(const std::string& file, const std::string& v4)
 {
-    using namespace luokapo::records;
+    using namespace luokapo::record;
+    using namespace luokapo::store;
     if (!writeAsVersion(file, v4, 4))
         return 1;
 

@@ -41,7 +41,7 @@ private:
 };
 
 struct Table {
-    explicit Table(luokapo::records::Recorder* recorder = nullptr)
+    explicit Table(luokapo::recording::Recorder* recorder = nullptr)
         : controller(quiet, walk, recorder)
     {
         controller.timer().setDriven(true);
@@ -114,8 +114,8 @@ void BM_ExitWrite(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         {
-            luokapo::records::Recorder recorder(
-                luokapo::records::recordsFileIn(gExitFolder + "/" + std::to_string(++run)));
+            luokapo::recording::Recorder recorder(
+                luokapo::store::recordsFileIn(gExitFolder + "/" + std::to_string(++run)));
             recorder.start();
             Table t(&recorder);
             for (int i = 0; i < 30; ++i) { // a game of thirty hits
@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     auto t = std::make_unique<Table>();
     gTable = t.get();
     QTemporaryDir folder; // the benchmark's own records file, never the player's
-    luokapo::records::Recorder recorder(luokapo::records::recordsFileIn(folder.path().toStdString()));
+    luokapo::recording::Recorder recorder(luokapo::store::recordsFileIn(folder.path().toStdString()));
     recorder.start();
     auto recorded = std::make_unique<Table>(&recorder);
     gRecorded = recorded.get();

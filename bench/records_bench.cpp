@@ -39,15 +39,15 @@ constexpr int kGames = 10000;
 
 void writeHistory(const std::string& file)
 {
-    luokapo::records::Store store;
+    luokapo::store::Store store;
     store.open(file);
     std::mt19937 gen(2026);
     std::normal_distribution<double> reaction(330, 70);
     for (int g = 0; g < kGames; ++g) {
-        luokapo::records::GameRecord r;
+        luokapo::record::GameRecord r;
         r.began = 1767225600 + g * 180;
         r.ended = r.began + 75;
-        r.end = g % 3 ? luokapo::records::End::TimeUp : luokapo::records::End::GameOver;
+        r.end = g % 3 ? luokapo::record::End::TimeUp : luokapo::record::End::GameOver;
         r.ticks = 60;
         r.level = 29;
         const int hits = 20 + static_cast<int>(gen() % 15);
@@ -76,28 +76,28 @@ double cpuMs()
 // Returns the writer's time for each whole game, in ms.
 std::vector<double> writeGames(const std::string& file, int games, bool course)
 {
-    luokapo::records::Store store;
+    luokapo::store::Store store;
     store.open(file);
     std::vector<double> times;
     for (int g = 0; g < games; ++g) {
-        const luokapo::records::GameRecord whole = luokapo::records::madeUpGame(static_cast<unsigned>(g + 1));
+        const luokapo::record::GameRecord whole = luokapo::madeup::madeUpGame(static_cast<unsigned>(g + 1));
         // The record as it stood after each event.
         luokapo::replay::Replay replay(whole.events);
-        luokapo::records::GameRecord r = whole;
+        luokapo::record::GameRecord r = whole;
         QElapsedTimer clock;
         double total = 0;
         std::size_t hits = 0;
         for (std::size_t i = 1; i <= whole.events.size(); ++i) {
-            const luokapo::records::Event& e = whole.events[i - 1];
-            if (e.kind == luokapo::records::Event::Kind::Press && e.ball)
+            const luokapo::record::Event& e = whole.events[i - 1];
+            if (e.kind == luokapo::record::Event::Kind::Press && e.ball)
                 ++hits;
-            if (e.kind != luokapo::records::Event::Kind::Tick && e.kind != luokapo::records::Event::Kind::Press
-                && e.kind != luokapo::records::Event::Kind::End)
+            if (e.kind != luokapo::record::Event::Kind::Tick && e.kind != luokapo::record::Event::Kind::Press
+                && e.kind != luokapo::record::Event::Kind::End)
                 continue;
             r.events.assign(whole.events.begin(), whole.events.begin() + static_cast<std::ptrdiff_t>(course ? i : 0));
             r.hits.assign(whole.hits.begin(), whole.hits.begin() + static_cast<std::ptrdiff_t>(hits));
             r.cells.assign(whole.cells.begin(), whole.cells.begin() + static_cast<std::ptrdiff_t>(hits));
-            r.end = e.kind == luokapo::records::Event::Kind::End ? whole.end : std::nullopt;
+            r.end = e.kind == luokapo::record::Event::Kind::End ? whole.end : std::nullopt;
             clock.start();
             store.save(static_cast<std::uint64_t>(g + 1), r);
             total += static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc != 3)
         return 2;
-    const std::string file = luokapo::records::recordsFileIn(std::string(argv[2]) + "/luokapo");
+    const std::string file = luokapo::store::recordsFileIn(std::string(argv[2]) + "/luokapo");
     writeHistory(file);
 
     // A game's writes: while it runs (the log is not synced), and the write
@@ -125,10 +125,10 @@ int main(int argc, char** argv)
     // pair, in a file of their own on the same disk.
     std::vector<double> running, ending, syncing;
     {
-        luokapo::records::Store store;
-        store.open(luokapo::records::recordsFileIn(std::string(argv[2]) + "/writes"));
+        luokapo::store::Store store;
+        store.open(luokapo::store::recordsFileIn(std::string(argv[2]) + "/writes"));
         for (int i = 0; i < 41; ++i) {
-            luokapo::records::GameRecord r;
+            luokapo::record::GameRecord r;
             r.began = 1797200000 + i;
             for (int h = 0; h < 20; ++h) {
                 r.hits.emplace_back(300);
@@ -149,7 +149,7 @@ int main(int argc, char** argv)
             clock.restart();
             store.sync();
             syncing.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-            r.end = luokapo::records::End::TimeUp;
+            r.end = luokapo::record::End::TimeUp;
             r.hits.emplace_back(310);
             r.cells.emplace_back(4);
             r.score = r.highest = 2200;
@@ -160,7 +160,7 @@ int main(int argc, char** argv)
     }
 
     // The window: the game's recorder has opened the file long before.
-    luokapo::records::Recorder recorder(file);
+    luokapo::recording::Recorder recorder(file);
     recorder.start();
     recorder.flush(std::chrono::seconds(30));
     std::vector<double> window;
@@ -207,17 +207,17 @@ int main(int argc, char** argv)
     const double bytesWithout = static_cast<double>(fs::file_size(folder + "/nocourse.sqlite")) / kCourseGames;
     std::size_t events = 0;
     for (int g = 0; g < kCourseGames; ++g)
-        events += luokapo::records::madeUpGame(static_cast<unsigned>(g + 1)).events.size();
+        events += luokapo::madeup::madeUpGame(static_cast<unsigned>(g + 1)).events.size();
 
     // A game's page, opened from the long history's last game, kept with its course.
     {
-        luokapo::records::Store store;
+        luokapo::store::Store store;
         store.open(file);
-        luokapo::records::GameRecord last = luokapo::records::madeUpGame(99);
+        luokapo::record::GameRecord last = luokapo::madeup::madeUpGame(99);
         last.began = 1767225600 + kGames * 180;
         store.save(static_cast<std::uint64_t>(kGames + 1), last);
     }
-    luokapo::records::Recorder again(file);
+    luokapo::recording::Recorder again(file);
     again.start();
     again.flush(std::chrono::seconds(30));
     std::vector<double> page;

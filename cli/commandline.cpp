@@ -156,27 +156,27 @@ const Command kCommands[] = {
              return *wrong;
          if (file.isEmpty())
              return usageError(QStringLiteral("--save N takes the FILE to write"));
-         return records::saveGame(records::playerRecordsFile(), std::get<long long>(line), file);
+         return cli::saveGame(store::playerRecordsFile(), std::get<long long>(line), file);
      }},
     {"replay", false,
      [](const QCommandLineParser& parser, const QString&) {
          const auto line = lineOf(parser, "replay");
          if (const int* wrong = std::get_if<int>(&line))
              return *wrong;
-         return replay::printScript(records::playerRecordsFile(), std::get<long long>(line));
+         return printScript(store::playerRecordsFile(), std::get<long long>(line));
      }},
     {"trials-sidecar", false,
      [](const QCommandLineParser&, const QString&) {
-         const std::string_view sidecar = records::trialsSidecar();
+         const std::string_view sidecar = cli::trialsSidecar();
          return std::fwrite(sidecar.data(), 1, sidecar.size(), stdout) == sidecar.size() && std::fflush(stdout) == 0
              ? 0
              : 1;
      }},
     {"trials", false,
-     [](const QCommandLineParser&, const QString&) { return records::printTrials(records::playerRecordsFile()); }},
+     [](const QCommandLineParser&, const QString&) { return cli::printTrials(store::playerRecordsFile()); }},
     {"records", false,
      [](const QCommandLineParser& parser, const QString&) {
-         return records::printRecords(records::playerRecordsFile(), given(parser, "course"));
+         return cli::printRecords(store::playerRecordsFile(), given(parser, "course"));
      }},
 };
 

@@ -12,7 +12,7 @@
 #include "stats/measures.h"
 #include "store/store.h"
 
-namespace luokapo::records {
+namespace luokapo::cli {
 
 namespace {
 
@@ -110,9 +110,9 @@ private:
 };
 
 // One event of a course, its keys in order; cells 1–9 as in "cells".
-void event(Line& j, const Event& e)
+void event(Line& j, const record::Event& e)
 {
-    using K = Event::Kind;
+    using K = record::Event::Kind;
     j.open().key("at").number(e.atMs);
     const bool counters = e.kind == K::Begin || e.kind == K::Tick || e.kind == K::Press;
     if (e.kind == K::Tick || e.kind == K::Begin)
@@ -143,11 +143,11 @@ void event(Line& j, const Event& e)
     if (counters)
         j.key("score").number(e.score);
     if (e.kind == K::Shown)
-        j.key("stamp").text(nameOf(e.onset));
+        j.key("stamp").text(record::nameOf(e.onset));
     if (e.kind == K::Press) {
         j.key("stamp");
         if (e.press)
-            j.text(nameOf(*e.press));
+            j.text(record::nameOf(*e.press));
         else
             j.null();
     }
@@ -157,7 +157,7 @@ void event(Line& j, const Event& e)
 // A time as its date, or null for one that is no date.
 void date(Line& j, std::int64_t seconds)
 {
-    if (const auto iso = isoUtc(seconds))
+    if (const auto iso = record::isoUtc(seconds))
         j.text(*iso);
     else
         j.null();
@@ -165,10 +165,10 @@ void date(Line& j, std::int64_t seconds)
 
 } // namespace
 
-void appendJsonLine(std::string& out, const GameRecord& game, bool withCourse)
+void appendJsonLine(std::string& out, const record::GameRecord& game, bool withCourse)
 {
     Line j(out);
-    const Measures m = measuresOf(game);
+    const stats::Measures m = stats::measuresOf(game);
     const auto rate = [&j](Line&, std::optional<double> r) {
         if (r)
             j.real(std::round(*r * 1e4) / 1e4); // to four places
@@ -210,7 +210,7 @@ void appendJsonLine(std::string& out, const GameRecord& game, bool withCourse)
     j.key("lapses").number(m.lapses);
     j.key("level").number(game.level);
     j.key("missed").number(game.missed);
-    j.key("onset").text(nameOf(game.onset));
+    j.key("onset").text(record::nameOf(game.onset));
     j.key("rings").number(game.rings);
     j.key("rings_shown").number(m.ringsShown);
     j.key("score").number(game.score);
@@ -233,7 +233,7 @@ int printEachGame(const std::string& path, bool withCourse, std::string_view hea
         flush(); // nothing recorded yet
         return std::fflush(stdout) == 0 && written ? 0 : 1;
     }
-    Store store;
+    store::Store store;
     store.openToRead(path);
     if (store.status().problem) {
         std::fprintf(stderr, "luokapo: cannot read the records file %s\n", path.c_str());
@@ -242,7 +242,7 @@ int printEachGame(const std::string& path, bool withCourse, std::string_view hea
     // A game at a time, out as soon as a page of them is ready.
     long long number = 0;
     const bool whole = store.eachGame(
-        [&](GameRecord& g) {
+        [&](record::GameRecord& g) {
             append(out, g, ++number);
             if (out.size() >= (1 << 16))
                 flush();
@@ -261,7 +261,7 @@ int printEachGame(const std::string& path, bool withCourse, std::string_view hea
 int printRecords(const std::string& path, bool withCourse)
 {
     return printEachGame(path, withCourse, {},
-                         [withCourse](std::string& out, const GameRecord& g, long long) { appendJsonLine(out, g, withCourse); });
+                         [withCourse](std::string& out, const record::GameRecord& g, long long) { appendJsonLine(out, g, withCourse); });
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::cli

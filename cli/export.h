@@ -12,7 +12,7 @@
 
 #include "record/gamerecord.h"
 
-namespace luokapo::records {
+namespace luokapo::cli {
 
 // Appends the game's line, its keys in order:
 // {"began":…,"carried":…,"cells":[1–9 or null, …],"end":…,"ended":…,
@@ -21,7 +21,7 @@ namespace luokapo::records {
 // With `withCourse`, after "cells": "course": its events, each an object
 // (null for a game kept before courses were), and "course_damaged":true
 // where one was kept but does not decode.
-void appendJsonLine(std::string& out, const GameRecord& game, bool withCourse = false);
+void appendJsonLine(std::string& out, const record::GameRecord& game, bool withCourse = false);
 
 // Prints the records in the file at `path` to standard output, reading
 // only, a game at a time (with their courses when `withCourse`). Returns
@@ -31,11 +31,11 @@ int printRecords(const std::string& path, bool withCourse = false);
 
 // What the command line prints of a game: appended to `out`, the game's
 // number (its line in --records, from 1) with it.
-using AppendGame = std::function<void(std::string& out, const GameRecord& game, long long number)>;
+using AppendGame = std::function<void(std::string& out, const record::GameRecord& game, long long number)>;
 // Prints `head`, then each game of the records file at `path` as `append`
 // makes it, reading only, a game at a time (with their courses when
 // `withCourse`), writing as it goes; the exit status as printRecords
 // gives it (no file: `head` alone, status 0).
 int printEachGame(const std::string& path, bool withCourse, std::string_view head, const AppendGame& append);
 
-} // namespace luokapo::records
+} // namespace luokapo::cli

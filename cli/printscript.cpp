@@ -13,18 +13,18 @@
 #include "replay/script.h"
 #include "store/store.h"
 
-namespace luokapo::replay {
+namespace luokapo::cli {
 
 int printScript(const std::string& path, long long line)
 {
-    records::Store store;
+    store::Store store;
     games::ByNumber n = games::byNumber(store, path, line);
     if (!n.game) {
         std::fprintf(stderr, "%s\n", n.problem.c_str());
         return 1;
     }
-    records::GameRecord game = std::move(n.game->record);
-    const std::vector<records::GameRecord::FileId>& earlier = n.earlier;
+    record::GameRecord game = std::move(n.game->record);
+    const std::vector<record::GameRecord::FileId>& earlier = n.earlier;
     if (!game::hasRules(game.rules)) {
         std::fprintf(stderr,
                      "luokapo: game %lld was played by version %d of the rules, which this version of the game does "
@@ -36,17 +36,17 @@ int printScript(const std::string& path, long long line)
     // course as its turn comes, they leave the program as the game found it.
     std::vector<std::int64_t> before;
     if (game.id.ownerPid != 0) {
-        for (const records::GameRecord::FileId& id : earlier)
+        for (const record::GameRecord::FileId& id : earlier)
             if (id.ownerPid == game.id.ownerPid && id.ownerStart == game.id.ownerStart)
                 before.push_back(id.value);
         std::sort(before.begin(), before.end());
-        const CourseOf courseOf = [&store](std::int64_t id) { return store.events(id); };
-        if (runScript(std::cout, game, before, courseOf)) {
+        const replay::CourseOf courseOf = [&store](std::int64_t id) { return store.events(id); };
+        if (replay::runScript(std::cout, game, before, courseOf)) {
             std::cout.flush();
             return std::cout ? 0 : 1;
         }
     }
-    std::optional<std::string> script = driverScript(game);
+    std::optional<std::string> script = replay::driverScript(game);
     if (!script) {
         std::fprintf(stderr,
                      "luokapo: game %lld was recorded by an earlier version, which kept no events; it cannot be "
@@ -63,4 +63,4 @@ int printScript(const std::string& path, long long line)
     return 0;
 }
 
-} // namespace luokapo::replay
+} // namespace luokapo::cli

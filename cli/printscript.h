@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace luokapo::replay {
+namespace luokapo::cli {
 
 // Prints game `line` (its line in `luokapo --records`, from 1) of the records
 // file at `path` as a script for the scripted driver, reading only. Returns
@@ -16,4 +16,4 @@ namespace luokapo::replay {
 // read.
 int printScript(const std::string& path, long long line);
 
-} // namespace luokapo::replay
+} // namespace luokapo::cli

@@ -12,17 +12,17 @@
 #include "gamefile/gamefile.h"
 #include "gamefile/savefile.h"
 
-namespace luokapo::records {
+namespace luokapo::cli {
 
 int saveGame(const std::string& path, long long line, const QString& file)
 {
-    Store store;
+    store::Store store;
     games::ByNumber n = games::byNumber(store, path, line);
     if (!n.game) {
         std::fprintf(stderr, "%s\n", n.problem.c_str());
         return 1;
     }
-    const GameRecord& game = n.game->record;
+    const record::GameRecord& game = n.game->record;
     const char* why = nullptr;
     if (!game::hasRules(game.rules))
         why = "was played by rules this version of the game does not have";
@@ -45,4 +45,4 @@ int saveGame(const std::string& path, long long line, const QString& file)
     return 0;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::cli

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace luokapo::records {
+namespace luokapo::cli {
 
 // Writes game `line` (its line in `luokapo --records`, from 1) of the records
 // file at `path` to `file`, whole or not at all. Returns the exit status: 0,
@@ -17,4 +17,4 @@ namespace luokapo::records {
 // records or the file cannot be read or written).
 int saveGame(const std::string& path, long long line, const QString& file);
 
-} // namespace luokapo::records
+} // namespace luokapo::cli

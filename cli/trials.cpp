@@ -12,7 +12,7 @@
 #include "stats/course.h"
 #include "stats/measures.h"
 
-namespace luokapo::records {
+namespace luokapo::cli {
 
 namespace {
 
@@ -64,15 +64,15 @@ std::string_view trialsHeader()
            "correct\tguess\tlapse\tonset_stamp\tpress_stamp\tscore_after\n";
 }
 
-void appendTrials(std::string& out, const GameRecord& game, long long number)
+void appendTrials(std::string& out, const record::GameRecord& game, long long number)
 {
     if (game.events.empty())
         return;
-    const Course c = course(game);
-    const std::optional<std::string> start = isoUtc(game.began);
+    const stats::Course c = stats::course(game);
+    const std::optional<std::string> start = record::isoUtc(game.began);
     for (std::size_t i = 0; i < c.ticks.size(); ++i) {
-        const CourseTick& t = c.ticks[i];
-        using Fate = CourseTick::Fate;
+        const stats::CourseTick& t = c.ticks[i];
+        using Fate = stats::CourseTick::Fate;
         const long long onset = t.shownMs.value_or(t.atMs);
         const bool pressed = t.fate == Fate::Hit || t.fate == Fate::Struck;
         std::optional<long long> response;
@@ -82,8 +82,8 @@ void appendTrials(std::string& out, const GameRecord& game, long long number)
             response = std::max<long long>(0, *t.pressMs - onset);
         std::optional<bool> guess, lapse; // for a ball hit in time only
         if (t.fate == Fate::Hit && t.reactionMs) {
-            guess = *t.reactionMs < kGuessMs;
-            lapse = *t.reactionMs >= kLapseMs;
+            guess = *t.reactionMs < stats::kGuessMs;
+            lapse = *t.reactionMs >= stats::kLapseMs;
         }
         Row r(out);
         r.seconds(onset)
@@ -101,8 +101,8 @@ void appendTrials(std::string& out, const GameRecord& game, long long number)
             .flag(t.fate == Fate::Hit || t.fate == Fate::Left)
             .flag(guess)
             .flag(lapse)
-            .text(t.shownHow ? nameOf(*t.shownHow) : kNone)
-            .text(pressed && t.pressHow ? nameOf(*t.pressHow) : kNone)
+            .text(t.shownHow ? record::nameOf(*t.shownHow) : kNone)
+            .text(pressed && t.pressHow ? record::nameOf(*t.pressHow) : kNone)
             .number(t.score)
             .end();
     }
@@ -113,4 +113,4 @@ int printTrials(const std::string& path)
     return printEachGame(path, true, trialsHeader(), appendTrials);
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::cli

@@ -14,13 +14,13 @@
 
 #include "record/gamerecord.h"
 
-namespace luokapo::records {
+namespace luokapo::cli {
 
 // The header row, its columns tab-separated, with its line feed.
 std::string_view trialsHeader();
 // Appends the rows of game `number` (its line in --records), one a tick;
 // none for a game kept before courses were.
-void appendTrials(std::string& out, const GameRecord& game, long long number);
+void appendTrials(std::string& out, const record::GameRecord& game, long long number);
 
 // Prints the header and every game's rows, reading the records file at
 // `path` a game at a time; the exit status as printRecords gives it.
@@ -29,4 +29,4 @@ int printTrials(const std::string& path);
 // The data dictionary, as JSON.
 std::string_view trialsSidecar();
 
-} // namespace luokapo::records
+} // namespace luokapo::cli

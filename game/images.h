@@ -8,7 +8,7 @@
 
 #include <array>
 
-namespace luokapo::image {
+namespace luokapo::game::image {
 
 enum : int {
     StartUp = 101,
@@ -31,4 +31,4 @@ inline constexpr std::array<int, 13> kAll = {
     RestartDown, BackUp, BackDown, Ball,     Ring,    Blank,
 };
 
-} // namespace luokapo::image
+} // namespace luokapo::game::image

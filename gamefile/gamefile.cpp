@@ -22,7 +22,7 @@
 
 namespace luokapo::gamefile {
 
-using records::GameRecord;
+using record::GameRecord;
 
 namespace {
 
@@ -34,13 +34,13 @@ QString sumOf(QJsonObject document)
     document.remove(QStringLiteral("sum"));
     const QByteArray compact = QJsonDocument(document).toJson(QJsonDocument::Compact);
     const std::uint32_t crc =
-        records::checksum(reinterpret_cast<const std::uint8_t*>(compact.constData()), static_cast<std::size_t>(compact.size()));
+        record::checksum(reinterpret_cast<const std::uint8_t*>(compact.constData()), static_cast<std::size_t>(compact.size()));
     return QStringLiteral("crc32:%1").arg(crc, 8, 16, QLatin1Char('0'));
 }
 
 QString isoOf(std::int64_t seconds)
 {
-    const auto iso = records::isoUtc(seconds);
+    const auto iso = record::isoUtc(seconds);
     return iso ? QString::fromStdString(*iso) : QString();
 }
 
@@ -79,13 +79,13 @@ bool isOneLine(const QString& text)
 // millisecond each of the two was rounded to, with the clock running
 // between them. (A hit whose time was not kept claims none.) The first
 // hit, from 0, that its course does not bear out.
-std::optional<std::size_t> unprovedHit(const std::vector<records::Event>& events,
+std::optional<std::size_t> unprovedHit(const std::vector<record::Event>& events,
                                        const std::vector<std::optional<int>>& hits)
 {
-    using Kind = records::Event::Kind;
+    using Kind = record::Event::Kind;
     std::optional<int> shownAt; // this tick's ball on the screen, the clock running since
     std::size_t hit = 0;
-    for (const records::Event& e : events) {
+    for (const record::Event& e : events) {
         switch (e.kind) {
         case Kind::Tick:
         case Kind::Begin:
@@ -119,14 +119,14 @@ std::optional<std::size_t> unprovedHit(const std::vector<records::Event>& events
 // The words of how the game was timed are its course's: `onset` the least
 // exact way a ball's onset was taken, `press` the least exact way the press
 // of a timed hit was. The key that is not, or an empty text.
-QString unprovedWord(const std::vector<records::Event>& events, const GameRecord& g)
+QString unprovedWord(const std::vector<record::Event>& events, const GameRecord& g)
 {
-    using Kind = records::Event::Kind;
-    std::optional<records::Onset> onset;
-    std::optional<records::PressTime> press;
+    using Kind = record::Event::Kind;
+    std::optional<record::Onset> onset;
+    std::optional<record::PressTime> press;
     bool pressKnown = true;
     std::size_t hit = 0;
-    for (const records::Event& e : events) {
+    for (const record::Event& e : events) {
         if (e.kind == Kind::Shown)
             onset = std::max(onset.value_or(e.onset), e.onset);
         if (e.kind != Kind::Press || !e.ball)
@@ -139,7 +139,7 @@ QString unprovedWord(const std::vector<records::Event>& events, const GameRecord
         }
         ++hit;
     }
-    if (onset.value_or(records::Onset::Delivered) != g.onset)
+    if (onset.value_or(record::Onset::Delivered) != g.onset)
         return QStringLiteral("onset");
     if (pressKnown && press != g.press)
         return QStringLiteral("press");
@@ -191,7 +191,7 @@ public:
         const auto t = text(key, 32);
         if (!t)
             return std::nullopt;
-        if (const auto e = records::named<E>(t->toStdString()))
+        if (const auto e = record::named<E>(t->toStdString()))
             return e;
         return wrong(key, QStringLiteral("“%1”不是它能有的值").arg(*t));
     }
@@ -242,22 +242,22 @@ std::optional<QByteArray> write(const GameRecord& game, const QString& player, c
 {
     if (game.events.empty() || !game.end)
         return std::nullopt;
-    const records::Bytes packed = records::pack(game.events, game.rules);
+    const record::Bytes packed = record::pack(game.events, game.rules);
     QJsonObject g;
     g.insert(QStringLiteral("began"), isoOf(game.began));
     g.insert(QStringLiteral("carried"), game.carried);
     g.insert(QStringLiteral("cells"), listOf(game.cells, game.hits.size()));
     g.insert(QStringLiteral("course"),
              QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(packed.data()), qsizetype(packed.size())).toBase64()));
-    g.insert(QStringLiteral("end"), QString::fromLatin1(records::nameOf(*game.end)));
+    g.insert(QStringLiteral("end"), QString::fromLatin1(record::nameOf(*game.end)));
     g.insert(QStringLiteral("ended"), isoOf(game.ended));
     g.insert(QStringLiteral("highest"), game.highest);
     g.insert(QStringLiteral("hits"), listOf(game.hits, game.hits.size()));
     g.insert(QStringLiteral("level"), game.level);
     g.insert(QStringLiteral("missed"), game.missed);
-    g.insert(QStringLiteral("onset"), QString::fromLatin1(records::nameOf(game.onset)));
+    g.insert(QStringLiteral("onset"), QString::fromLatin1(record::nameOf(game.onset)));
     g.insert(QStringLiteral("press"),
-             game.press ? QJsonValue(QString::fromLatin1(records::nameOf(*game.press))) : QJsonValue(QJsonValue::Null));
+             game.press ? QJsonValue(QString::fromLatin1(record::nameOf(*game.press))) : QJsonValue(QJsonValue::Null));
     g.insert(QStringLiteral("rings"), game.rings);
     g.insert(QStringLiteral("rules"), game.rules);
     g.insert(QStringLiteral("score"), game.score);
@@ -323,7 +323,7 @@ Read read(const QByteArray& bytes)
     const long long hitsAtMost = kGameLength + 1;
     const auto began = f.time("began");
     const auto ended = f.time("ended");
-    const auto end = f.word<records::End>("end");
+    const auto end = f.word<record::End>("end");
     const auto score = f.integer("score", INT16_MIN, game::kScoreMax);
     const auto highest = f.integer("highest", 0, game::kScoreMax);
     const auto carried = f.integer("carried", INT16_MIN, game::kScoreMax);
@@ -331,9 +331,9 @@ Read read(const QByteArray& bytes)
     const auto level = f.integer("level", 0, kGameLength);
     const auto rings = f.integer("rings", 0, hitsAtMost);
     const auto missed = f.integer("missed", 0, hitsAtMost);
-    const auto hits = f.list("hits", 0, records::kLongestHitMs, hitsAtMost);
+    const auto hits = f.list("hits", 0, record::kLongestHitMs, hitsAtMost);
     const auto cells = f.list("cells", 1, game::kCellCount, hitsAtMost);
-    const auto onset = f.word<records::Onset>("onset");
+    const auto onset = f.word<record::Onset>("onset");
     const auto pressText = f.text("press", 32, true);
     const auto rules = f.integer("rules", 1, INT32_MAX);
     const auto course = f.text("course", kLargestFile);
@@ -353,22 +353,22 @@ Read read(const QByteArray& bytes)
     g.cells = *cells;
     g.onset = *onset;
     if (!pressText->isEmpty()) {
-        g.press = records::named<records::PressTime>(pressText->toStdString());
+        g.press = record::named<record::PressTime>(pressText->toStdString());
         if (!g.press)
             return problem(QStringLiteral("这个文件坏了：“press”一项不对，“%1”不是它能有的值。").arg(*pressText));
     }
     g.rules = int(*rules);
-    if (g.ended < g.began || g.cells.size() != g.hits.size() || !records::addsUp(g))
+    if (g.ended < g.began || g.cells.size() != g.hits.size() || !record::addsUp(g))
         return problem(QStringLiteral("这个文件坏了：这一局的数字合不上（分数、命中和拍数对不起来）。"));
     if (!game::hasRules(g.rules))
         return problem(QStringLiteral("这一局是按第 %1 版规则玩的，这一版洛卡珀没有那一版规则：请装新版本的洛卡珀再打开。").arg(g.rules));
     const auto decoded = QByteArray::fromBase64Encoding(course->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const auto* packed = reinterpret_cast<const std::uint8_t*>(decoded.decoded.constData());
     const auto size = static_cast<std::size_t>(decoded.decoded.size());
-    std::optional<std::vector<records::Event>> events;
+    std::optional<std::vector<record::Event>> events;
     if (decoded)
-        events = records::unpack(packed, size);
-    if (!events || events->empty() || records::rulesOf(packed, size) != g.rules)
+        events = record::unpack(packed, size);
+    if (!events || events->empty() || record::rulesOf(packed, size) != g.rules)
         return problem(QStringLiteral("这个文件坏了：这一局的经过解不开。"));
     // No more than a person makes in one game of 60 ticks, with its pauses,
     // and no time outside a day from its start: a page draws and replays
@@ -377,7 +377,7 @@ Read read(const QByteArray& bytes)
         return problem(QStringLiteral("这个文件里这一局的经过有 %1 步，一局游戏走不到 %2 步：它不是真玩出来的。")
                            .arg(events->size())
                            .arg(kMostEvents));
-    for (const records::Event& e : *events)
+    for (const record::Event& e : *events)
         if (e.atMs < 0 || e.atMs > kLongestCourseMs)
             return problem(QStringLiteral("这个文件坏了：这一局的经过里有一步的时间在开局前，或者在开局一天以后。"));
     // The course played by the rules must make the game the file says.

@@ -37,7 +37,7 @@ inline constexpr char kFormatName[] = "luokapo-game";
 
 // A game read from a file, as its sender kept it.
 struct SharedGame {
-    records::GameRecord game; // with its course; id 0: it is no game of the records
+    record::GameRecord game; // with its course; id 0: it is no game of the records
     QString player;           // who played it, as the file says
     QString program;          // what wrote it ("luokapo 0.2.0")
 };
@@ -45,7 +45,7 @@ struct SharedGame {
 // The file of `game`, whose course is in its events; `player` and `program`
 // as SharedGame has them. None when the game has no course to send (kept
 // before courses were) or is too big to be a file.
-std::optional<QByteArray> write(const records::GameRecord& game, const QString& player, const QString& program);
+std::optional<QByteArray> write(const record::GameRecord& game, const QString& player, const QString& program);
 
 // What was read: the game, or one sentence in Chinese saying what is wrong.
 struct Read {
@@ -58,7 +58,7 @@ Read readFile(const QString& path);
 
 // The name a player would give the file: 洛卡珀-2027-01-02-1935-3200分.luokapo
 // (the day and time the game began, on this machine's clock).
-QString suggestedName(const records::GameRecord& game);
+QString suggestedName(const record::GameRecord& game);
 
 // Who plays on this machine: the account's full name, else its login name.
 QString playerName();

@@ -10,7 +10,7 @@
 
 namespace luokapo::games {
 
-std::optional<std::vector<records::Event>> KeptGame::playable() const
+std::optional<std::vector<record::Event>> KeptGame::playable() const
 {
     if (course == Course::Unreadable || record.courseDamaged || !game::hasRules(record.rules))
         return std::nullopt;
@@ -31,7 +31,7 @@ KeptGame fromFile(const gamefile::SharedGame& shared)
 namespace {
 
 // Its course, read into its record as the file keeps it.
-KeptGame withCourse(const records::Store& store, records::GameRecord g, std::size_t number)
+KeptGame withCourse(const store::Store& store, record::GameRecord g, std::size_t number)
 {
     const std::int64_t id = g.id.value;
     auto events = store.events(id, &g.courseDamaged, &g.rules);
@@ -43,26 +43,26 @@ KeptGame withCourse(const records::Store& store, records::GameRecord g, std::siz
 
 } // namespace
 
-std::optional<KeptGame> keptGame(const records::Store& store, std::int64_t id, std::size_t number)
+std::optional<KeptGame> keptGame(const store::Store& store, std::int64_t id, std::size_t number)
 {
-    std::optional<records::GameRecord> g = store.game(id);
+    std::optional<record::GameRecord> g = store.game(id);
     if (!g)
         return std::nullopt;
     return withCourse(store, std::move(*g), number);
 }
 
-ByNumber byNumber(records::Store& store, const std::string& path, long long line)
+ByNumber byNumber(store::Store& store, const std::string& path, long long line)
 {
     ByNumber n;
     std::error_code ec;
-    std::optional<records::GameRecord> found;
+    std::optional<record::GameRecord> found;
     if (!path.empty() && std::filesystem::exists(path, ec)) {
         store.openToRead(path);
         if (store.status().problem) {
             n.problem = "luokapo: cannot read the records file " + path;
             return n;
         }
-        store.eachGame([&](records::GameRecord& g) {
+        store.eachGame([&](record::GameRecord& g) {
             if (static_cast<long long>(n.earlier.size()) + 1 == line) {
                 found = std::move(g);
                 return false;

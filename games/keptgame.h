@@ -18,7 +18,7 @@
 
 #include "record/gamerecord.h"
 
-namespace luokapo::records {
+namespace luokapo::store {
 class Store;
 }
 namespace luokapo::gamefile {
@@ -56,27 +56,27 @@ struct KeptGame {
 
     // A game as a list of the records holds it: its course not yet read,
     // unless the record holds it.
-    KeptGame(records::GameRecord game = {})
+    KeptGame(record::GameRecord game = {})
         : record(std::move(game))
         , origin(FromRecords{record.id.value, 0})
         , course(record.events.empty() ? Course::NotRead : Course::Read)
     {
     }
-    KeptGame(records::GameRecord game, Origin from, Course known)
+    KeptGame(record::GameRecord game, Origin from, Course known)
         : record(std::move(game))
         , origin(std::move(from))
         , course(known)
     {
     }
 
-    records::GameRecord record;
+    record::GameRecord record;
     Origin origin;
     Course course;
 
     // The game's course to play again: none where it was kept and does not
     // decode, was played by rules this game does not have, or could not be
     // read; empty for a game kept before courses were.
-    std::optional<std::vector<records::Event>> playable() const;
+    std::optional<std::vector<record::Event>> playable() const;
     bool fromFile() const { return std::holds_alternative<FromFile>(origin); }
     // Its place in the order played among the records (0: not one of them,
     // or not known).
@@ -88,7 +88,7 @@ KeptGame fromFile(const gamefile::SharedGame& shared);
 
 // Game `id` of the records in `store`, with its course; none when there is
 // no such game. For the reader's own thread.
-std::optional<KeptGame> keptGame(const records::Store& store, std::int64_t id, std::size_t number = 0);
+std::optional<KeptGame> keptGame(const store::Store& store, std::int64_t id, std::size_t number = 0);
 
 // Game `line` of the records (its line in `luokapo --records`, from 1), with
 // its course, as the command line takes it, from the file at `path` opened
@@ -97,11 +97,11 @@ std::optional<KeptGame> keptGame(const records::Store& store, std::int64_t id, s
 struct ByNumber {
     std::optional<KeptGame> game;
     // The games before it: which program played each.
-    std::vector<records::GameRecord::FileId> earlier;
+    std::vector<record::GameRecord::FileId> earlier;
     // A line for standard error when the file cannot be read or holds no
     // game `line`.
     std::string problem;
 };
-ByNumber byNumber(records::Store& store, const std::string& path, long long line);
+ByNumber byNumber(store::Store& store, const std::string& path, long long line);
 
 } // namespace luokapo::games

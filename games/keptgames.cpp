@@ -17,7 +17,7 @@ void KeptGames::byId(std::int64_t id, std::size_t number, QObject* asker,
     if (!recorder_)
         return;
     QPointer<QObject> back(asker);
-    recorder_->query([back, id, number, done = std::move(done)](const records::Store& store) mutable {
+    recorder_->query([back, id, number, done = std::move(done)](const store::Store& store) mutable {
         answer(back, std::move(done), keptGame(store, id, number));
     });
 }
@@ -27,22 +27,22 @@ void KeptGames::idOf(std::size_t number, QObject* asker, std::function<void(std:
     if (!recorder_ || number == 0)
         return;
     QPointer<QObject> back(asker);
-    recorder_->read([back, number, done = std::move(done)](records::Snapshot snapshot) mutable {
+    recorder_->read([back, number, done = std::move(done)](recording::Snapshot snapshot) mutable {
         answer(back, std::move(done), snapshot.digest ? snapshot.digest->idOf(number - 1) : std::int64_t{0});
     });
 }
 
-void KeptGames::records(QObject* asker, std::function<void(records::Snapshot)> done) const
+void KeptGames::records(QObject* asker, std::function<void(recording::Snapshot)> done) const
 {
     if (!recorder_)
         return;
     QPointer<QObject> back(asker);
-    recorder_->read([back, done = std::move(done)](records::Snapshot snapshot) mutable {
+    recorder_->read([back, done = std::move(done)](recording::Snapshot snapshot) mutable {
         answer(back, std::move(done), std::move(snapshot));
     });
 }
 
-void KeptGames::sameBoardAs(const records::GameRecord& game, QObject* asker, std::function<void(SameBoard)> done) const
+void KeptGames::sameBoardAs(const record::GameRecord& game, QObject* asker, std::function<void(SameBoard)> done) const
 {
     if (!recorder_)
         return;
@@ -52,8 +52,8 @@ void KeptGames::sameBoardAs(const records::GameRecord& game, QObject* asker, std
     std::optional<std::uint32_t> board;
     if (game.id.value == 0) {
         std::vector<std::pair<double, double>> draws;
-        for (const records::Event& e : game.events)
-            if (e.kind == records::Event::Kind::Tick)
+        for (const record::Event& e : game.events)
+            if (e.kind == record::Event::Kind::Tick)
                 draws.emplace_back(e.draw1, e.draw2);
         board = platform::tickOfEveryRun(draws);
     }
@@ -64,9 +64,9 @@ void KeptGames::sameBoardAs(const records::GameRecord& game, QObject* asker, std
     constexpr std::size_t kListed = 10, kLookedAt = 100;
     QPointer<QObject> back(asker);
     const std::int64_t id = game.id.value;
-    recorder_->read([recorder = recorder_, back, id, board, mine = records::course(game),
-                     done = std::move(done)](records::Snapshot snapshot) mutable {
-        const records::Digest& digest = *snapshot.digest;
+    recorder_->read([recorder = recorder_, back, id, board, mine = stats::course(game),
+                     done = std::move(done)](recording::Snapshot snapshot) mutable {
+        const stats::Digest& digest = *snapshot.digest;
         std::optional<std::size_t> own;
         for (std::size_t i = 0; id != 0 && i < digest.size() && !own; ++i)
             if (digest.idOf(i) == id)
@@ -85,13 +85,13 @@ void KeptGames::sameBoardAs(const records::GameRecord& game, QObject* asker, std
             back,
             [recorder, back, kept, mine = std::move(mine), done = std::move(done)](std::vector<SameBoardGame> candidates) mutable {
                 recorder->query([back, kept, candidates = std::move(candidates), mine = std::move(mine),
-                                 done = std::move(done)](const records::Store& store) mutable {
+                                 done = std::move(done)](const store::Store& store) mutable {
                     SameBoard found{{}, kept};
                     for (const SameBoardGame& c : candidates) {
-                        records::GameRecord g;
+                        record::GameRecord g;
                         if (auto events = store.events(c.id))
                             g.events = std::move(*events);
-                        if (records::sameBoard(mine, records::course(g)) && found.games.size() < kListed)
+                        if (stats::sameBoard(mine, stats::course(g)) && found.games.size() < kListed)
                             found.games.push_back(c);
                     }
                     answer(back, std::move(done), std::move(found));

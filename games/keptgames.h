@@ -52,7 +52,7 @@ struct SameBoard {
 class KeptGames {
 public:
     // Nothing is asked, and nothing comes back, without a recorder.
-    explicit KeptGames(records::Recorder* recorder)
+    explicit KeptGames(recording::Recorder* recorder)
         : recorder_(recorder)
     {
     }
@@ -66,13 +66,13 @@ public:
     void idOf(std::size_t number, QObject* asker, std::function<void(std::int64_t)> done) const;
     // What the records hold now, as the records window shows it: the
     // file's state and the digest of every game.
-    void records(QObject* asker, std::function<void(records::Snapshot)> done) const;
+    void records(QObject* asker, std::function<void(recording::Snapshot)> done) const;
     // The player's own games on the same board as `game` (a game of the
     // records, or one from a file, with its course), but itself.
-    void sameBoardAs(const records::GameRecord& game, QObject* asker, std::function<void(SameBoard)> done) const;
+    void sameBoardAs(const record::GameRecord& game, QObject* asker, std::function<void(SameBoard)> done) const;
 
 private:
-    records::Recorder* recorder_;
+    recording::Recorder* recorder_;
 };
 
 } // namespace luokapo::games

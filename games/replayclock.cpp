@@ -7,7 +7,7 @@
 
 namespace luokapo::games {
 
-ReplayClock::ReplayClock(std::vector<records::Event> events, double speed, QObject* parent)
+ReplayClock::ReplayClock(std::vector<record::Event> events, double speed, QObject* parent)
     : QObject(parent)
     , playback_(std::move(events))
 {

@@ -20,7 +20,7 @@ namespace luokapo::games {
 class ReplayClock : public QObject {
     Q_OBJECT
 public:
-    ReplayClock(std::vector<records::Event> events, double speed, QObject* parent = nullptr);
+    ReplayClock(std::vector<record::Event> events, double speed, QObject* parent = nullptr);
 
     const replay::Playback& playback() const { return playback_; }
     bool playable() const { return playback_.replay().playable(); }

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace luokapo::records {
+namespace luokapo::record {
 
 Account::Account(int carried)
 {
@@ -65,4 +65,4 @@ Event withCounters(Event e, const game::Game& g)
     return e;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::record

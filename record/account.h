@@ -17,7 +17,7 @@
 #include "record/events.h"
 #include "record/gamerecord.h"
 
-namespace luokapo::records {
+namespace luokapo::record {
 
 class Account {
 public:
@@ -48,4 +48,4 @@ private:
 // `e` with the counters, the lit cell and the pace `g` stands at.
 Event withCounters(Event e, const game::Game& g);
 
-} // namespace luokapo::records
+} // namespace luokapo::record

@@ -3,7 +3,7 @@
 
 #include "courseplayer.h"
 
-namespace luokapo::records {
+namespace luokapo::record {
 
 namespace {
 
@@ -59,4 +59,4 @@ game::Outcome CoursePlayer::play(const Event& e)
     return {};
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::record

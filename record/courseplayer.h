@@ -14,7 +14,7 @@
 #include "game/scripteddraws.h"
 #include "record/events.h"
 
-namespace luokapo::records {
+namespace luokapo::record {
 
 // A game set up as a course's beginning has it.
 game::Game openingOf(const Event& begin);
@@ -42,4 +42,4 @@ private:
     game::ScriptedDraws draws_; // a tick's two, in turn
 };
 
-} // namespace luokapo::records
+} // namespace luokapo::record

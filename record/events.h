@@ -14,7 +14,7 @@
 
 #include "timing/stamps.h"
 
-namespace luokapo::records {
+namespace luokapo::record {
 
 using timing::Onset;
 using timing::PressTime;
@@ -133,4 +133,4 @@ inline Event kept(Event e)
     return e;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::record

@@ -10,7 +10,7 @@
 #include <ctime>
 #include <utility>
 
-namespace luokapo::records {
+namespace luokapo::record {
 
 std::optional<std::string> isoUtc(std::int64_t seconds)
 {
@@ -64,4 +64,4 @@ std::optional<int> carriedOfEarlyGame(const GameRecord& g)
     return addsUp(as) ? std::optional<int>(as.carried) : std::nullopt;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::record

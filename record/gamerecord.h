@@ -14,7 +14,7 @@
 #include "game/game.h"
 #include "record/events.h"
 
-namespace luokapo::records {
+namespace luokapo::record {
 
 struct GameRecord {
     std::int64_t began = 0; // seconds since 1970, UTC
@@ -85,4 +85,4 @@ std::optional<int> carriedOfEarlyGame(const GameRecord& game);
 // none for a time that is no date of the years 0 to 9999 (a damaged value).
 std::optional<std::string> isoUtc(std::int64_t seconds);
 
-} // namespace luokapo::records
+} // namespace luokapo::record

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace luokapo::records {
+namespace luokapo::record {
 
 namespace {
 
@@ -128,4 +128,4 @@ bool takeWord(Event& e, std::string_view word)
     return word.empty();
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::record

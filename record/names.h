@@ -11,7 +11,7 @@
 
 #include "record/events.h"
 
-namespace luokapo::records {
+namespace luokapo::record {
 
 const char* nameOf(End value);
 const char* nameOf(Onset value);
@@ -32,4 +32,4 @@ std::string_view wordOf(const Event& e);
 // not have.
 bool takeWord(Event& e, std::string_view word);
 
-} // namespace luokapo::records
+} // namespace luokapo::record

@@ -14,7 +14,7 @@
 #include "record/courseplayer.h"
 #include "record/names.h"
 
-namespace luokapo::records {
+namespace luokapo::record {
 
 namespace {
 
@@ -645,4 +645,4 @@ bool unpackHits(const std::uint8_t* data, std::size_t size, std::vector<std::opt
     return true;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::record

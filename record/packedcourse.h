@@ -30,7 +30,7 @@
 #include "game/game.h"
 #include "record/events.h"
 
-namespace luokapo::records {
+namespace luokapo::record {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -72,4 +72,4 @@ bool unpackHits(const std::uint8_t* data, std::size_t size, std::vector<std::opt
 // `crc`, that of the bytes before (0: none).
 std::uint32_t checksum(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
 
-} // namespace luokapo::records
+} // namespace luokapo::record

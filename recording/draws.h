@@ -11,7 +11,7 @@
 
 #include "game/game.h"
 
-namespace luokapo::records {
+namespace luokapo::recording {
 
 class KeptDraws final : public game::RandomSource {
 public:
@@ -33,4 +33,4 @@ private:
     std::vector<float> kept_;
 };
 
-} // namespace luokapo::records
+} // namespace luokapo::recording

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <ctime>
 
-namespace luokapo::records {
+namespace luokapo::recording {
 
 Recorder::Recorder(std::string path, std::chrono::milliseconds syncEvery)
     : path_(std::move(path))
@@ -35,7 +35,7 @@ void Recorder::start()
         thread_ = std::thread([this] { run(); });
 }
 
-void Recorder::save(std::uint64_t game, const GameRecord& record)
+void Recorder::save(std::uint64_t game, const record::GameRecord& record)
 {
     {
         std::lock_guard lock(mutex_);
@@ -91,7 +91,7 @@ void Recorder::read(std::function<void(Snapshot)> done)
     start();
 }
 
-void Recorder::query(std::function<void(const Store&)> use)
+void Recorder::query(std::function<void(const store::Store&)> use)
 {
     {
         std::lock_guard lock(mutex_);
@@ -101,7 +101,7 @@ void Recorder::query(std::function<void(const Store&)> use)
     start();
 }
 
-std::shared_ptr<const Digest> Recorder::digestOf(Store& store)
+std::shared_ptr<const stats::Digest> Recorder::digestOf(store::Store& store)
 {
     return digest_.of(store.dataVersion(), [&store](const auto& take) { store.eachGame(take); });
 }
@@ -112,7 +112,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> Recorder::moving() const
     return moving_;
 }
 
-StoreStatus Recorder::status() const
+store::StoreStatus Recorder::status() const
 {
     std::lock_guard lock(mutex_);
     return status_;
@@ -120,14 +120,14 @@ StoreStatus Recorder::status() const
 
 void Recorder::run()
 {
-    Store store;
+    store::Store store;
     open(store);
     while (std::optional<Job> job = next(store))
         std::visit([&](auto& j) { carryOut(store, j); }, *job);
     close(store);
 }
 
-void Recorder::open(Store& store)
+void Recorder::open(store::Store& store)
 {
     store.stopReadingWhen(&ending_);
     // A file of an earlier version is moved to this one as it opens: how
@@ -143,7 +143,7 @@ void Recorder::open(Store& store)
     status_ = store.status();
 }
 
-std::optional<Recorder::Job> Recorder::next(Store& store)
+std::optional<Recorder::Job> Recorder::next(store::Store& store)
 {
     std::unique_lock lock(mutex_);
     const auto due = [&] { return stopping_ || closing_ || !queue_.empty(); };
@@ -174,7 +174,7 @@ std::optional<Recorder::Job> Recorder::next(Store& store)
     return job;
 }
 
-bool Recorder::idleWork(Store& store)
+bool Recorder::idleWork(store::Store& store)
 {
     if (digest_.made() || built_ || store.status().problem)
         return false;
@@ -188,20 +188,20 @@ bool Recorder::idleWork(Store& store)
     return true;
 }
 
-void Recorder::carryOut(Store& store, Read& job)
+void Recorder::carryOut(store::Store& store, Read& job)
 {
-    StoreStatus status = store.status();
-    status.setAside = setAsideFiles(store.path()); // those the player has not deleted
+    store::StoreStatus status = store.status();
+    status.setAside = store::setAsideFiles(store.path()); // those the player has not deleted
     status.waiting = static_cast<int>(unwritten_.size());
     job.done({std::move(status), digestOf(store)});
 }
 
-void Recorder::carryOut(Store& store, Query& job)
+void Recorder::carryOut(store::Store& store, Query& job)
 {
     job.use(store);
 }
 
-void Recorder::carryOut(Store& store, Write& job)
+void Recorder::carryOut(store::Store& store, Write& job)
 {
     const bool ends = job.record.end.has_value();
     if (write(store, job.game, std::move(job.record)) && store.writable()) {
@@ -215,7 +215,7 @@ void Recorder::carryOut(Store& store, Write& job)
             unsyncedSince_.reset();
         }
     }
-    StoreStatus status = store.status();
+    store::StoreStatus status = store.status();
     status.waiting = static_cast<int>(unwritten_.size());
     tell(status);
     {
@@ -227,7 +227,7 @@ void Recorder::carryOut(Store& store, Write& job)
     idle_.notify_all();
 }
 
-void Recorder::close(Store& store)
+void Recorder::close(store::Store& store)
 {
     // Everything is written, or what could not be is told: the file is
     // closed whole at the end.
@@ -240,7 +240,7 @@ void Recorder::close(Store& store)
     idle_.notify_all();
 }
 
-void Recorder::tell(const StoreStatus& status)
+void Recorder::tell(const store::StoreStatus& status)
 {
     const std::string line = diagnostic(status);
     if (!line.empty() && line != told_)
@@ -248,7 +248,7 @@ void Recorder::tell(const StoreStatus& status)
     told_ = line;
 }
 
-bool Recorder::write(Store& store, std::uint64_t game, GameRecord record)
+bool Recorder::write(store::Store& store, std::uint64_t game, record::GameRecord record)
 {
     if (!store.writable())
         return true; // a file never open to writing was told of as it opened: nothing is kept for it
@@ -297,4 +297,4 @@ int Recorder::tellLost()
     return n;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::recording

@@ -32,13 +32,13 @@
 #include "stats/keptdigest.h"
 #include "store/store.h"
 
-namespace luokapo::records {
+namespace luokapo::recording {
 
 struct Snapshot {
-    StoreStatus status;
+    store::StoreStatus status;
     // Every finished game, oldest first, as the records window shows them:
     // the recorder's own digest, shared and never changed once handed out.
-    std::shared_ptr<const Digest> digest = std::make_shared<const Digest>();
+    std::shared_ptr<const stats::Digest> digest = std::make_shared<const stats::Digest>();
 };
 
 class Recorder final : public Sink {
@@ -52,7 +52,7 @@ public:
     // first record handed in, read or query starts it too.
     void start();
 
-    void save(std::uint64_t game, const GameRecord& record) override;
+    void save(std::uint64_t game, const record::GameRecord& record) override;
 
     // Waits until everything handed in so far is written, at most `bound`.
     // True when it all was.
@@ -71,9 +71,9 @@ public:
 
     // Runs `use` on the writer's thread with the open store, after the
     // writes queued before (a game's page reads the game's course so).
-    void query(std::function<void(const Store&)> use);
+    void query(std::function<void(const store::Store&)> use);
 
-    StoreStatus status() const;
+    store::StoreStatus status() const;
     // While a file of an earlier version is moved to this one as it opens:
     // the games done, of how many.
     std::optional<std::pair<std::int64_t, std::int64_t>> moving() const;
@@ -82,43 +82,43 @@ private:
     // What the writer thread is handed, in order.
     struct Write {
         std::uint64_t game = 0;
-        GameRecord record;
+        record::GameRecord record;
     };
     struct Read {
         std::function<void(Snapshot)> done;
     };
     struct Query {
-        std::function<void(const Store&)> use;
+        std::function<void(const store::Store&)> use;
     };
     using Job = std::variant<Write, Read, Query>;
 
     // The writer thread: the file opened, each job carried out as it comes,
     // the file closed at the end.
     void run();
-    void open(Store& store);
+    void open(store::Store& store);
     // The next job, waited for; none when the recorder stops. While it
     // waits, the digest is made once and a running game's writes are
     // brought to the disk when they are due.
-    std::optional<Job> next(Store& store);
+    std::optional<Job> next(store::Store& store);
     // What the writer does while nothing is due, on its own state: false
     // when there is nothing to do.
-    bool idleWork(Store& store);
-    void carryOut(Store& store, Write& job);
-    void carryOut(Store& store, Read& job);
-    void carryOut(Store& store, Query& job);
+    bool idleWork(store::Store& store);
+    void carryOut(store::Store& store, Write& job);
+    void carryOut(store::Store& store, Read& job);
+    void carryOut(store::Store& store, Query& job);
     // Everything still waiting is tried once more, what is lost is told,
     // and the file is closed whole.
-    void close(Store& store);
+    void close(store::Store& store);
 
     // Writes a game's state, after every game still waiting; a state that
     // cannot be written waits after them. True when nothing waits now.
-    bool write(Store& store, std::uint64_t game, GameRecord record);
+    bool write(store::Store& store, std::uint64_t game, record::GameRecord record);
     // At the end: the games that could not be written, on standard error.
     int tellLost();
     // A problem of the file, once on standard error, in English, as found.
-    void tell(const StoreStatus& status);
+    void tell(const store::StoreStatus& status);
     // The games in the file, as the records window shows them.
-    std::shared_ptr<const Digest> digestOf(Store& store);
+    std::shared_ptr<const stats::Digest> digestOf(store::Store& store);
 
     const std::string path_;
     const std::chrono::milliseconds syncEvery_;
@@ -135,16 +135,16 @@ private:
     bool closing_ = false;
     bool closed_ = false;
     std::atomic<bool> ending_{false}; // the program ends: a long read stops
-    StoreStatus status_;
+    store::StoreStatus status_;
     std::optional<std::pair<std::int64_t, std::int64_t>> moving_;
     // The writer thread's own: the digest of the finished games in the file.
-    KeptDigest digest_;
+    stats::KeptDigest digest_;
     bool built_ = false; // made once while idle; after that, when asked for
     // Games whose write failed, oldest first, each in its newest state.
-    std::vector<std::pair<std::uint64_t, GameRecord>> unwritten_;
+    std::vector<std::pair<std::uint64_t, record::GameRecord>> unwritten_;
     int lost_ = 0; // games not written when the file closed
     std::string told_; // the last problem told on standard error
     std::thread thread_;
 };
 
-} // namespace luokapo::records
+} // namespace luokapo::recording

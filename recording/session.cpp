@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <ctime>
 
-namespace luokapo::records {
+namespace luokapo::recording {
 
 namespace {
 
@@ -31,23 +31,23 @@ Session::Session(Recorder* recorder)
         tracker_.emplace(*recorder_);
 }
 
-void Session::note(Event event)
+void Session::note(record::Event event)
 {
     tracker_->note(std::move(event), now());
 }
 
-void Session::ending(End how, const game::Game& g)
+void Session::ending(record::End how, const game::Game& g)
 {
     if (!tracker_)
         return;
-    note(Event::ended(how));
+    note(record::Event::ended(how));
     tracker_->end(how, g, nowUtc());
 }
 
-void Session::began(const game::Game& g, End how)
+void Session::began(const game::Game& g, record::End how)
 {
     if (tracker_)
-        tracker_->begin(nowUtc(), withCounters(Event::beginning(how == End::Restart ? Began::Restart : Began::Start), g),
+        tracker_->begin(nowUtc(), withCounters(record::Event::beginning(how == record::End::Restart ? Began::Restart : Began::Start), g),
                         now());
 }
 
@@ -55,7 +55,7 @@ void Session::beginIfNone(Began by, Instant at)
 {
     if (tracker_->inGame())
         return;
-    Event first = last_;
+    record::Event first = last_;
     first.began = by;
     tracker_->begin(nowUtc(), first, at);
 }
@@ -65,7 +65,7 @@ void Session::ticked(const game::Game& g, const game::Happened& happened, const 
     if (!tracker_)
         return;
     beginIfNone(Began::Tick, now()); // a tick leaves the score as it was
-    Event tick = withCounters(Event::of(Event::Kind::Tick), g);
+    record::Event tick = withCounters(record::Event::of(record::Event::Kind::Tick), g);
     if (draws.size() == 2) {
         tick.draw1 = draws[0];
         tick.draw2 = draws[1];
@@ -73,7 +73,7 @@ void Session::ticked(const game::Game& g, const game::Happened& happened, const 
     note(std::move(tick));
     tracker_->ticked(g, happened, nowUtc());
     if (happened.timeUp) {
-        ending(End::TimeUp, g);
+        ending(record::End::TimeUp, g);
         recorder_->flush(kTimeUpWrite);
     }
 }
@@ -84,13 +84,13 @@ void Session::struck(const game::Game& g, const game::Happened& happened, std::o
         return;
     const Instant at = press ? std::min(press->at, now()) : now();
     beginIfNone(Began::Strike, at);
-    Event pressed = withCounters(Event::pressed(press ? std::optional(press->how) : std::nullopt), g);
+    record::Event pressed = withCounters(record::Event::pressed(press ? std::optional(press->how) : std::nullopt), g);
     pressed.cell = happened.cell;
     pressed.ball = happened.struck == game::Happened::Struck::Ball;
     tracker_->note(std::move(pressed), at);
     tracker_->struck(g, happened, press, nowUtc());
     if (happened.gameOver)
-        ending(End::GameOver, g);
+        ending(record::End::GameOver, g);
 }
 
 void Session::stepped(const game::Game& g)
@@ -98,7 +98,7 @@ void Session::stepped(const game::Game& g)
     if (tracker_ && clockRuns_ && !g.board.timerEnabled)
         tracker_->paused();
     clockRuns_ = g.board.timerEnabled;
-    last_ = withCounters(Event::of(Event::Kind::Begin), g);
+    last_ = withCounters(record::Event::of(record::Event::Kind::Begin), g);
 }
 
 void Session::pausedOrResumed(const game::Game& g, bool forRecords)
@@ -106,12 +106,12 @@ void Session::pausedOrResumed(const game::Game& g, bool forRecords)
     if (!tracker_)
         return;
     if (g.board.timerEnabled)
-        note(Event::go(Event::By::Button));
+        note(record::Event::go(record::Event::By::Button));
     else
-        note(Event::stop(forRecords ? Event::By::Records : Event::By::Button));
+        note(record::Event::stop(forRecords ? record::Event::By::Records : record::Event::By::Button));
 }
 
-void Session::ballShown(Instant at, Onset how)
+void Session::ballShown(Instant at, record::Onset how)
 {
     if (tracker_)
         tracker_->ballShown(at, how);
@@ -121,8 +121,8 @@ void Session::finish(std::chrono::milliseconds bound, const game::Game& g)
 {
     if (!tracker_)
         return;
-    ending(End::Exit, g);
+    ending(record::End::Exit, g);
     recorder_->finish(bound);
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::recording

@@ -16,7 +16,7 @@
 #include "recording/recorder.h"
 #include "recording/tracker.h"
 
-namespace luokapo::records {
+namespace luokapo::recording {
 
 class Session {
 public:
@@ -29,11 +29,11 @@ public:
 
     // A start, a restart or the way back: the open game ends `how`, as `g`
     // stands before the command.
-    void ending(End how, const game::Game& g);
+    void ending(record::End how, const game::Game& g);
     // A start or a restart has run: a new game begins with the score `g`
     // keeps (a start keeps it).
     // `how`: End::Start or End::Restart, the command that began it.
-    void began(const game::Game& g, End how);
+    void began(const game::Game& g, record::End how);
 
     // A tick has run. The first while no game is open begins one (the pause
     // button started the clock after a game ended); time up ends it, and it
@@ -51,7 +51,7 @@ public:
     void pausedOrResumed(const game::Game& g, bool forRecords);
 
     // The lit ball came on the screen `at`.
-    void ballShown(Instant at, Onset how);
+    void ballShown(Instant at, record::Onset how);
     // The lit ball still waits for its first showing.
     bool awaitingShow() const { return tracker_ && tracker_->awaitingShow(); }
 
@@ -66,22 +66,22 @@ public:
 private:
     // A tick or a strike found no game open: one begins with the counters
     // as the last step left them.
-    using Began = Event::Began;
+    using Began = record::Event::Began;
     void beginIfNone(Began by, Instant at);
-    void note(Event event);
+    void note(record::Event event);
 
     Recorder* recorder_;
     std::optional<Tracker> tracker_;
     bool clockRuns_ = false;
     // The counters, the pace and the lit cell as the last step left them:
     // what a game that begins with a tick or a strike begins with.
-    Event last_ = startingCounters();
-    static Event startingCounters()
+    record::Event last_ = startingCounters();
+    static record::Event startingCounters()
     {
-        Event e = Event::of(Event::Kind::Begin);
+        record::Event e = record::Event::of(record::Event::Kind::Begin);
         e.interval = game::kFirstInterval;
         return e;
     }
 };
 
-} // namespace luokapo::records
+} // namespace luokapo::recording

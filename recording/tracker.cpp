@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace luokapo::records {
+namespace luokapo::recording {
 
 void Tracker::begin(std::int64_t nowUtc, int carried)
 {
@@ -13,7 +13,7 @@ void Tracker::begin(std::int64_t nowUtc, int carried)
     seenTick_ = false;
     seenStrike_ = false;
     ++game_;
-    account_ = Account(carried);
+    account_ = record::Account(carried);
     account_.record().began = nowUtc;
     acrossPause_ = false;
     shownAt_.reset();
@@ -21,14 +21,14 @@ void Tracker::begin(std::int64_t nowUtc, int carried)
     untimed_.reset();
 }
 
-void Tracker::begin(std::int64_t nowUtc, const Event& opening, Instant at)
+void Tracker::begin(std::int64_t nowUtc, const record::Event& opening, Instant at)
 {
     begin(nowUtc, opening.score);
     begun_ = at;
     note(opening, at);
 }
 
-void Tracker::note(Event event, Instant at)
+void Tracker::note(record::Event event, Instant at)
 {
     if (!open_)
         return;
@@ -36,7 +36,7 @@ void Tracker::note(Event event, Instant at)
     account_.record().events.push_back(std::move(event));
 }
 
-void Tracker::end(End how, const game::Game& g, std::int64_t nowUtc)
+void Tracker::end(record::End how, const game::Game& g, std::int64_t nowUtc)
 {
     if (!open_)
         return;
@@ -61,12 +61,12 @@ void Tracker::ticked(const game::Game& g, const game::Happened& happened, std::i
     save();
 }
 
-void Tracker::ballShown(Instant at, Onset how)
+void Tracker::ballShown(Instant at, record::Onset how)
 {
     if (!awaitingShow() && !untimed_)
         return;
     if (!shownAt_)
-        note(Event::shown(how), at);
+        note(record::Event::shown(how), at);
     shownAt_ = at;
     onset_ = std::max(onset_.value_or(how), how);
     account_.record().onset = *onset_;
@@ -105,7 +105,7 @@ void Tracker::timeHit(std::size_t index, Instant shown, const Press& press)
     if (press.at < shown)
         return; // pressed before the ball was there to see
     // Whole milliseconds elapsed, as a clock counts them.
-    GameRecord& r = account_.record();
+    record::GameRecord& r = account_.record();
     r.hits[index] = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(press.at - shown).count());
     r.press = std::max(r.press.value_or(press.how), press.how); // the least exact
 }
@@ -115,4 +115,4 @@ void Tracker::save()
     sink_.save(game_, account_.record());
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::recording

@@ -16,14 +16,14 @@
 #include "record/account.h"
 #include "record/gamerecord.h"
 
-namespace luokapo::records {
+namespace luokapo::recording {
 
 // Where the records go. `save` is called with the whole record each time it
 // changes; `game` tells the games of one run apart.
 class Sink {
 public:
     virtual ~Sink() = default;
-    virtual void save(std::uint64_t game, const GameRecord& record) = 0;
+    virtual void save(std::uint64_t game, const record::GameRecord& record) = 0;
 };
 
 class Tracker {
@@ -41,18 +41,18 @@ public:
     void begin(std::int64_t nowUtc, int carried = 0);
     // The same, with the event that opens its course: the game's clock
     // starts `at`, and the score it begins with is `opening.score`.
-    void begin(std::int64_t nowUtc, const Event& opening, Instant at);
+    void begin(std::int64_t nowUtc, const record::Event& opening, Instant at);
     // Something happened `at` in the open game: it joins the game's course,
     // and is written with the next change of the record.
-    void note(Event event, Instant at);
+    void note(record::Event event, Instant at);
     // The open game ends, as `g` stands. A game that saw no tick and no
     // strike leaves no record.
-    void end(End how, const game::Game& g, std::int64_t nowUtc);
+    void end(record::End how, const game::Game& g, std::int64_t nowUtc);
     // A tick has run and lit what `happened` says.
     void ticked(const game::Game& g, const game::Happened& happened, std::int64_t nowUtc);
     // The lit ball came on the screen `at`, as `how` tells. A hit struck
     // before word of it came still gets its time now.
-    void ballShown(Instant at, Onset how);
+    void ballShown(Instant at, record::Onset how);
     // The clock stopped, whatever the pause button shows: the lit ball's
     // time on screen no longer counts.
     void paused();
@@ -75,15 +75,15 @@ private:
     bool seenTick_ = false;
     bool seenStrike_ = false;
     std::uint64_t game_ = 0;
-    Account account_; // the figures, and the record they are kept in
+    record::Account account_; // the figures, and the record they are kept in
     Instant begun_{}; // the game's clock counts from here
     void timeHit(std::size_t index, Instant shown, const Press& press);
 
     bool acrossPause_ = false;
     std::optional<Instant> shownAt_;
-    std::optional<Onset> onset_; // the least exact onset of the game so far
+    std::optional<record::Onset> onset_; // the least exact onset of the game so far
     // A hit struck before its ball's onset was known: which, and its press.
     std::optional<std::pair<std::size_t, Press>> untimed_;
 };
 
-} // namespace luokapo::records
+} // namespace luokapo::recording

@@ -38,7 +38,7 @@ BoardHeat::BoardHeat(QWidget* parent)
     setAccessibleName(QStringLiteral("棋盘上各格的反应时间"));
 }
 
-void BoardHeat::setGames(const records::Digest& games)
+void BoardHeat::setGames(const stats::Digest& games)
 {
     cells_ = games.cellTimes();
     QStringList parts;
@@ -56,7 +56,7 @@ void BoardHeat::paintEvent(QPaintEvent*)
     const QRectF frame = look::beginChart(p, rect());
 
     std::optional<double> fastest, slowest;
-    for (const records::CellTimes& c : cells_)
+    for (const stats::CellTimes& c : cells_)
         if (c.medianMs) {
             fastest = std::min(fastest.value_or(*c.medianMs), *c.medianMs);
             slowest = std::max(slowest.value_or(*c.medianMs), *c.medianMs);
@@ -70,7 +70,7 @@ void BoardHeat::paintEvent(QPaintEvent*)
     const HeatScale scale = fastest ? heatScale(*fastest, *slowest) : HeatScale{};
     for (int i = 0; i < 9; ++i) {
         const QRectF r(board.left() + (i % 3) * cell + 4, board.top() + (i / 3) * cell + 4, cell - 8, cell - 8);
-        const records::CellTimes& c = cells_[static_cast<std::size_t>(i)];
+        const stats::CellTimes& c = cells_[static_cast<std::size_t>(i)];
         const bool few = c.medianMs && c.hits < kFewHits;
         QColor fill = c.medianMs ? heatColour(*c.medianMs, scale) : QColor(40, 70, 90);
         if (few) // pale: half its colour over the panel

@@ -20,8 +20,8 @@ class BoardHeat : public QWidget {
     Q_OBJECT
 public:
     explicit BoardHeat(QWidget* parent = nullptr);
-    void setGames(const records::Digest& games);
-    const std::array<records::CellTimes, 9>& cells() const { return cells_; }
+    void setGames(const stats::Digest& games);
+    const std::array<stats::CellTimes, 9>& cells() const { return cells_; }
 
     QSize sizeHint() const override { return {360, 360}; }
 
@@ -29,7 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::array<records::CellTimes, 9> cells_{};
+    std::array<stats::CellTimes, 9> cells_{};
 };
 
 // The colours' scale in milliseconds, shown in the key under the board:

@@ -20,7 +20,7 @@ namespace {
 constexpr int kBestRows = 10;
 constexpr int kRecentRows = 20;
 
-QString scoreText(const records::GameRecord& g)
+QString scoreText(const record::GameRecord& g)
 {
     // The score the player saw; a score carried in from the game before is
     // told apart.
@@ -31,9 +31,9 @@ QString scoreText(const records::GameRecord& g)
 
 // How a game ended, in a word or two: the list's column is narrow. The whole
 // words are the cell's tip and what a screen reader says.
-QString shortEndText(std::optional<records::End> end)
+QString shortEndText(std::optional<record::End> end)
 {
-    using records::End;
+    using record::End;
     switch (end.value_or(End::Interrupted)) {
     case End::Restart:
         return QStringLiteral("重来");
@@ -68,9 +68,9 @@ QString dateText(std::int64_t began)
     return QDateTime::fromSecsSinceEpoch(began).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-QString endText(std::optional<records::End> end)
+QString endText(std::optional<record::End> end)
 {
-    using records::End;
+    using record::End;
     switch (end.value_or(End::Interrupted)) {
     case End::TimeUp:
         return QStringLiteral("时间到");
@@ -90,7 +90,7 @@ QString endText(std::optional<records::End> end)
     return QStringLiteral("意外中断");
 }
 
-QString bestText(const records::NewBest& best)
+QString bestText(const stats::NewBest& best)
 {
     if (best.score && best.median)
         return QStringLiteral("新纪录：分数、反应中位数");
@@ -177,14 +177,14 @@ QTableWidgetItem* GameTable::cellOf(const Words& words, bool opens)
     return item;
 }
 
-void GameTable::setGames(const records::Digest& games)
+void GameTable::setGames(const stats::Digest& games)
 {
     std::vector<std::vector<Words>> rows;
     indices_.clear();
-    const auto date = [](const records::GameRecord& g) { return Words{shortDateText(g.began), dateText(g.began)}; };
+    const auto date = [](const record::GameRecord& g) { return Words{shortDateText(g.began), dateText(g.began)}; };
     // The record a game set: short under its heading (新纪录), whole in its
     // tip and to a screen reader.
-    const auto best = [](const records::NewBest& b) {
+    const auto best = [](const stats::NewBest& b) {
         // In words, under the heading 纪录: what it beat.
         QStringList shown;
         if (b.score)
@@ -197,14 +197,14 @@ void GameTable::setGames(const records::Digest& games)
     const auto ms = [](std::optional<double> v) { return Words{look::ms(v), {}, true}; };
     if (kind_ == Kind::Best) {
         int rank = 0;
-        for (const records::Digest::Kept& r : games.bestTen()) {
+        for (const stats::Digest::Kept& r : games.bestTen()) {
             indices_.push_back(r.index);
             rows.push_back({number(r.index + 1), number(++rank), {scoreText(r.game), {}, true}, number(r.game.highest),
                             date(r.game), number(r.game.hits.size()), ms(r.medianMs), best(r.best)});
         }
     } else {
-        for (const records::Digest::Kept* r : games.recent(kRecentRows)) {
-            const records::GameRecord& g = r->game;
+        for (const stats::Digest::Kept* r : games.recent(kRecentRows)) {
+            const record::GameRecord& g = r->game;
             indices_.push_back(r->index);
             rows.push_back({number(r->index + 1), date(g), {shortEndText(g.end), endText(g.end)},
                             {scoreText(g), {}, true}, number(g.hits.size()), number(g.rings), number(g.missed),

@@ -21,7 +21,7 @@ public:
     enum class Kind { Best, Recent };
     GameTable(Kind kind, QWidget* parent = nullptr);
 
-    void setGames(const records::Digest& games);
+    void setGames(const stats::Digest& games);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -60,8 +60,8 @@ private:
 QString dateText(std::int64_t began);
 
 // How a game ended, in the player's words.
-QString endText(std::optional<records::End> end);
+QString endText(std::optional<record::End> end);
 // What the 纪录 column says of a game: 新纪录, and of what, or nothing.
-QString bestText(const records::NewBest& best);
+QString bestText(const stats::NewBest& best);
 
 } // namespace luokapo::recordsview

@@ -31,7 +31,7 @@
 
 namespace luokapo::recordsview {
 
-using records::Event;
+using record::Event;
 
 namespace {
 
@@ -40,10 +40,10 @@ constexpr QSize kPreferred(720, 700);
 
 } // namespace
 
-QString figuresText(const records::GameRecord& game)
+QString figuresText(const record::GameRecord& game)
 {
-    const records::Figures f = records::figures(game);
-    const records::Measures m = records::measuresOf(game);
+    const stats::Figures f = stats::figures(game);
+    const stats::Measures m = stats::measuresOf(game);
     const auto share = [](std::optional<double> r) {
         return r ? QStringLiteral("%1%").arg(*r * 100, 0, 'f', 1) : QStringLiteral("—");
     };
@@ -79,9 +79,9 @@ QString figuresText(const records::GameRecord& game)
     }
     lines << QStringLiteral("猜的：%1 次快过 %2 毫秒（来不及看清，算作猜中，不算最快）；慢了：%3 次 %4 毫秒或更久")
                  .arg(f.guesses)
-                 .arg(records::kGuessMs)
+                 .arg(stats::kGuessMs)
                  .arg(m.lapses)
-                 .arg(records::kLapseMs);
+                 .arg(stats::kLapseMs);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -130,7 +130,7 @@ QString partingText(const replay::Replay& whole, int keptScore)
     return where + what + tail;
 }
 
-GamePage::GamePage(const games::KeptGame& kept, records::Recorder* recorder, QWidget* parent,
+GamePage::GamePage(const games::KeptGame& kept, recording::Recorder* recorder, QWidget* parent,
                    platform::Services* services)
     : QDialog(parent)
     , game_(kept.record)
@@ -228,7 +228,7 @@ GamePage::GamePage(const games::KeptGame& kept, records::Recorder* recorder, QWi
         markFromFile(file->player, file->program);
     else if (kept.number() > 0)
         showNumber(kept.number());
-    const records::GameRecord& game = kept.record;
+    const record::GameRecord& game = kept.record;
     if (kept.course != games::KeptGame::Course::NotRead) {
         present(kept.playable(), game.courseDamaged, game.rules);
         return;
@@ -270,7 +270,7 @@ void GamePage::present(std::optional<std::vector<Event>> events, bool damaged, i
     } else {
         game_.events = std::move(*events);
         look::say(figures_, figuresText(game_)); // now with what was shown
-        timeline_->setCourse(records::course(game_));
+        timeline_->setCourse(stats::course(game_));
         timeline_->show();
         replayPart_->show();
         rewind();

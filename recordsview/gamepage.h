@@ -41,14 +41,14 @@ public:
     // figures. Where it came from is told as `game` says. What it asks of
     // the player (a file, a number) and what went wrong go through
     // `services` (the desktop's, where none is given).
-    GamePage(const games::KeptGame& game, records::Recorder* recorder, QWidget* parent = nullptr,
+    GamePage(const games::KeptGame& game, recording::Recorder* recorder, QWidget* parent = nullptr,
              platform::Services* services = nullptr);
 
     // The game's course has been read (none: it could not be).
     // The course read for the page; none when it could not be read, or was
     // kept and does not decode (`damaged`).
     // `rules`: the version of the rules they were played by.
-    void present(std::optional<std::vector<records::Event>> events, bool damaged = false,
+    void present(std::optional<std::vector<record::Event>> events, bool damaged = false,
                  int rules = game::kRulesVersion);
     bool loaded() const { return loaded_; }
     // The game's number in the order played (as 看第几局 and --replay take
@@ -104,8 +104,8 @@ private:
     void raceWithOwn(std::int64_t id, std::size_t number);
     void showReplay();
 
-    records::GameRecord game_;
-    records::Recorder* recorder_;
+    record::GameRecord game_;
+    recording::Recorder* recorder_;
     platform::Services& services_;
     games::KeptGames kept_;
     games::Origin origin_;
@@ -130,7 +130,7 @@ private:
 };
 
 // The page's figures in words, one line each.
-QString figuresText(const records::GameRecord& game);
+QString figuresText(const record::GameRecord& game);
 
 // Where a replay of the whole course parted from what was kept, in words:
 // the tick, and what the record and the rules each made there.

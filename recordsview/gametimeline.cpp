@@ -17,7 +17,7 @@
 
 namespace luokapo::recordsview {
 
-using Fate = records::CourseTick::Fate;
+using Fate = stats::CourseTick::Fate;
 
 namespace {
 
@@ -28,9 +28,9 @@ QString seconds(int ms)
     return QString::number(ms / 1000.0, 'f', ms < 10000 ? 1 : 0);
 }
 
-bool isGuess(const records::CourseTick& t)
+bool isGuess(const stats::CourseTick& t)
 {
-    return t.reactionMs && *t.reactionMs < records::kGuessMs;
+    return t.reactionMs && *t.reactionMs < stats::kGuessMs;
 }
 
 // A tick's mark on the kinds' row: ● a ball hit (orange when a guess),
@@ -100,11 +100,11 @@ GameTimeline::GameTimeline(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void GameTimeline::setCourse(records::Course course)
+void GameTimeline::setCourse(stats::Course course)
 {
     course_ = std::move(course);
     int hits = 0, letGo = 0, struck = 0;
-    for (const records::CourseTick& t : course_.ticks) {
+    for (const stats::CourseTick& t : course_.ticks) {
         hits += t.fate == Fate::Hit;
         letGo += t.fate == Fate::LetGo;
         struck += t.fate == Fate::Struck;
@@ -155,7 +155,7 @@ QString GameTimeline::tickWords(int index) const
 {
     if (index < 0 || static_cast<std::size_t>(index) >= course_.ticks.size())
         return {};
-    const records::CourseTick& t = course_.ticks[static_cast<std::size_t>(index)];
+    const stats::CourseTick& t = course_.ticks[static_cast<std::size_t>(index)];
     QString what;
     switch (t.fate) {
     case Fate::Hit:
@@ -269,7 +269,7 @@ void GameTimeline::paintEvent(QPaintEvent*)
             word(QString::fromUtf8(w));
         }
         mark(p, QPointF(x + r, y), r, Fate::Hit, true);
-        word(QStringLiteral("猜的（快过 %1 毫秒）").arg(records::kGuessMs));
+        word(QStringLiteral("猜的（快过 %1 毫秒）").arg(stats::kGuessMs));
         p.setPen(QPen(look::kYellow, 1.5));
         p.drawLine(QPointF(x, y), QPointF(x + 2 * r, y));
         word(QStringLiteral("节奏（毫秒，按倍数画）"));
@@ -289,7 +289,7 @@ void GameTimeline::paintEvent(QPaintEvent*)
     const auto centre = [&](std::size_t i) { return f.left + (i + 0.5) * slot; };
 
     int slowest = 0, fastestPace = 1 << 30, slowestPace = 1;
-    for (const records::CourseTick& t : course_.ticks) {
+    for (const stats::CourseTick& t : course_.ticks) {
         slowest = std::max(slowest, t.reactionMs.value_or(0));
         fastestPace = std::min(fastestPace, std::max(1, t.interval));
         slowestPace = std::max(slowestPace, t.interval);
@@ -300,7 +300,7 @@ void GameTimeline::paintEvent(QPaintEvent*)
     const double barWidth = std::clamp(slot * 0.6, 2.0, 14.0);
     const double r = std::clamp(slot / 2 - 1, 1.5, row / 2 - 1);
     for (std::size_t i = 0; i < n; ++i) {
-        const records::CourseTick& t = course_.ticks[i];
+        const stats::CourseTick& t = course_.ticks[i];
         const double cx = centre(i);
         if (t.reactionMs) {
             const double y = ms.map(*t.reactionMs, times.bottom(), times.top());
@@ -395,7 +395,7 @@ void GameTimeline::paintEvent(QPaintEvent*)
         double x = f.left;
         if (tick_ > 0) {
             const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(tick_), n) - 1;
-            const records::CourseTick& t = course_.ticks[i];
+            const stats::CourseTick& t = course_.ticks[i];
             const double through = std::clamp((*playhead_ - t.atMs) / std::max(1.0, double(t.interval)), 0.0, 1.0);
             x = f.left + (i + 0.5 + 0.5 * through) * slot;
         }

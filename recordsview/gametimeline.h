@@ -27,7 +27,7 @@ class GameTimeline : public QWidget {
     Q_OBJECT
 public:
     explicit GameTimeline(QWidget* parent = nullptr);
-    void setCourse(records::Course course);
+    void setCourse(stats::Course course);
     // Where a replay stands: after `tick` ticks (0: before the first), at
     // `ms` on the game's clock; none hides the mark.
     void setPlayhead(std::optional<int> ms, int tick = 0);
@@ -61,14 +61,14 @@ private:
     Frame frame() const;
     void choose(int tick); // 1-based, clamped
 
-    records::Course course_;
+    stats::Course course_;
     std::optional<int> playhead_;
     int tick_ = 0; // the replay's
     platform::Teller* teller_;
 };
 
 // The colours of a tick's fate, as the timeline and the replay show them.
-QColor fateColour(records::CourseTick::Fate fate);
+QColor fateColour(stats::CourseTick::Fate fate);
 inline const QColor kGuessColour{255, 150, 40};
 
 } // namespace luokapo::recordsview

@@ -41,11 +41,11 @@ Histogram::Histogram(QWidget* parent)
     setAccessibleName(QStringLiteral("反应时间分布图"));
 }
 
-void Histogram::setTimes(const records::TimeCounts& all, const std::vector<int>& lastGame)
+void Histogram::setTimes(const stats::TimeCounts& all, const std::vector<int>& lastGame)
 {
     bins_ = all.bins(kBinMs);
-    lastBins_ = records::bins(lastGame, kBinMs);
-    best_ = all.fastest(records::kGuessMs); // the fastest reaction, not a guess
+    lastBins_ = stats::bins(lastGame, kBinMs);
+    best_ = all.fastest(stats::kGuessMs); // the fastest reaction, not a guess
     median_ = all.median();
     const std::optional<int> p99 = all.quantile(0.99);
     cut_ = std::max<std::size_t>(kLeastBins, p99 ? static_cast<std::size_t>(*p99 / kBinMs) + 1 : 0);

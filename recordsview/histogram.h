@@ -21,7 +21,7 @@ class Histogram : public QWidget {
 public:
     explicit Histogram(QWidget* parent = nullptr);
     // Every timed hit, and the last game's.
-    void setTimes(const records::TimeCounts& all, const std::vector<int>& lastGame);
+    void setTimes(const stats::TimeCounts& all, const std::vector<int>& lastGame);
 
     QSize sizeHint() const override { return {560, 260}; }
     // Where the bins drawn one by one end, in ms; the times past it share

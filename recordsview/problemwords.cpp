@@ -9,8 +9,8 @@ namespace luokapo::recordsview {
 
 namespace {
 
-using Kind = records::Problem::Kind;
-using Damage = records::Problem::Damage;
+using Kind = store::Problem::Kind;
+using Damage = store::Problem::Damage;
 
 std::string errnoWords(int e)
 {
@@ -52,7 +52,7 @@ std::string damageWords(Damage d)
     return {};
 }
 
-std::string words(const records::Problem& p)
+std::string words(const store::Problem& p)
 {
     switch (p.kind) {
     case Kind::NoHome:
@@ -102,7 +102,7 @@ std::string words(const records::Problem& p)
 
 } // namespace
 
-std::string chinese(const records::Problem& p)
+std::string chinese(const store::Problem& p)
 {
     const std::string w = words(p);
     return p.whileWriting && !w.empty() ? "成绩没能写入：" + w : w;

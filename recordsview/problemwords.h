@@ -11,6 +11,6 @@ namespace luokapo::recordsview {
 // What went wrong with the records file, in plain Chinese for the player;
 // empty where the window tells it otherwise (a damaged file set aside is
 // named in its own line for as long as it lies there).
-std::string chinese(const records::Problem& p);
+std::string chinese(const store::Problem& p);
 
 } // namespace luokapo::recordsview

@@ -32,9 +32,9 @@ ProgressChart::ProgressChart(QWidget* parent)
     setAccessibleName(QStringLiteral("进步图"));
 }
 
-void ProgressChart::setGames(const records::Digest& games)
+void ProgressChart::setGames(const stats::Digest& games)
 {
-    setGames(std::make_shared<const records::Digest>(games));
+    setGames(std::make_shared<const stats::Digest>(games));
 }
 
 const std::vector<ProgressChart::Point>& ProgressChart::points() const
@@ -43,7 +43,7 @@ const std::vector<ProgressChart::Point>& ProgressChart::points() const
     return games_ ? games_->points() : none;
 }
 
-void ProgressChart::setGames(std::shared_ptr<const records::Digest> games)
+void ProgressChart::setGames(std::shared_ptr<const stats::Digest> games)
 {
     games_ = std::move(games);
     chooseRange();
@@ -93,12 +93,12 @@ void ProgressChart::showGames(std::size_t first, std::size_t last)
     update();
 }
 
-const records::Progress& ProgressChart::columns() const
+const stats::Progress& ProgressChart::columns() const
 {
     if (!columns_) {
         // Days as the player's clock has them.
         const int offset = QDateTime::currentDateTime().offsetFromUtc();
-        columns_ = records::progress(points(), from_, to_, offset);
+        columns_ = stats::progress(points(), from_, to_, offset);
     }
     return *columns_;
 }
@@ -115,7 +115,7 @@ void ProgressChart::describe()
                         .arg(look::count(static_cast<long long>(points_.size())))
                         .arg(last.score)
                         .arg(look::ms(known(last.medianMs)))
-                        .arg(records::kRunningGames)
+                        .arg(stats::kRunningGames)
                         .arg(look::ms(known(last.runningMs)));
     if (from_ > 0 || to_ < points_.size())
         words += QStringLiteral("；画的是第 %1 到 %2 局").arg(look::count(static_cast<long long>(from_ + 1)),
@@ -150,8 +150,8 @@ look::Scale gamesScale(std::size_t games, std::size_t from)
 
 double ProgressChart::xOfColumn(std::size_t k) const
 {
-    const records::Progress& p = columns();
-    if (p.by == records::GroupedBy::Game)
+    const stats::Progress& p = columns();
+    if (p.by == stats::GroupedBy::Game)
         return xs_.map(static_cast<double>(p.columns[k].first + 1), left_, right_);
     return left_ + (static_cast<double>(k) + 0.5) * (right_ - left_) / static_cast<double>(p.columns.size());
 }
@@ -160,7 +160,7 @@ std::optional<double> ProgressChart::columnOf(std::size_t index) const
 {
     if (index < from_ || index >= to_ || right_ <= left_)
         return std::nullopt;
-    const records::Progress& p = columns();
+    const stats::Progress& p = columns();
     for (std::size_t k = 0; k < p.columns.size(); ++k)
         if (index >= p.columns[k].first && index < p.columns[k].last)
             return xOfColumn(k);
@@ -169,7 +169,7 @@ std::optional<double> ProgressChart::columnOf(std::size_t index) const
 
 std::optional<std::size_t> ProgressChart::columnAt(double x) const
 {
-    const records::Progress& p = columns();
+    const stats::Progress& p = columns();
     if (p.columns.empty())
         return std::nullopt;
     // The nearest column, within a few pixels of it (half a slot where the
@@ -193,7 +193,7 @@ void ProgressChart::mouseReleaseEvent(QMouseEvent* event)
     const auto k = columnAt(at.x());
     if (!k)
         return;
-    const records::Column c = columns().columns[*k];
+    const stats::Column c = columns().columns[*k];
     if (c.single()) {
         Q_EMIT gameChosen(c.first);
         return;
@@ -212,9 +212,9 @@ void ProgressChart::paintEvent(QPaintEvent*)
         look::emptyText(p, frame, QStringLiteral("还没有成绩记录：每玩一局，这里就多一个点，看得出是不是越来越快。"));
         return;
     }
-    const records::Progress& made = columns();
-    const std::vector<records::Column>& cols = made.columns;
-    const bool grouped = made.by != records::GroupedBy::Game;
+    const stats::Progress& made = columns();
+    const std::vector<stats::Column>& cols = made.columns;
+    const bool grouped = made.by != stats::GroupedBy::Game;
     // Two panels on one games axis: the times above, the scores below, each
     // with its own axis on the left, so that no time lines up with a score.
     const double side = 20 + fm.horizontalAdvance(QStringLiteral("00000"));
@@ -227,7 +227,7 @@ void ProgressChart::paintEvent(QPaintEvent*)
 
     double fastest = 1e9, slowest = 0;
     int low = 0, high = 0;
-    for (const records::Column& c : cols) {
+    for (const stats::Column& c : cols) {
         for (const auto& v : {c.q1Ms, c.q3Ms, c.medianMs})
             if (v) {
                 fastest = std::min(fastest, *v);
@@ -280,7 +280,7 @@ void ProgressChart::paintEvent(QPaintEvent*)
     // a game its median a dot; the running median a line over the games.
     QPolygonF dots, running;
     for (std::size_t k = 0; k < cols.size(); ++k) {
-        const records::Column& c = cols[k];
+        const stats::Column& c = cols[k];
         const double x = xOfColumn(k);
         if (!c.single()) {
             if (c.q1Ms && c.q3Ms) {
@@ -315,13 +315,13 @@ void ProgressChart::paintEvent(QPaintEvent*)
         // latest games apart, marked as such.
         p.setPen(QPen(look::kPale, 1));
         p.drawLine(QPointF(left, scores.bottom()), QPointF(right, scores.bottom()));
-        const auto label = [&](const records::Column& c) {
+        const auto label = [&](const stats::Column& c) {
             const QDateTime at = QDateTime::fromSecsSinceEpoch(c.began);
             switch (made.by) {
-            case records::GroupedBy::Month:
+            case stats::GroupedBy::Month:
                 return at.toString(QStringLiteral("yyyy-MM"));
-            case records::GroupedBy::Week:
-            case records::GroupedBy::Day:
+            case stats::GroupedBy::Week:
+            case stats::GroupedBy::Day:
                 return at.toString(QStringLiteral("yy-MM-dd"));
             default:
                 return QStringLiteral("第%1局").arg(c.first + 1);
@@ -349,9 +349,9 @@ void ProgressChart::paintEvent(QPaintEvent*)
             p.drawText(QPointF(std::min(x0 + 4, right - fm.horizontalAdvance(latest)), scores.bottom() + 5 + fm.ascent()),
                        latest);
         }
-        const QString unit = made.by == records::GroupedBy::Month  ? QStringLiteral("每月")
-                             : made.by == records::GroupedBy::Week ? QStringLiteral("每周")
-                             : made.by == records::GroupedBy::Day  ? QStringLiteral("每天")
+        const QString unit = made.by == stats::GroupedBy::Month  ? QStringLiteral("每月")
+                             : made.by == stats::GroupedBy::Week ? QStringLiteral("每周")
+                             : made.by == stats::GroupedBy::Day  ? QStringLiteral("每天")
                                                                    : QStringLiteral("每一百局");
         const QString title = QStringLiteral("第 %1 到 %2 局，%3一组（点一组看它的每一局）")
                                   .arg(look::count(static_cast<long long>(from_ + 1)),
@@ -369,7 +369,7 @@ void ProgressChart::paintEvent(QPaintEvent*)
 
     // Legend, along the top.
     QStringList texts{grouped ? QStringLiteral("每局中位数；一组：中间一半的局和中位数") : QStringLiteral("每局中位数"),
-                      QStringLiteral("最近 %1 局的滚动中位数").arg(records::kRunningGames),
+                      QStringLiteral("最近 %1 局的滚动中位数").arg(stats::kRunningGames),
                       grouped ? QStringLiteral("分数（一组：中位数）") : QStringLiteral("分数")};
     const QColor colours[] = {kGameColour, kRunningColour, kScoreColour};
     double x = left;

@@ -4,7 +4,7 @@
 // The player's games in the order played: each game's median reaction time,
 // with the running median of the game medians across them, and below it, on
 // an axis of its own, each game's score. Too many to draw one by one, the
-// older games are grouped (by day, week, month or hundreds: records::progress),
+// older games are grouped (by day, week, month or hundreds: stats::progress),
 // each group its median and middle half, the latest games still one by one;
 // a group clicked is opened out, a game clicked opens it. A range: the last
 // 50 or 500 games, the last year, or all.
@@ -26,8 +26,8 @@ class ProgressChart : public QWidget {
     Q_OBJECT
 public:
     explicit ProgressChart(QWidget* parent = nullptr);
-    void setGames(std::shared_ptr<const records::Digest> games);
-    void setGames(const records::Digest& games); // a copy of it
+    void setGames(std::shared_ptr<const stats::Digest> games);
+    void setGames(const stats::Digest& games); // a copy of it
 
     QSize sizeHint() const override { return {560, 300}; }
 
@@ -41,7 +41,7 @@ public:
     void showGames(std::size_t first, std::size_t last);
     // The games shown, and how they are drawn.
     std::pair<std::size_t, std::size_t> shown() const { return {from_, to_}; }
-    const records::Progress& columns() const;
+    const stats::Progress& columns() const;
 
 Q_SIGNALS:
     // A game was clicked: its index in the games set.
@@ -54,7 +54,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    using Point = records::Digest::Point;
+    using Point = stats::Digest::Point;
     const std::vector<Point>& points() const;
     void chooseRange();
     void describe();
@@ -62,10 +62,10 @@ private:
     double xOfColumn(std::size_t k) const;
     std::optional<std::size_t> columnAt(double x) const;
 
-    std::shared_ptr<const records::Digest> games_; // shared with the window
+    std::shared_ptr<const stats::Digest> games_; // shared with the window
     Range range_ = Range::All;
     std::size_t from_ = 0, to_ = 0;
-    mutable std::optional<records::Progress> columns_; // made when first drawn
+    mutable std::optional<stats::Progress> columns_; // made when first drawn
     // Where the games lie across, as last drawn.
     look::Scale xs_;
     double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;

@@ -16,7 +16,7 @@
 
 namespace luokapo::recordsview {
 
-using records::CourseTick;
+using stats::CourseTick;
 
 namespace {
 
@@ -49,10 +49,10 @@ QString raceName(const games::KeptGame& game, const QString& unnamed)
 
 } // namespace
 
-QString raceSummary(const records::Race& race, const records::GameRecord& a, const QString& aName,
-                    const records::GameRecord& b, const QString& bName)
+QString raceSummary(const stats::Race& race, const record::GameRecord& a, const QString& aName,
+                    const record::GameRecord& b, const QString& bName)
 {
-    const auto scoreOf = [](const records::GameRecord& g, const QString& name) {
+    const auto scoreOf = [](const record::GameRecord& g, const QString& name) {
         return g.carried == 0 ? QStringLiteral("%1 %2 分").arg(name).arg(g.score)
                               : QStringLiteral("%1 %2 分（开始时带入 %3）").arg(name).arg(g.score).arg(g.carried);
     };
@@ -73,11 +73,11 @@ QString raceSummary(const records::Race& race, const records::GameRecord& a, con
 
 RacePage::RacePage(const games::KeptGame& keptA, const games::KeptGame& keptB, QWidget* parent)
     : QDialog(parent)
-    , race_(records::race(keptA.record, keptB.record))
+    , race_(stats::race(keptA.record, keptB.record))
     , bName_(raceName(keptB, QStringLiteral("文件里的一局")))
 {
-    const records::GameRecord& a = keptA.record;
-    const records::GameRecord& b = keptB.record;
+    const record::GameRecord& a = keptA.record;
+    const record::GameRecord& b = keptB.record;
     aName_ = raceName(keptA, QStringLiteral("这一局"));
     if (aName_ == bName_)
         aName_ = QStringLiteral("这一局");
@@ -116,7 +116,7 @@ RacePage::RacePage(const games::KeptGame& keptA, const games::KeptGame& keptB, Q
         // The arrows move through the ticks; Tab leaves for the replay's buttons.
         table_->setTabKeyNavigation(false);
         for (int row = 0; row < table_->rowCount(); ++row) {
-            const records::RaceTick& t = race_.ticks[static_cast<std::size_t>(row)];
+            const stats::RaceTick& t = race_.ticks[static_cast<std::size_t>(row)];
             const auto d = t.differenceMs();
             const QString cells[] = {QString::number(t.tick),
                                      QString::number(t.cell + 1),
@@ -180,7 +180,7 @@ void RacePage::follow()
     boardB_->show(b_->replay().game().board, b_->replay().pressed());
     QString where = QStringLiteral("第 %1 拍").arg(a.tick());
     if (a.tick() > 0 && a.tick() <= static_cast<int>(race_.ticks.size())) {
-        const records::RaceTick& t = race_.ticks[static_cast<std::size_t>(a.tick() - 1)];
+        const stats::RaceTick& t = race_.ticks[static_cast<std::size_t>(a.tick() - 1)];
         where += QStringLiteral("，%1：%2%3，%4%5")
                      .arg(t.ball ? QStringLiteral("蓝球") : QStringLiteral("圆环"), aName_, fateText(t.a), bName_,
                           fateText(t.b));

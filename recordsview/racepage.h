@@ -31,7 +31,7 @@ public:
     // would call both alike).
     RacePage(const games::KeptGame& a, const games::KeptGame& b, QWidget* parent = nullptr);
 
-    const records::Race& race() const { return race_; }
+    const stats::Race& race() const { return race_; }
     // The replays' controls, as the buttons work them: both stand at the
     // same tick.
     void play() { controls_->play(); }
@@ -52,7 +52,7 @@ Q_SIGNALS:
 private:
     void follow(); // b to the tick a stands at, and both shown
 
-    records::Race race_;
+    stats::Race race_;
     ReplayControls* controls_ = nullptr; // works a's replay: it leads, at its own pace
     std::optional<replay::Playback> b_;  // follows, tick by tick
     ReplayBoard* boardA_ = nullptr;
@@ -63,7 +63,7 @@ private:
 };
 
 // The race in words: which game was faster how often, and the scores.
-QString raceSummary(const records::Race& race, const records::GameRecord& a, const QString& aName,
-                    const records::GameRecord& b, const QString& bName);
+QString raceSummary(const stats::Race& race, const record::GameRecord& a, const QString& aName,
+                    const record::GameRecord& b, const QString& bName);
 
 } // namespace luokapo::recordsview

@@ -37,7 +37,7 @@ QString count(long long n)
     return chinese.toString(n);
 }
 
-QString measures(const records::Measures& m)
+QString measures(const stats::Measures& m)
 {
     const auto share = [](std::optional<double> r) {
         return r ? QStringLiteral("%1%").arg(*r * 100, 0, 'f', 1) : QStringLiteral("—");
@@ -47,9 +47,9 @@ QString measures(const records::Measures& m)
                           "分辨力 %8；慢了（%9 毫秒或更久）%10 次，猜的（不到 %11 毫秒）%12 次。")
         .arg(count(m.ballsShown), count(m.hits), share(m.hitRate()), count(m.ballsLetGo), count(m.ringsShown),
              count(m.ringsStruck), share(m.falseAlarmRate()), d)
-        .arg(records::kLapseMs)
+        .arg(stats::kLapseMs)
         .arg(count(m.lapses))
-        .arg(records::kGuessMs)
+        .arg(stats::kGuessMs)
         .arg(count(m.guesses));
 }
 

@@ -46,7 +46,7 @@ QString count(long long n);
 // The measures of a reaction test in a player's words: the rates as shares,
 // d′ as the "分辨力" (no letter on the page), lapses and guesses; and the tip
 // that names the terms and says how d′ is worked out.
-QString measures(const records::Measures& m);
+QString measures(const stats::Measures& m);
 QString measuresTip();
 
 // An axis from `lo` to `hi` widened to round steps (1, 2 or 5 times a power

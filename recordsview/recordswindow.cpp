@@ -54,39 +54,39 @@ public:
 
 } // namespace
 
-QString reactionTimeText(records::Onset onset)
+QString reactionTimeText(record::Onset onset)
 {
     switch (onset) {
-    case records::Onset::Presented:
+    case record::Onset::Presented:
         return QStringLiteral("反应时间：从蓝球出现在屏幕上，到按下鼠标键；两头都是电脑的显示系统自己记下的时刻，只差显示器本身的几毫秒。");
-    case records::Onset::Server:
+    case record::Onset::Server:
         return QStringLiteral("反应时间：从蓝球画进窗口，到按下鼠标键；两头都是电脑的显示系统自己记下的时刻，只差显示器本身的几毫秒。");
-    case records::Onset::Composited:
+    case record::Onset::Composited:
         return QStringLiteral("反应时间：从蓝球画进窗口，到按下鼠标键；这台电脑的桌面可能再晚一帧才把蓝球显示出来。");
-    case records::Onset::Delivered:
+    case record::Onset::Delivered:
         break;
     }
     return QStringLiteral("反应时间：从游戏把蓝球交出去显示，到游戏收到鼠标键按下；这台电脑的显示系统没有告诉游戏蓝球上屏的时刻。");
 }
 
-QString reactionTimeTip(records::Onset onset)
+QString reactionTimeTip(record::Onset onset)
 {
     switch (onset) {
-    case records::Onset::Presented:
+    case record::Onset::Presented:
         return QStringLiteral("两个时刻都来自 Wayland 合成器：它把画面送上屏幕的时刻（presentation-time），和它收到按键的时刻。");
-    case records::Onset::Server:
+    case record::Onset::Server:
         return QStringLiteral("两个时刻都来自 X 服务器：它画完蓝球的时刻（Damage 和 Present 扩展），和它收到按键的时刻。");
-    case records::Onset::Composited:
+    case record::Onset::Composited:
         return QStringLiteral("两个时刻都来自 X 服务器；这台电脑开着合成窗口管理器，它可能再晚一帧才把画面送上屏幕。");
-    case records::Onset::Delivered:
+    case record::Onset::Delivered:
         break;
     }
     return QStringLiteral("窗口系统没有给出画面上屏的时刻：从游戏交出画面的时刻算起。");
 }
 
-QString statusText(const records::StoreStatus& status)
+QString statusText(const store::StoreStatus& status)
 {
-    using State = records::StoreStatus::State;
+    using State = store::StoreStatus::State;
     QStringList lines;
     // For as long as a damaged file lies beside the records, the player is
     // told where; deleting it ends the notice.
@@ -121,25 +121,25 @@ QString movingText(std::int64_t done, std::int64_t of)
         .arg(percent);
 }
 
-QString spreadText(const records::Digest& games)
+QString spreadText(const stats::Digest& games)
 {
     const auto overall = games.times().spread();
     if (!overall)
         return QStringLiteral("稳定程度：至少要有四次计了时的命中，才看得出反应时间稳不稳。");
-    const auto one = [](const records::Spread& s) {
+    const auto one = [](const stats::Spread& s) {
         return QStringLiteral("%1（中间一半的反应在 %2 到 %3 毫秒之间）")
             .arg(look::ms(s.iqr()))
             .arg(std::lround(s.q1))
             .arg(std::lround(s.q3));
     };
     QString text = QStringLiteral("稳定程度（中间一半的反应相差多少，越小越稳）：全部 %1").arg(one(*overall));
-    const auto last = games.last() ? records::spread(records::timesOf(*games.last())) : std::nullopt;
+    const auto last = games.last() ? stats::spread(stats::timesOf(*games.last())) : std::nullopt;
     text += last ? QStringLiteral("；上一局 %1。").arg(one(*last))
                  : QStringLiteral("；上一局计了时的命中不到四次。");
     return text;
 }
 
-RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent, platform::Services* services)
+RecordsWindow::RecordsWindow(recording::Recorder* recorder, QWidget* parent, platform::Services* services)
     : QDialog(parent)
     , status_(look::wrappedLabel(nullptr, QStringLiteral("记录文件的情况")))
     , empty_(look::wrappedLabel(nullptr, QStringLiteral("还没有成绩记录")))
@@ -300,7 +300,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent, platf
     fitScreen();
 
     if (!recorder) {
-        present(records::Snapshot{{records::StoreStatus::State::Unwritable, records::Problem{records::Problem::Kind::NotRecording}, {}}});
+        present(recording::Snapshot{{store::StoreStatus::State::Unwritable, store::Problem{store::Problem::Kind::NotRecording}, {}}});
         return;
     }
     look::say(totals_, QStringLiteral("正在读取成绩记录…"));
@@ -314,7 +314,7 @@ RecordsWindow::RecordsWindow(records::Recorder* recorder, QWidget* parent, platf
             look::say(totals_, movingText(at->first, at->second));
     });
     moving->start(200);
-    games::KeptGames(recorder).records(this, [this](records::Snapshot snapshot) { present(snapshot); });
+    games::KeptGames(recorder).records(this, [this](recording::Snapshot snapshot) { present(snapshot); });
 }
 
 bool RecordsWindow::eventFilter(QObject* watched, QEvent* event)
@@ -375,7 +375,7 @@ void RecordsWindow::openGame(std::size_t index)
 {
     if (!digest_ || index >= digest_->size() || findChild<GamePage*>() || opening_)
         return; // one page at a time
-    if (const records::Digest::Kept* kept = digest_->kept(index))
+    if (const stats::Digest::Kept* kept = digest_->kept(index))
         return openPage({kept->game, games::FromRecords{kept->game.id.value, index + 1}, games::KeptGame::Course::NotRead});
     // A game the lists do not hold is read from the file, that one alone,
     // with its course.
@@ -399,17 +399,17 @@ void RecordsWindow::openPage(const games::KeptGame& game)
     page->open();
 }
 
-void RecordsWindow::present(const records::Snapshot& snapshot)
+void RecordsWindow::present(const recording::Snapshot& snapshot)
 {
     digest_ = snapshot.digest;
-    const records::Digest& games = *snapshot.digest;
+    const stats::Digest& games = *snapshot.digest;
     const QString status = statusText(snapshot.status);
     look::say(status_, status);
     status_->setVisible(!status.isEmpty());
-    const bool recording = snapshot.status.state == records::StoreStatus::State::Ok;
+    const bool recording = snapshot.status.state == store::StoreStatus::State::Ok;
     // A damaged file left where it lies holds a history nobody can read
     // here: it is not an empty one.
-    const bool unread = snapshot.status.problem && snapshot.status.problem->kind == records::Problem::Kind::Damaged;
+    const bool unread = snapshot.status.problem && snapshot.status.problem->kind == store::Problem::Kind::Damaged;
     look::say(empty_, unread      ? QStringLiteral("以前的成绩读不出来：记录文件已损坏，它原样留在原处，没有删掉。")
                     : recording ? QStringLiteral("还没有成绩记录。\n在游戏窗口按“开始”玩一局：打中蓝球，成绩和反应时间就会记在这里。")
                                 : QStringLiteral("还没有成绩记录。"));
@@ -418,7 +418,7 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
     scroll_->setVisible(!status.isEmpty() || games.size() == 0);
     fitNotices();
 
-    histogram_->setTimes(games.times(), games.last() ? records::timesOf(*games.last()) : std::vector<int>{});
+    histogram_->setTimes(games.times(), games.last() ? stats::timesOf(*games.last()) : std::vector<int>{});
     look::say(spread_, spreadText(games));
     progress_->setGames(snapshot.digest);
     gameNumber_->setRange(1, static_cast<int>(std::max<std::size_t>(1, games.size())));
@@ -430,7 +430,7 @@ void RecordsWindow::present(const records::Snapshot& snapshot)
     recent_->setGames(games);
     best_->setGames(games);
 
-    const records::Totals t = games.totals();
+    const stats::Totals t = games.totals();
     // A hit across a stopped clock has no time: the times count only the
     // timed ones, and say so when that is fewer.
     const QString timedHits = t.timed == t.hits ? QString() : QStringLiteral("（计了时的 %1 次）").arg(look::count(t.timed));

@@ -40,11 +40,11 @@ public:
     // `recorder` may be null: this run keeps no records.
     // A game's page opened from it asks the player through `services` (the
     // desktop's, where none is given).
-    explicit RecordsWindow(records::Recorder* recorder, QWidget* parent = nullptr,
+    explicit RecordsWindow(recording::Recorder* recorder, QWidget* parent = nullptr,
                            platform::Services* services = nullptr);
 
     // The records are read on the recorder's thread; this shows them.
-    void present(const records::Snapshot& snapshot);
+    void present(const recording::Snapshot& snapshot);
     bool loaded() const { return loaded_; }
 
     // Sized and placed for the screen it opens on: on the parent's centre as
@@ -91,25 +91,25 @@ private:
     GameTable* recent_;
     GameTable* best_;
     bool loaded_ = false;
-    records::Recorder* recorder_;
+    recording::Recorder* recorder_;
     platform::Services* services_;
-    std::shared_ptr<const records::Digest> digest_;
+    std::shared_ptr<const stats::Digest> digest_;
     bool opening_ = false; // a game is being read for its page
 };
 
 // The plain words for what became of the records file; empty when all is well.
-QString statusText(const records::StoreStatus& status);
+QString statusText(const store::StoreStatus& status);
 
 // One plain sentence: what a reaction time is, timed as `onset` tells; and
 // the technical words for it, for its tip.
-QString reactionTimeText(records::Onset onset);
-QString reactionTimeTip(records::Onset onset);
+QString reactionTimeText(record::Onset onset);
+QString reactionTimeTip(record::Onset onset);
 
 // How far a file of an earlier version has been moved to this one.
 QString movingText(std::int64_t done, std::int64_t of);
 
 // How steady the reaction times are: the spread of the middle half of them,
 // over every game and for the last one.
-QString spreadText(const records::Digest& games);
+QString spreadText(const stats::Digest& games);
 
 } // namespace luokapo::recordsview

@@ -37,7 +37,7 @@ ReplayBoard::ReplayBoard(QWidget* parent)
     setAccessibleName(QStringLiteral("重放的棋盘"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     for (auto& c : board_.cells)
-        c = {image::Blank, false};
+        c = {game::image::Blank, false};
 }
 
 QSize ReplayBoard::sizeHint() const
@@ -88,7 +88,7 @@ void ReplayBoard::paintEvent(QPaintEvent*)
                          side, side);
         p.fillRect(cell, look::kCyan.darker(160));
         const int face = board_.cells[static_cast<std::size_t>(i)].face;
-        if (face != image::Blank)
+        if (face != game::image::Blank)
             p.drawPixmap(cell, assets::face(face, ratio));
         if (pressed_ == i) {
             p.setPen(QPen(look::kYellow, 3));
@@ -149,7 +149,7 @@ ReplayControls::ReplayControls(For use, QWidget* parent)
     strip->addStretch(1);
 }
 
-bool ReplayControls::start(std::vector<records::Event> events)
+bool ReplayControls::start(std::vector<record::Event> events)
 {
     clock_ = std::make_unique<games::ReplayClock>(std::move(events), speed_, this);
     if (!clock_->playable()) {

@@ -64,7 +64,7 @@ public:
 
     // The replay of `events`, at its beginning. False, and nothing to work,
     // when they cannot be replayed.
-    bool start(std::vector<records::Event> events);
+    bool start(std::vector<record::Event> events);
     // What the buttons do.
     void play();
     void pause();

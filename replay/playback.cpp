@@ -10,7 +10,7 @@
 
 namespace luokapo::replay {
 
-using records::Event;
+using record::Event;
 
 Playback::Playback(std::vector<Event> events)
     : events_(events)

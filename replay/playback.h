@@ -19,7 +19,7 @@ namespace luokapo::replay {
 
 class Playback {
 public:
-    explicit Playback(std::vector<records::Event> events);
+    explicit Playback(std::vector<record::Event> events);
 
     // How long to wait before the next event comes (`advance`), in
     // milliseconds at the speed set; none while paused or at the end.
@@ -47,7 +47,7 @@ public:
     const Replay& replay() const { return replay_; }
 
 private:
-    std::vector<records::Event> events_;
+    std::vector<record::Event> events_;
     Replay replay_;
     double speed_ = 1.0;
     bool playing_ = false;

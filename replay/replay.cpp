@@ -8,7 +8,7 @@
 
 namespace luokapo::replay {
 
-using records::Event;
+using record::Event;
 using Kind = Event::Kind;
 
 Replay::Replay(std::vector<Event> events, int rules)
@@ -17,15 +17,15 @@ Replay::Replay(std::vector<Event> events, int rules)
     const auto onBoard = [](const Event& e) {
         return ((e.kind != Kind::Begin && e.kind != Kind::Tick && e.kind != Kind::Press)
                 || (e.cell >= 0 && e.cell < game::kCellCount))
-            && (e.kind != Kind::Tick || (records::drawable(e.draw1) && records::drawable(e.draw2)));
+            && (e.kind != Kind::Tick || (record::drawable(e.draw1) && record::drawable(e.draw2)));
     };
     playable_ = game::hasRules(rules) && !events_.empty() && events_.front().kind == Kind::Begin
         && std::all_of(events_.begin(), events_.end(), onBoard);
     if (!playable_)
         return;
     const Event& first = events_.front();
-    player_ = records::CoursePlayer(first);
-    account_ = records::Account(first.score);
+    player_ = record::CoursePlayer(first);
+    account_ = record::Account(first.score);
     account_.record().highest = first.highest;
     next_ = 1;
 }
@@ -103,7 +103,7 @@ std::optional<int> Replay::pressed() const
     return events_[next_ - 1].cell;
 }
 
-bool sameGame(const records::GameRecord& a, const records::GameRecord& b)
+bool sameGame(const record::GameRecord& a, const record::GameRecord& b)
 {
     return a.score == b.score && a.highest == b.highest && a.ticks == b.ticks && a.level == b.level
         && a.hits.size() == b.hits.size() && a.cells == b.cells && a.rings == b.rings && a.missed == b.missed

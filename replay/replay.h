@@ -26,14 +26,14 @@ public:
     // off the board or a draw no random source gives, or was played by
     // rules (`rules`, their version) this game does not have, cannot be
     // played: it never reaches the rules.
-    explicit Replay(std::vector<records::Event> events, int rules = game::kRulesVersion);
+    explicit Replay(std::vector<record::Event> events, int rules = game::kRulesVersion);
 
     bool playable() const { return playable_; }
     bool atEnd() const { return !playable_ || next_ >= events_.size(); }
     // The events played so far; the next one, if any.
     std::size_t position() const { return next_; }
-    const records::Event* upcoming() const { return atEnd() ? nullptr : &events_[next_]; }
-    const std::vector<records::Event>& events() const { return events_; }
+    const record::Event* upcoming() const { return atEnd() ? nullptr : &events_[next_]; }
+    const std::vector<record::Event>& events() const { return events_; }
 
     // Plays the next event; false at the end.
     bool step();
@@ -65,22 +65,22 @@ public:
 
     // The record the course made so far: counters, hits (untimed), cells,
     // rings, balls let go, the carried score and the end.
-    const records::GameRecord& record() const { return account_.record(); }
+    const record::GameRecord& record() const { return account_.record(); }
 
 private:
     void disagree(Parting::What what, int kept, int made);
 
-    std::vector<records::Event> events_;
+    std::vector<record::Event> events_;
     bool playable_ = false;
     std::size_t next_ = 0;
-    records::CoursePlayer player_;
-    records::Account account_;
+    record::CoursePlayer player_;
+    record::Account account_;
     std::optional<Parting> mismatch_;
 };
 
 // Whether two records tell the same game: score, highest, ticks, level,
 // hits and their cells, rings, balls let go, carried score and end (the
 // times aside).
-bool sameGame(const records::GameRecord& a, const records::GameRecord& b);
+bool sameGame(const record::GameRecord& a, const record::GameRecord& b);
 
 } // namespace luokapo::replay

@@ -12,9 +12,9 @@
 
 namespace luokapo::replay {
 
-using records::Event;
+using record::Event;
 using Kind = Event::Kind;
-using records::End;
+using record::End;
 
 namespace {
 
@@ -77,9 +77,9 @@ std::string warmUp(int score, std::optional<std::pair<int, bool>> lit)
 }
 
 // The script's first lines: which game, and how to play it.
-void heading(std::ostream& out, const records::GameRecord& game)
+void heading(std::ostream& out, const record::GameRecord& game)
 {
-    out << "# luokapo game played " << records::isoUtc(game.began).value_or("at no date it can tell") << ": score "
+    out << "# luokapo game played " << record::isoUtc(game.began).value_or("at no date it can tell") << ": score "
         << game.score;
     if (game.carried != 0)
         out << " (" << game.carried << " carried in)";
@@ -101,7 +101,7 @@ std::string drawText(double value)
     return text;
 }
 
-std::optional<std::string> driverScript(const records::GameRecord& game)
+std::optional<std::string> driverScript(const record::GameRecord& game)
 {
     const std::vector<Event>& events = game.events;
     if (events.empty() || events.front().kind != Kind::Begin)
@@ -184,7 +184,7 @@ void playCourse(std::ostream& out, const std::vector<Event>& events, bool last)
         out << "state\n";
 }
 
-bool runScript(std::ostream& out, const records::GameRecord& game, const std::vector<std::int64_t>& before,
+bool runScript(std::ostream& out, const record::GameRecord& game, const std::vector<std::int64_t>& before,
                const CourseOf& courseOf)
 {
     const auto playable = [](const std::optional<std::vector<Event>>& events) {

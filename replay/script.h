@@ -23,11 +23,11 @@ namespace luokapo::replay {
 
 // The script, or none for a game kept without its course. It begins from a
 // fresh program, made to find the score and lit cell the game began with.
-std::optional<std::string> driverScript(const records::GameRecord& game);
+std::optional<std::string> driverScript(const record::GameRecord& game);
 
 // The course of the game numbered `id` in the file, read when it is
 // needed: none when it has none.
-using CourseOf = std::function<std::optional<std::vector<records::Event>>(std::int64_t id)>;
+using CourseOf = std::function<std::optional<std::vector<record::Event>>(std::int64_t id)>;
 
 // Writes to `out` the script of `game` (its course in its events) as its
 // program played it: first the games that program played before it
@@ -37,12 +37,12 @@ using CourseOf = std::function<std::optional<std::vector<records::Event>>(std::i
 // counters, pace and lit cell it began with. False, with nothing written,
 // when a game of the run has no course (and, should a course no longer read
 // by its turn, false with the script unfinished).
-bool runScript(std::ostream& out, const records::GameRecord& game, const std::vector<std::int64_t>& before,
+bool runScript(std::ostream& out, const record::GameRecord& game, const std::vector<std::int64_t>& before,
                const CourseOf& courseOf);
 
 // A course's events after its beginning as driver commands; `last`: the
 // script ends with it (its end is shown), else another game follows.
-void playCourse(std::ostream& out, const std::vector<records::Event>& events, bool last);
+void playCourse(std::ostream& out, const std::vector<record::Event>& events, bool last);
 
 // A draw as the driver reads it back to the same value: a plain decimal.
 std::string drawText(double value);

@@ -5,17 +5,17 @@
 
 #include <algorithm>
 
-namespace luokapo::records {
+namespace luokapo::stats {
 
-Course course(const GameRecord& game)
+Course course(const record::GameRecord& game)
 {
     Course c;
     std::size_t hit = 0; // the hits come in the order of their strikes
     int stoppedAt = -1; // while the clock stands still: since when
-    for (const Event& e : game.events) {
+    for (const record::Event& e : game.events) {
         c.lengthMs = std::max(c.lengthMs, e.atMs);
         switch (e.kind) {
-        case Event::Kind::Tick: {
+        case record::Event::Kind::Tick: {
             CourseTick t;
             t.atMs = e.atMs;
             t.cell = e.cell;
@@ -31,7 +31,7 @@ Course course(const GameRecord& game)
             c.ticks.push_back(t);
             break;
         }
-        case Event::Kind::Press: {
+        case record::Event::Kind::Press: {
             const bool beforeAnyTick = c.ticks.empty();
             if (!beforeAnyTick) {
                 c.ticks.back().score = e.score;
@@ -52,17 +52,17 @@ Course course(const GameRecord& game)
             }
             break;
         }
-        case Event::Kind::Shown:
+        case record::Event::Kind::Shown:
             if (!c.ticks.empty() && !c.ticks.back().shownMs) {
                 c.ticks.back().shownMs = e.atMs;
                 c.ticks.back().shownHow = e.onset;
             }
             break;
-        case Event::Kind::Stop:
+        case record::Event::Kind::Stop:
             if (stoppedAt < 0)
                 stoppedAt = e.atMs;
             break;
-        case Event::Kind::Go:
+        case record::Event::Kind::Go:
             if (stoppedAt >= 0)
                 c.stopped.emplace_back(stoppedAt, e.atMs);
             stoppedAt = -1;
@@ -78,21 +78,21 @@ Course course(const GameRecord& game)
     return c;
 }
 
-Figures figures(const GameRecord& game)
+Figures figures(const record::GameRecord& game)
 {
     Figures f;
     f.ballsHit = static_cast<int>(game.hits.size());
     f.ringsStruck = game.rings;
     if (!game.events.empty()) {
         int balls = 0, rings = 0;
-        for (const Event& e : game.events)
-            if (e.kind == Event::Kind::Tick)
+        for (const record::Event& e : game.events)
+            if (e.kind == record::Event::Kind::Tick)
                 (e.ball ? balls : rings) += 1;
         // A ball the game before left lit and this one hit was shown to it too.
-        for (const Event& e : game.events) {
-            if (e.kind == Event::Kind::Tick)
+        for (const record::Event& e : game.events) {
+            if (e.kind == record::Event::Kind::Tick)
                 break;
-            if (e.kind == Event::Kind::Press)
+            if (e.kind == record::Event::Kind::Press)
                 (e.ball ? balls : rings) += 1;
         }
         f.ballsShown = balls;
@@ -112,4 +112,4 @@ Figures figures(const GameRecord& game)
     return f;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::stats

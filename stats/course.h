@@ -14,7 +14,7 @@
 #include "stats/measures.h" // kGuessMs: a hit this fast is a guess
 #include "stats/stats.h"
 
-namespace luokapo::records {
+namespace luokapo::stats {
 
 struct CourseTick {
     int atMs = 0;
@@ -29,9 +29,9 @@ struct CourseTick {
     // it was first struck and how that was taken (none: no mouse); when the
     // next tick came, or the game ended. All on the game's clock.
     std::optional<int> shownMs = std::nullopt;
-    std::optional<Onset> shownHow = std::nullopt;
+    std::optional<record::Onset> shownHow = std::nullopt;
     std::optional<int> pressMs = std::nullopt;
-    std::optional<PressTime> pressHow = std::nullopt;
+    std::optional<record::PressTime> pressHow = std::nullopt;
     int endMs = 0;
     double draw1 = 0, draw2 = 0; // the two values it drew
 };
@@ -46,7 +46,7 @@ struct Course {
 
 // The course of a game kept with its events; empty ticks for one kept
 // before events were.
-Course course(const GameRecord& game);
+Course course(const record::GameRecord& game);
 
 struct Figures {
     int ballsHit = 0;
@@ -61,6 +61,6 @@ struct Figures {
     std::optional<int> slowestMs;
 };
 
-Figures figures(const GameRecord& game);
+Figures figures(const record::GameRecord& game);
 
-} // namespace luokapo::records
+} // namespace luokapo::stats

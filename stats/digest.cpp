@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cmath>
 
-namespace luokapo::records {
+namespace luokapo::stats {
 
 TimeCounts TimeCounts::of(const std::vector<int>& times)
 {
@@ -17,10 +17,10 @@ TimeCounts TimeCounts::of(const std::vector<int>& times)
     return c;
 }
 
-Digest digestOf(const std::vector<GameRecord>& games)
+Digest digestOf(const std::vector<record::GameRecord>& games)
 {
     Digest d;
-    for (const GameRecord& g : games)
+    for (const record::GameRecord& g : games)
         d.add(g);
     return d;
 }
@@ -124,7 +124,7 @@ std::vector<int> TimeCounts::bins(int width) const
     return out;
 }
 
-void Digest::add(GameRecord game)
+void Digest::add(record::GameRecord game)
 {
     const std::size_t index = ids_.size();
     hits_ += static_cast<int>(game.hits.size());
@@ -151,7 +151,7 @@ void Digest::add(GameRecord game)
     const NewBest best = bests_.next(game, timed, m);
     game.events = {};
     const auto before = [](const Kept& a, const Kept& b) { return ranksBefore(a.game, a.index, b.game, b.index); };
-    if (game.end == End::TimeUp) {
+    if (game.end == record::End::TimeUp) {
         Kept candidate{index, game, best, m};
         if (best_.size() < 10 || before(candidate, best_.back())) {
             best_.insert(std::upper_bound(best_.begin(), best_.end(), candidate, before), std::move(candidate));
@@ -164,9 +164,9 @@ void Digest::add(GameRecord game)
         recent_.pop_front();
 }
 
-void Digest::addBoard(const GameRecord& game)
+void Digest::addBoard(const record::GameRecord& game)
 {
-    const GameRecord::FileId& id = game.id;
+    const record::GameRecord::FileId& id = game.id;
     if (id.ownerPid == 0) {
         boards_.push_back(kNoBoard);
         return;
@@ -246,4 +246,4 @@ const Digest::Kept* Digest::kept(std::size_t index) const
     return nullptr;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::stats

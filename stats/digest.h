@@ -19,7 +19,7 @@
 #include "stats/measures.h"
 #include "stats/stats.h"
 
-namespace luokapo::records {
+namespace luokapo::stats {
 
 // Reaction times counted by their millisecond: medians, quartiles and bins
 // exactly as of the times themselves.
@@ -55,7 +55,7 @@ private:
 class Digest {
 public:
     // The next game in the order played (its course is not kept).
-    void add(GameRecord game);
+    void add(record::GameRecord game);
 
     std::size_t size() const { return ids_.size(); }
     Totals totals() const;
@@ -90,7 +90,7 @@ public:
     // and the records it set then.
     struct Kept {
         std::size_t index = 0;
-        GameRecord game;
+        record::GameRecord game;
         NewBest best;
         std::optional<double> medianMs;
     };
@@ -100,12 +100,12 @@ public:
     // The ten best completed games, best first (bestTen's order and ranks).
     const std::vector<Kept>& bestTen() const { return best_; }
     // The last game played, if any.
-    const GameRecord* last() const { return recent_.empty() ? nullptr : &recent_.back().game; }
+    const record::GameRecord* last() const { return recent_.empty() ? nullptr : &recent_.back().game; }
     // Game `index`, when it is one the lists keep.
     const Kept* kept(std::size_t index) const;
 
 private:
-    void addBoard(const GameRecord& game);
+    void addBoard(const record::GameRecord& game);
 
     TimeCounts all_;
     Measures measures_;
@@ -131,6 +131,6 @@ private:
 };
 
 // The digest of `games`, in their order.
-Digest digestOf(const std::vector<GameRecord>& games);
+Digest digestOf(const std::vector<record::GameRecord>& games);
 
-} // namespace luokapo::records
+} // namespace luokapo::stats

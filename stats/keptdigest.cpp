@@ -5,14 +5,14 @@
 
 #include <utility>
 
-namespace luokapo::records {
+namespace luokapo::stats {
 
 std::shared_ptr<const Digest> KeptDigest::of(std::int64_t version, const ReadAll& readAll)
 {
     if (!digest_ || version != version_) {
         // Read through once, a game at a time: what is kept is the digest.
         digest_ = std::make_shared<Digest>();
-        readAll([this](GameRecord& g) {
+        readAll([this](record::GameRecord& g) {
             digest_->add(std::move(g));
             return true;
         });
@@ -21,7 +21,7 @@ std::shared_ptr<const Digest> KeptDigest::of(std::int64_t version, const ReadAll
     return digest_;
 }
 
-void KeptDigest::written(std::uint64_t game, GameRecord record, std::int64_t id)
+void KeptDigest::written(std::uint64_t game, record::GameRecord record, std::int64_t id)
 {
     if (!record.end)
         return;
@@ -38,4 +38,4 @@ void KeptDigest::written(std::uint64_t game, GameRecord record, std::int64_t id)
     }
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::stats

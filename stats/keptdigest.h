@@ -14,13 +14,13 @@
 
 #include "stats/digest.h"
 
-namespace luokapo::records {
+namespace luokapo::stats {
 
 class KeptDigest {
 public:
     // Every game of the file in the order played, each handed to `take`
     // (which says whether to go on).
-    using ReadAll = std::function<void(const std::function<bool(GameRecord&)>& take)>;
+    using ReadAll = std::function<void(const std::function<bool(record::GameRecord&)>& take)>;
 
     // The digest of the file as it stands at `version` (the file's own count
     // of changes), read through `readAll` when none is kept for it.
@@ -29,7 +29,7 @@ public:
 
     // The file now holds game `game` (this run's number for it) in the state
     // `record`, as the file's game `id`.
-    void written(std::uint64_t game, GameRecord record, std::int64_t id);
+    void written(std::uint64_t game, record::GameRecord record, std::int64_t id);
 
 private:
     std::shared_ptr<Digest> digest_;
@@ -37,4 +37,4 @@ private:
     std::set<std::uint64_t> ended_; // this run's games written finished
 };
 
-} // namespace luokapo::records
+} // namespace luokapo::stats

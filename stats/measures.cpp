@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace luokapo::records {
+namespace luokapo::stats {
 
-void Measures::add(const GameRecord& game)
+void Measures::add(const record::GameRecord& game)
 {
     const auto hit = static_cast<std::int64_t>(game.hits.size());
     const std::int64_t balls = hit + std::max(0, game.missed);
@@ -49,7 +49,7 @@ std::optional<double> Measures::dPrime() const
     return normalQuantile(corrected(hits, ballsShown)) - normalQuantile(corrected(ringsStruck, ringsShown));
 }
 
-Measures measuresOf(const GameRecord& game)
+Measures measuresOf(const record::GameRecord& game)
 {
     Measures m;
     m.add(game);
@@ -88,4 +88,4 @@ double normalQuantile(double p)
     return x - u / (1 + x * u / 2);
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::stats

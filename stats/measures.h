@@ -18,7 +18,7 @@
 
 #include "record/gamerecord.h"
 
-namespace luokapo::records {
+namespace luokapo::stats {
 
 inline constexpr int kLapseMs = 500; // a hit this slow or slower is a lapse
 // A hit faster than this was pressed before the ball could be seen and
@@ -36,7 +36,7 @@ struct Measures {
 
     // Adds one game: its balls shown are its hits and the balls it let go,
     // its rings shown the rest of its ticks (never fewer than it struck).
-    void add(const GameRecord& game);
+    void add(const record::GameRecord& game);
 
     // None while nothing of the kind has been shown.
     std::optional<double> hitRate() const;
@@ -44,10 +44,10 @@ struct Measures {
     std::optional<double> dPrime() const;
 };
 
-Measures measuresOf(const GameRecord& game);
+Measures measuresOf(const record::GameRecord& game);
 
 // The standard normal quantile: the z below which a share `p` (0 < p < 1)
 // of the normal curve lies.
 double normalQuantile(double p);
 
-} // namespace luokapo::records
+} // namespace luokapo::stats

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace luokapo::records {
+namespace luokapo::stats {
 
 namespace {
 
@@ -135,4 +135,4 @@ Progress progress(const std::vector<Digest::Point>& points, std::size_t from, st
     return made;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::stats

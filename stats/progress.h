@@ -16,7 +16,7 @@
 
 #include "stats/digest.h"
 
-namespace luokapo::records {
+namespace luokapo::stats {
 
 enum class GroupedBy { Game, Day, Week, Month, Hundred };
 
@@ -45,4 +45,4 @@ struct Progress {
 Progress progress(const std::vector<Digest::Point>& points, std::size_t from, std::size_t to,
                   int offsetSeconds = 0, std::size_t most = 150, std::size_t singles = 20);
 
-} // namespace luokapo::records
+} // namespace luokapo::stats

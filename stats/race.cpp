@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace luokapo::records {
+namespace luokapo::stats {
 
 std::optional<int> RaceTick::differenceMs() const
 {
@@ -26,7 +26,7 @@ bool sameBoard(const Course& a, const Course& b)
     return common > 0;
 }
 
-Race race(const GameRecord& a, const GameRecord& b)
+Race race(const record::GameRecord& a, const record::GameRecord& b)
 {
     const Course ca = course(a);
     const Course cb = course(b);
@@ -52,4 +52,4 @@ Race race(const GameRecord& a, const GameRecord& b)
     return r;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::stats

@@ -14,7 +14,7 @@
 
 #include "stats/course.h"
 
-namespace luokapo::records {
+namespace luokapo::stats {
 
 struct RaceTick {
     int tick = 0; // from 1
@@ -38,10 +38,10 @@ struct Race {
     int bFaster = 0;
 };
 
-Race race(const GameRecord& a, const GameRecord& b);
+Race race(const record::GameRecord& a, const record::GameRecord& b);
 
 // Whether two courses lit the same cells with the same kinds at every tick
 // both have (and have ticks).
 bool sameBoard(const Course& a, const Course& b);
 
-} // namespace luokapo::records
+} // namespace luokapo::stats

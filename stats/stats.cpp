@@ -13,7 +13,7 @@
 
 #include "game/game.h"
 
-namespace luokapo::records {
+namespace luokapo::stats {
 
 std::optional<double> median(std::vector<int> values)
 {
@@ -40,7 +40,7 @@ std::vector<int> bins(const std::vector<int>& times, int width)
     return counts;
 }
 
-std::vector<int> timesOf(const GameRecord& game)
+std::vector<int> timesOf(const record::GameRecord& game)
 {
     std::vector<int> times;
     for (const auto& h : game.hits)
@@ -49,7 +49,7 @@ std::vector<int> timesOf(const GameRecord& game)
     return times;
 }
 
-bool ranksBefore(const GameRecord& a, std::size_t ia, const GameRecord& b, std::size_t ib)
+bool ranksBefore(const record::GameRecord& a, std::size_t ia, const record::GameRecord& b, std::size_t ib)
 {
     if (a.won() != b.won())
         return a.won() > b.won();
@@ -88,16 +88,16 @@ std::optional<double> RunningMedian::next(std::optional<double> gameMedian)
     return median(window_);
 }
 
-NewBest BestsSoFar::next(const GameRecord& g)
+NewBest BestsSoFar::next(const record::GameRecord& g)
 {
     const std::vector<int> times = timesOf(g);
     return next(g, times.size(), median(times));
 }
 
-NewBest BestsSoFar::next(const GameRecord& g, std::size_t timed, std::optional<double> medianMs)
+NewBest BestsSoFar::next(const record::GameRecord& g, std::size_t timed, std::optional<double> medianMs)
 {
     NewBest out;
-    if (g.end == End::TimeUp) {
+    if (g.end == record::End::TimeUp) {
         out.score = won_ && g.won() > *won_;
         if (!won_ || g.won() > *won_)
             won_ = g.won();
@@ -111,4 +111,4 @@ NewBest BestsSoFar::next(const GameRecord& g, std::size_t timed, std::optional<d
     return out;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::stats

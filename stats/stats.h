@@ -16,7 +16,7 @@
 #include "game/game.h"
 #include "record/gamerecord.h"
 
-namespace luokapo::records {
+namespace luokapo::stats {
 
 // The median of `values` (the mean of the middle two for an even count);
 // none for no values.
@@ -27,13 +27,13 @@ std::optional<double> median(std::vector<int> values);
 std::vector<int> bins(const std::vector<int>& times, int width = 20);
 
 // The reaction times a game has (hits without one are left out).
-std::vector<int> timesOf(const GameRecord& game);
+std::vector<int> timesOf(const record::GameRecord& game);
 
 // Whether game `a` (played as number `ia`) ranks before game `b` (`ib`)
 // among the completed (time-up) games: most points won within the game first
 // (a score carried in from the game before does not count); on a tie the
 // earlier game.
-bool ranksBefore(const GameRecord& a, std::size_t ia, const GameRecord& b, std::size_t ib);
+bool ranksBefore(const record::GameRecord& a, std::size_t ia, const record::GameRecord& b, std::size_t ib);
 
 // Every game's hits, how many were timed, the fastest and the median.
 struct Totals {
@@ -85,13 +85,13 @@ struct NewBest {
 // The games are handed in one at a time in the order played.
 class BestsSoFar {
 public:
-    NewBest next(const GameRecord& game);
+    NewBest next(const record::GameRecord& game);
     // The same, given the game's timed hits' count and median.
-    NewBest next(const GameRecord& game, std::size_t timed, std::optional<double> medianMs);
+    NewBest next(const record::GameRecord& game, std::size_t timed, std::optional<double> medianMs);
 
 private:
     std::optional<int> won_;
     std::optional<double> median_;
 };
 
-} // namespace luokapo::records
+} // namespace luokapo::stats

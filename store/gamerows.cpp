@@ -18,7 +18,7 @@
 #include "store/schema.h"
 #include "store/sqlite.h"
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 using sqlite::Statement;
 using sqlite::exec;
@@ -42,7 +42,7 @@ struct Figures {
 std::int64_t sumOf(const Figures& f)
 {
     std::uint32_t crc = 0;
-    const auto add = [&crc](const void* p, std::size_t n) { crc = checksum(static_cast<const std::uint8_t*>(p), n, crc); };
+    const auto add = [&crc](const void* p, std::size_t n) { crc = record::checksum(static_cast<const std::uint8_t*>(p), n, crc); };
     const auto number = [&add](std::int64_t v) {
         std::uint8_t b[8];
         for (int i = 0; i < 8; ++i)
@@ -56,7 +56,7 @@ std::int64_t sumOf(const Figures& f)
     };
     number(f.began);
     number(f.ended);
-    words(f.end.empty() ? std::string_view(nameOf(End::Interrupted)) : f.end);
+    words(f.end.empty() ? std::string_view(nameOf(record::End::Interrupted)) : f.end);
     for (const std::int64_t v : {f.score, f.highest, f.ticks, f.level, f.rings, f.missed, f.carried})
         number(v);
     words(f.onset);
@@ -68,7 +68,7 @@ std::int64_t sumOf(const Figures& f)
 
 // The game's figures and hits as its row keeps them, with their check
 // value: the first fourteen values of an insert or an update.
-void bindRow(Statement& s, const GameRecord& r)
+void bindRow(Statement& s, const record::GameRecord& r)
 {
     s.bind(1, r.began);
     s.bind(2, r.ended);
@@ -82,17 +82,17 @@ void bindRow(Statement& s, const GameRecord& r)
     s.bind(7, r.level);
     s.bind(8, r.rings);
     s.bind(9, r.missed);
-    s.bind(10, nameOf(r.onset));
+    s.bind(10, record::nameOf(r.onset));
     if (r.press)
-        s.bind(11, nameOf(*r.press));
+        s.bind(11, record::nameOf(*r.press));
     else
         s.bindNull(11);
     s.bind(12, r.carried);
-    const Bytes hits = packHits(r.hits, r.cells);
+    const record::Bytes hits = record::packHits(r.hits, r.cells);
     s.bindBlob(13, hits.data(), hits.size());
-    const char* press = r.press ? nameOf(*r.press) : "";
+    const char* press = r.press ? record::nameOf(*r.press) : "";
     s.bind(14, sumOf({r.began, r.ended, r.end ? nameOf(*r.end) : "", r.score, r.highest, r.ticks, r.level, r.rings,
-                      r.missed, r.carried, nameOf(r.onset), press, hits.data(), hits.size()}));
+                      r.missed, r.carried, record::nameOf(r.onset), press, hits.data(), hits.size()}));
 }
 
 constexpr const char* kUpdateGame = "UPDATE games SET began=?, ended=?, end_kind=?, score=?, highest=?, ticks=?, "
@@ -105,7 +105,7 @@ constexpr const char* kInsertGame = "INSERT INTO games (began, ended, end_kind, 
 
 } // namespace
 
-bool GameRows::restore(const GameRecord& r)
+bool GameRows::restore(const record::GameRecord& r)
 {
     Statement s(db_, kInsertGame);
     bindRow(s, r);
@@ -123,7 +123,7 @@ bool GameRows::restore(const GameRecord& r)
     return r.events.empty() || writeCourse(id, r.events, r.rules) == SQLITE_OK;
 }
 
-int GameRows::write(const GameRecord& r, std::int64_t& id, bool withCourse)
+int GameRows::write(const record::GameRecord& r, std::int64_t& id, bool withCourse)
 {
     Statement s(db_, id == 0 ? kInsertGame : kUpdateGame);
     bindRow(s, r);
@@ -161,12 +161,12 @@ int GameRows::prove(const std::function<void(std::int64_t, std::int64_t)>& tell)
     Statement put(db_, kUpdateGame);
     if (!put.ok())
         return put.prepareError();
-    std::vector<GameRecord> read;
+    std::vector<record::GameRecord> read;
     for (std::size_t at = 0; at < unproven.size(); at += kStretch) {
         const std::size_t end = std::min(unproven.size(), at + kStretch);
         read.clear();
         const bool whole = eachGameIn(
-            [&](GameRecord& g) {
+            [&](record::GameRecord& g) {
                 if (g.end && std::binary_search(unproven.begin() + at, unproven.begin() + end, g.id.value))
                     read.push_back(std::move(g));
                 return true;
@@ -174,7 +174,7 @@ int GameRows::prove(const std::function<void(std::int64_t, std::int64_t)>& tell)
             false, unproven[at], unproven[end - 1]);
         if (!whole)
             return SQLITE_CORRUPT;
-        for (const GameRecord& g : read) {
+        for (const record::GameRecord& g : read) {
             bindRow(put, g);
             put.bind(15, g.id.value);
             const int rc = put.step();
@@ -188,13 +188,13 @@ int GameRows::prove(const std::function<void(std::int64_t, std::int64_t)>& tell)
     return SQLITE_OK;
 }
 
-int GameRows::writeCourse(std::int64_t id, const std::vector<Event>& events, int rules)
+int GameRows::writeCourse(std::int64_t id, const std::vector<record::Event>& events, int rules)
 {
     Statement c(db_, "INSERT OR REPLACE INTO courses (game_id, course) VALUES (?, ?)");
     // Packing plays the course through the rules as it goes: that is the
     // check its format needs, for an event is kept in its few bytes only
     // where the rules give it back exactly as it was (else field by field).
-    const Bytes packed = pack(events, rules);
+    const record::Bytes packed = pack(events, rules);
     c.bind(1, id);
     c.bindBlob(2, packed.data(), packed.size());
     const int rc = c.ok() ? c.step() : c.prepareError();
@@ -215,7 +215,7 @@ namespace {
 // has without fetching its bytes: it reads as one that does not decode.
 std::string cappedCourse()
 {
-    return "CASE WHEN length(course) <= " + std::to_string(kMostCourseBytes) + " THEN course ELSE x'' END";
+    return "CASE WHEN length(course) <= " + std::to_string(record::kMostCourseBytes) + " THEN course ELSE x'' END";
 }
 
 // A value too large for the record reads as one no game can have, so that the
@@ -237,15 +237,15 @@ enum Column {
 
 // A game's figures as its row holds them (its hits aside); none for a game
 // still being played.
-std::optional<GameRecord> figuresOf(const Statement& g)
+std::optional<record::GameRecord> figuresOf(const Statement& g)
 {
-    GameRecord r;
+    record::GameRecord r;
     if (g.isNull(kEnd)) {
         if (alive(g.integer(kOwnerPid), g.integer(kOwnerStart)))
             return std::nullopt;
-        r.end = End::Interrupted;
+        r.end = record::End::Interrupted;
     } else {
-        r.end = named<End>(g.text(kEnd));
+        r.end = record::named<record::End>(g.text(kEnd));
     }
     r.began = g.integer(kBegan);
     r.ended = g.integer(kEnded);
@@ -255,9 +255,9 @@ std::optional<GameRecord> figuresOf(const Statement& g)
     r.level = narrow(g.integer(kLevel));
     r.rings = narrow(g.integer(kRings));
     r.missed = narrow(g.integer(kMissed));
-    r.onset = named<Onset>(g.text(kOnset)).value_or(Onset::Delivered);
+    r.onset = record::named<record::Onset>(g.text(kOnset)).value_or(record::Onset::Delivered);
     if (!g.isNull(kPress))
-        r.press = named<PressTime>(g.text(kPress)) == PressTime::WindowSystem ? PressTime::WindowSystem : PressTime::Delivered;
+        r.press = record::named<record::PressTime>(g.text(kPress)) == record::PressTime::WindowSystem ? record::PressTime::WindowSystem : record::PressTime::Delivered;
     r.carried = narrow(g.integer(kCarried));
     r.id.value = g.integer(kId);
     r.id.ownerPid = g.integer(kOwnerPid);
@@ -279,13 +279,13 @@ bool provenAsKept(const Statement& g, RowProof proof)
 }
 
 // The course a packed row's read gives: its events, or why there are none.
-void takeCourse(const Statement& g, GameRecord& r)
+void takeCourse(const Statement& g, record::GameRecord& r)
 {
     if (g.isNull(kCourse))
         return; // a game kept before courses were
-    if (auto events = unpack(g.blob(kCourse), g.bytes(kCourse)))
+    if (auto events = record::unpack(g.blob(kCourse), g.bytes(kCourse)))
         r.events = std::move(*events);
-    else if (const auto rules = rulesOf(g.blob(kCourse), g.bytes(kCourse)); rules && !game::hasRules(*rules))
+    else if (const auto rules = record::rulesOf(g.blob(kCourse), g.bytes(kCourse)); rules && !game::hasRules(*rules))
         r.rules = *rules;
     else
         r.courseDamaged = true;
@@ -322,7 +322,7 @@ ReadLayout readLayout(sqlite3* db, bool withCourse)
     l.select = "SELECT id, began, ended, end_kind, score, highest, ticks, level, rings, missed, owner_pid, owner_start, "
         + columnOr("games", "onset", "'delivered'") + ", " + columnOr("games", "press", "NULL") + ", "
         + columnOr("games", "carried", "0") + ", "
-        + (l.packed ? "CASE WHEN length(hit_list) <= " + std::to_string(kMostHitBytes) + " THEN hit_list END" : "NULL")
+        + (l.packed ? "CASE WHEN length(hit_list) <= " + std::to_string(record::kMostHitBytes) + " THEN hit_list END" : "NULL")
         + ", " + (l.packed && withCourse ? "(SELECT " + cappedCourse() + " FROM courses WHERE game_id = games.id)" : "NULL")
         + ", " + columnOr("games", "sum", "NULL") + " FROM games WHERE id BETWEEN ?1 AND ?2";
     if (!l.packed)
@@ -333,7 +333,7 @@ ReadLayout readLayout(sqlite3* db, bool withCourse)
 
 } // namespace
 
-bool GameRows::eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCourse, std::int64_t first,
+bool GameRows::eachGameIn(const std::function<bool(record::GameRecord&)>& take, bool withCourse, std::int64_t first,
                        std::int64_t last, RowProof proof) const
 {
     if (!db_)
@@ -345,7 +345,7 @@ bool GameRows::eachGameIn(const std::function<bool(GameRecord&)>& take, bool wit
     if (!packed)
         h.emplace(db_, layout.hits);
     // The hits of a game of an earlier version, only read: rows of their own.
-    const auto hitRowsOf = [&h](GameRecord& r) {
+    const auto hitRowsOf = [&h](record::GameRecord& r) {
         h->bind(1, r.id.value);
         while (h->step() == SQLITE_ROW) {
             const std::int64_t ms = h->integer(0), cell = h->integer(1);
@@ -365,14 +365,14 @@ bool GameRows::eachGameIn(const std::function<bool(GameRecord&)>& take, bool wit
     int rc;
     while ((rc = rows.step()) == SQLITE_ROW) {
         const Statement& g = rows.row();
-        std::optional<GameRecord> figures = figuresOf(g);
+        std::optional<record::GameRecord> figures = figuresOf(g);
         if (!figures)
             continue; // still being played
-        GameRecord& r = *figures;
+        record::GameRecord& r = *figures;
         // A game kept with its check value is read only as it was written.
         // One of a file from before check values were is taken, where a
         // proof is asked for, only with a start it could have.
-        if (packed ? g.isNull(kHitList) || !unpackHits(g.blob(kHitList), g.bytes(kHitList), r.hits, r.cells)
+        if (packed ? g.isNull(kHitList) || !record::unpackHits(g.blob(kHitList), g.bytes(kHitList), r.hits, r.cells)
                          || !provenAsKept(g, proof)
                    : proof == RowProof::CheckValue && r.began <= 0)
             continue;
@@ -403,7 +403,7 @@ bool GameRows::eachGameIn(const std::function<bool(GameRecord&)>& take, bool wit
     return rc == SQLITE_DONE;
 }
 
-std::optional<std::vector<Event>> GameRows::events(std::int64_t id, bool* damaged, int* rules) const
+std::optional<std::vector<record::Event>> GameRows::events(std::int64_t id, bool* damaged, int* rules) const
 {
     if (damaged)
         *damaged = false;
@@ -416,11 +416,11 @@ std::optional<std::vector<Event>> GameRows::events(std::int64_t id, bool* damage
         c.bind(1, id);
         const int rc = c.step();
         if (rc == SQLITE_DONE)
-            return std::vector<Event>{}; // a game kept before courses were
+            return std::vector<record::Event>{}; // a game kept before courses were
         if (rc != SQLITE_ROW)
             return std::nullopt;
-        auto events = unpack(c.blob(0), c.bytes(0));
-        const std::optional<int> played = rulesOf(c.blob(0), c.bytes(0));
+        auto events = record::unpack(c.blob(0), c.bytes(0));
+        const std::optional<int> played = record::rulesOf(c.blob(0), c.bytes(0));
         if (rules && played)
             *rules = *played;
         if (!events && damaged)
@@ -430,9 +430,9 @@ std::optional<std::vector<Event>> GameRows::events(std::int64_t id, bool* damage
     // A file of an earlier version, only read: its events row by row.
     Statement e(db_, std::string("SELECT ") + schema::kEventColumns + " FROM events WHERE game_id = ? ORDER BY seq");
     if (!e.ok())
-        return std::vector<Event>{}; // a file from before events were kept
+        return std::vector<record::Event>{}; // a file from before events were kept
     e.bind(1, id);
-    std::vector<Event> out;
+    std::vector<record::Event> out;
     int rc;
     while ((rc = e.step()) == SQLITE_ROW) {
         auto v = schema::eventOfRow(e, 0);
@@ -445,4 +445,4 @@ std::optional<std::vector<Event>> GameRows::events(std::int64_t id, bool* damage
     return out;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::store

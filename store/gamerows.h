@@ -17,7 +17,7 @@
 
 struct sqlite3;
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 // What a row needs to be taken as a game: that it adds up, and its check
 // value holds where it keeps one (any file the game reads); or, from a
@@ -36,29 +36,29 @@ public:
     // at a time (`take` returns false to stop), with their courses when
     // `withCourse`; a game still being played is left out. False when the
     // file could not be read to `last`.
-    bool eachGameIn(const std::function<bool(GameRecord&)>& take, bool withCourse, std::int64_t first,
+    bool eachGameIn(const std::function<bool(record::GameRecord&)>& take, bool withCourse, std::int64_t first,
                     std::int64_t last, RowProof proof = RowProof::AddsUp) const;
     // The course of game `id`, as Store::events gives it.
-    std::optional<std::vector<Event>> events(std::int64_t id, bool* damaged = nullptr, int* rules = nullptr) const;
+    std::optional<std::vector<record::Event>> events(std::int64_t id, bool* damaged = nullptr, int* rules = nullptr) const;
     // The highest number a game was given; none when it cannot be read.
     std::optional<std::int64_t> highestNumber() const;
 
     // Writes game `r` as a row of this process's (`id` 0: a new one, else
     // the row numbered `id`) and, when `withCourse`, its course; inside the
     // caller's transaction. `id` becomes the row's number. An SQLite code.
-    int write(const GameRecord& r, std::int64_t& id, bool withCourse);
+    int write(const record::GameRecord& r, std::int64_t& id, bool withCourse);
     // Writes a finished game read from another file as it was, inside the
     // caller's transaction.
-    bool restore(const GameRecord& r);
+    bool restore(const record::GameRecord& r);
     // Gives each game that has no check value the one it is written with
     // today, as it reads: one that does not read whole keeps none. `tell`
     // (when given) hears how many of how many are done. An SQLite code.
     int prove(const std::function<void(std::int64_t, std::int64_t)>& tell);
 
 private:
-    int writeCourse(std::int64_t id, const std::vector<Event>& events, int rules);
+    int writeCourse(std::int64_t id, const std::vector<record::Event>& events, int rules);
 
     sqlite3* db_;
 };
 
-} // namespace luokapo::records
+} // namespace luokapo::store

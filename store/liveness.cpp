@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 std::int64_t startOf(std::int64_t pid)
 {
@@ -49,4 +49,4 @@ bool alive(std::int64_t pid, std::int64_t start)
     return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::store

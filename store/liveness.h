@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 // When the process `pid` started, in clock ticks since boot; −1 when unknown.
 std::int64_t startOf(std::int64_t pid);
@@ -18,4 +18,4 @@ std::int64_t ownStart();
 // The process `pid` that started at `start` is still running.
 bool alive(std::int64_t pid, std::int64_t start);
 
-} // namespace luokapo::records
+} // namespace luokapo::store

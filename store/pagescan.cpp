@@ -18,7 +18,7 @@
 #include <optional>
 #include <unordered_set>
 
-namespace luokapo::records::pagescan {
+namespace luokapo::store::pagescan {
 
 namespace {
 
@@ -300,4 +300,4 @@ bool eachRow(const std::string& path, const std::function<bool(const Row&)>& tak
     return true;
 }
 
-} // namespace luokapo::records::pagescan
+} // namespace luokapo::store::pagescan

@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-namespace luokapo::records::pagescan {
+namespace luokapo::store::pagescan {
 
 struct Null {};
 // One value of a row: SQLite's storage classes.
@@ -36,4 +36,4 @@ struct Row {
 // read at a time. False when the file could not be read at all.
 bool eachRow(const std::string& path, const std::function<bool(const Row&)>& take);
 
-} // namespace luokapo::records::pagescan
+} // namespace luokapo::store::pagescan

@@ -8,7 +8,7 @@
 
 #include "store/store.h"
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 std::string playerRecordsFile()
 {
@@ -19,4 +19,4 @@ std::string playerRecordsFile()
     return recordsFileIn(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::store

@@ -6,11 +6,11 @@
 
 #include <string>
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 // The player's records file: records.sqlite in the data folder Qt names for
 // the game ($XDG_DATA_HOME/luokapo on Linux); empty when the player has no
 // home to keep it in. Needs the application's name set.
 std::string playerRecordsFile();
 
-} // namespace luokapo::records
+} // namespace luokapo::store

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 namespace {
 
@@ -151,4 +151,4 @@ std::string diagnostic(const Problem& p)
     return "luokapo: games are not recorded: " + english(p);
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::store

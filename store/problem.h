@@ -12,7 +12,7 @@
 
 struct sqlite3;
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 struct Problem {
     enum class Kind {
@@ -67,4 +67,4 @@ Problem problemOf(sqlite3* db, int rc);
 // One English line for standard error, "luokapo: …".
 std::string diagnostic(const Problem& p);
 
-} // namespace luokapo::records
+} // namespace luokapo::store

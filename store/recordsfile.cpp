@@ -19,7 +19,7 @@
 #include "store/schema.h"
 #include "store/sqlite.h"
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 namespace {
 
@@ -241,4 +241,4 @@ std::optional<int> peekVersion(const std::string& path)
     return v;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::store

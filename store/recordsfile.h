@@ -14,7 +14,7 @@
 
 #include "store/problem.h"
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 // Something, even a dangling link, lies at `path`.
 bool present(const std::string& path);
@@ -56,4 +56,4 @@ std::string readOnlyUri(const std::string& path, bool asItLies = false);
 // when it cannot be read as a database.
 std::optional<int> peekVersion(const std::string& path);
 
-} // namespace luokapo::records
+} // namespace luokapo::store

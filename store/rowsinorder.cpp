@@ -3,7 +3,7 @@
 
 #include "rowsinorder.h"
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 namespace {
 constexpr const char* kInOrder = " ORDER BY began, id";
@@ -52,4 +52,4 @@ int RowsInOrder::step()
     return rc;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::store

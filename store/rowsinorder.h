@@ -16,7 +16,7 @@
 
 #include "store/sqlite.h"
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 class RowsInOrder {
 public:
@@ -41,4 +41,4 @@ private:
     const sqlite::Statement* row_ = &all_;
 };
 
-} // namespace luokapo::records
+} // namespace luokapo::store

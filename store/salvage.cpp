@@ -29,7 +29,7 @@
 #include "store/salvage.h"
 #include "store/store.h"
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 using sqlite::exec;
 
@@ -61,9 +61,9 @@ void bindValue(sqlite::Statement& s, int i, const pagescan::Value& v)
         s.bindNull(i);
 }
 
-int ticksOf(const std::vector<Event>& course)
+int ticksOf(const std::vector<record::Event>& course)
 {
-    return static_cast<int>(std::count_if(course.begin(), course.end(), [](const Event& e) { return e.kind == Event::Kind::Tick; }));
+    return static_cast<int>(std::count_if(course.begin(), course.end(), [](const record::Event& e) { return e.kind == record::Event::Kind::Tick; }));
 }
 
 } // namespace
@@ -74,7 +74,7 @@ Salvage::Salvage(sqlite3* fresh, const std::atomic<bool>* stop)
 {
 }
 
-void Salvage::keep(const GameRecord& g, std::int64_t number)
+void Salvage::keep(const record::GameRecord& g, std::int64_t number)
 {
     if (failed_ || !GameRows(fresh_).restore(g)) {
         failed_ = true;
@@ -122,11 +122,11 @@ Salvage::Taken Salvage::from(const std::string& aside)
 void Salvage::takeFromTables(const GameRows& damaged, std::int64_t last)
 {
     // The games of a stretch, whole; false when it reaches a damaged page.
-    std::vector<GameRecord> games;
+    std::vector<record::GameRecord> games;
     const auto read = [&](std::int64_t first, std::int64_t end, bool withCourse) {
         games.clear();
         return damaged.eachGameIn(
-            [&games](GameRecord& g) {
+            [&games](record::GameRecord& g) {
                 games.push_back(std::move(g));
                 return true;
             },
@@ -135,8 +135,8 @@ void Salvage::takeFromTables(const GameRows& damaged, std::int64_t last)
     std::function<void(std::int64_t, std::int64_t)> take = [&](std::int64_t first, std::int64_t end) {
         if (read(first, end, true)) {
             found_ += static_cast<std::int64_t>(games.size());
-            std::sort(games.begin(), games.end(), [](const GameRecord& a, const GameRecord& b) { return a.id.value < b.id.value; });
-            for (GameRecord& g : games)
+            std::sort(games.begin(), games.end(), [](const record::GameRecord& a, const record::GameRecord& b) { return a.id.value < b.id.value; });
+            for (record::GameRecord& g : games)
                 keep(g, g.id.value);
             return;
         }
@@ -182,7 +182,7 @@ void Salvage::takeFromPages(const std::string& aside)
     sqlite::Statement prove(scratch.get(), "INSERT INTO proven (id, number, ticks, ended) "
                                          "SELECT id, number, ?, ? FROM origin WHERE id = ?");
     rows.eachGameIn(
-        [&](GameRecord& g) {
+        [&](record::GameRecord& g) {
             prove.bind(1, g.ticks);
             prove.bind(2, g.ended);
             prove.bind(3, g.id.value);
@@ -200,13 +200,13 @@ void Salvage::takeFromPages(const std::string& aside)
     sqlite::Statement numberOf(scratch.get(), "SELECT number FROM origin WHERE id = ?");
     sqlite::Statement courses(scratch.get(), "SELECT course FROM found WHERE number = ? ORDER BY rowid DESC");
     rows.eachGameIn(
-        [&](GameRecord& g) {
+        [&](record::GameRecord& g) {
             numberOf.bind(1, g.id.value);
             const std::int64_t number = numberOf.step() == SQLITE_ROW ? numberOf.integer(0) : 0;
             numberOf.reset();
             courses.bind(1, number);
             while (courses.step() == SQLITE_ROW) {
-                std::optional<std::vector<Event>> events = unpack(courses.blob(0), courses.bytes(0));
+                std::optional<std::vector<record::Event>> events = record::unpack(courses.blob(0), courses.bytes(0));
                 if (events && ticksOf(*events) == g.ticks && events->size() > g.events.size())
                     g.events = std::move(*events);
             }
@@ -262,4 +262,4 @@ std::int64_t Salvage::copyRowsOffPages(sqlite3* scratch, const std::string& asid
     return next;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::store

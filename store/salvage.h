@@ -15,7 +15,7 @@
 
 struct sqlite3;
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 class Salvage {
 public:
@@ -32,7 +32,7 @@ public:
 
 private:
     bool stopped() const { return stop_ && stop_->load(); }
-    void keep(const GameRecord& g, std::int64_t number);
+    void keep(const record::GameRecord& g, std::int64_t number);
     void takeFromTables(const GameRows& damaged, std::int64_t last);
     void takeFromPages(const std::string& aside);
     std::int64_t copyRowsOffPages(sqlite3* scratch, const std::string& aside,
@@ -48,4 +48,4 @@ private:
     std::int64_t highest_ = 0;        // the highest number a game was found under
 };
 
-} // namespace luokapo::records
+} // namespace luokapo::store

@@ -12,7 +12,7 @@
 #include "record/packedcourse.h"
 #include "store/sqlite.h"
 
-namespace luokapo::records::schema {
+namespace luokapo::store::schema {
 
 namespace {
 
@@ -180,13 +180,13 @@ std::vector<std::string> columnsOfTable(sqlite3* db, const char* table)
 
 } // namespace
 
-std::optional<Event> eventOfRow(const sqlite::Statement& e, int col)
+std::optional<record::Event> eventOfRow(const sqlite::Statement& e, int col)
 {
-    const auto kind = named<Event::Kind>(e.text(col + 1));
+    const auto kind = record::named<record::Event::Kind>(e.text(col + 1));
     if (!kind)
         return std::nullopt;
     const auto narrow = [](std::int64_t x) { return x < INT32_MIN || x > INT32_MAX ? INT32_MIN : static_cast<int>(x); };
-    Event v = Event::of(*kind);
+    record::Event v = record::Event::of(*kind);
     if (!takeWord(v, e.text(col + 2)))
         return std::nullopt; // a word no version wrote
     v.atMs = narrow(e.integer(col));
@@ -198,7 +198,7 @@ std::optional<Event> eventOfRow(const sqlite::Statement& e, int col)
     v.interval = narrow(e.integer(col + 7));
     v.draw1 = e.real(col + 8);
     v.draw2 = e.real(col + 9);
-    if (v.kind == Event::Kind::Tick && (!drawable(v.draw1) || !drawable(v.draw2)))
+    if (v.kind == record::Event::Kind::Tick && (!record::drawable(v.draw1) || !record::drawable(v.draw2)))
         return std::nullopt; // no random source gives it
     return v;
 }
@@ -219,7 +219,7 @@ int packHitRows(sqlite3* db)
     const auto flush = [&]() {
         if (game < 0)
             return SQLITE_OK;
-        const Bytes packed = packHits(times, cells);
+        const record::Bytes packed = record::packHits(times, cells);
         put.bindBlob(1, packed.data(), packed.size());
         put.bind(2, game);
         const int rc = put.step();
@@ -262,7 +262,7 @@ int packCourses(sqlite3* db, const Progress& progress)
         if (!put.ok())
             return put.prepareError();
         std::int64_t game = -1, done = 0;
-        std::vector<Event> events;
+        std::vector<record::Event> events;
         bool readable = true;
         const auto flush = [&]() {
             if (game < 0)
@@ -270,7 +270,7 @@ int packCourses(sqlite3* db, const Progress& progress)
             // A course kept with a kind or a word no version wrote is kept
             // as one that does not decode: its page says so. Rows of events were kept
             // while the game had its first rules.
-            const Bytes packed = readable ? pack(events, 1) : Bytes{};
+            const record::Bytes packed = readable ? pack(events, 1) : record::Bytes{};
             put.bind(1, game);
             put.bindBlob(2, packed.data(), packed.size());
             int rc = put.step();
@@ -358,4 +358,4 @@ bool layoutOf(sqlite3* db, int version)
     return same;
 }
 
-} // namespace luokapo::records::schema
+} // namespace luokapo::store::schema

@@ -15,11 +15,11 @@
 
 struct sqlite3;
 
-namespace luokapo::records::sqlite {
+namespace luokapo::store::sqlite {
 class Statement;
 }
 
-namespace luokapo::records::schema {
+namespace luokapo::store::schema {
 
 inline constexpr int kVersion = 7;
 // From this version on, every game a file keeps carries its check value
@@ -51,6 +51,6 @@ bool onlyPlainTables(sqlite3* db);
 inline constexpr const char* kEventColumns =
     "at_ms, kind, coalesce(what, ''), coalesce(cell, 1), coalesce(ball, 0), coalesce(score, 0), "
     "coalesce(highest, 0), coalesce(interval, 0), coalesce(draw1, 0), coalesce(draw2, 0)";
-std::optional<Event> eventOfRow(const sqlite::Statement& row, int col);
+std::optional<record::Event> eventOfRow(const sqlite::Statement& row, int col);
 
-} // namespace luokapo::records::schema
+} // namespace luokapo::store::schema

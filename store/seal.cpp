@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 namespace {
 
@@ -92,4 +92,4 @@ bool breakSeal(const std::string& path)
     return true;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::store

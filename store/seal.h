@@ -14,7 +14,7 @@
 
 #include <string>
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 // Seals the file at `path` as it now lies; nothing when a log with anything
 // in it lies beside it (another copy of the game has it open).
@@ -27,4 +27,4 @@ bool sealed(const std::string& path);
 // happens next. False when the seal could not be removed.
 bool breakSeal(const std::string& path);
 
-} // namespace luokapo::records
+} // namespace luokapo::store

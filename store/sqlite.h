@@ -13,7 +13,7 @@
 
 #include "record/packedcourse.h"
 
-namespace luokapo::records::sqlite {
+namespace luokapo::store::sqlite {
 
 class Statement {
 public:
@@ -85,7 +85,7 @@ inline int exec(sqlite3* db, const std::string& sql)
 // by the length its row's header gives, before it fetches a byte of it
 // (SQLITE_TOOBIG): a value bent or written into the file by hand costs no
 // more memory than this.
-inline constexpr int kLongestValue = static_cast<int>(kMostCourseBytes) + 65536;
+inline constexpr int kLongestValue = static_cast<int>(record::kMostCourseBytes) + 65536;
 
 // What SQLite says of a file that is not a database, or a damaged one (a
 // value longer than any the game keeps among them).
@@ -103,4 +103,4 @@ inline void guard(sqlite3* db)
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, static_cast<int*>(nullptr));
 }
 
-} // namespace luokapo::records::sqlite
+} // namespace luokapo::store::sqlite

@@ -17,7 +17,7 @@
 #include "store/seal.h"
 #include "store/sqlite.h"
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 using sqlite::Statement;
 using sqlite::exec;
@@ -454,7 +454,7 @@ void Store::closeAbandoned()
     exec(db_, "COMMIT");
 }
 
-bool Store::save(std::uint64_t token, const GameRecord& r)
+bool Store::save(std::uint64_t token, const record::GameRecord& r)
 {
     if (!writable())
         return false;
@@ -509,21 +509,21 @@ std::int64_t Store::idOf(std::uint64_t token) const
     return it == rows_.end() ? 0 : it->second.id;
 }
 
-std::vector<GameRecord> Store::games() const
+std::vector<record::GameRecord> Store::games() const
 {
-    std::vector<GameRecord> out;
-    eachGame([&out](GameRecord& g) {
+    std::vector<record::GameRecord> out;
+    eachGame([&out](record::GameRecord& g) {
         out.push_back(std::move(g));
         return true;
     });
     return out;
 }
 
-std::optional<GameRecord> Store::game(std::int64_t id) const
+std::optional<record::GameRecord> Store::game(std::int64_t id) const
 {
-    std::optional<GameRecord> found;
+    std::optional<record::GameRecord> found;
     eachGame(
-        [&found](GameRecord& g) {
+        [&found](record::GameRecord& g) {
             found = std::move(g);
             return false;
         },
@@ -531,13 +531,13 @@ std::optional<GameRecord> Store::game(std::int64_t id) const
     return found;
 }
 
-bool Store::eachGame(const std::function<bool(GameRecord&)>& take, bool withCourse, std::optional<std::int64_t> only) const
+bool Store::eachGame(const std::function<bool(record::GameRecord&)>& take, bool withCourse, std::optional<std::int64_t> only) const
 {
     const GameRows rows(db_);
     return only ? rows.eachGameIn(take, withCourse, *only, *only) : rows.eachGameIn(take, withCourse, INT64_MIN, INT64_MAX);
 }
 
-std::optional<std::vector<Event>> Store::events(std::int64_t id, bool* damaged, int* rules) const
+std::optional<std::vector<record::Event>> Store::events(std::int64_t id, bool* damaged, int* rules) const
 {
     return GameRows(db_).events(id, damaged, rules);
 }
@@ -555,4 +555,4 @@ std::string recordsFileIn(const std::string& dataFolder)
     return dataFolder.empty() ? std::string() : dataFolder + "/records.sqlite";
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::store

@@ -28,7 +28,7 @@
 
 struct sqlite3;
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 // What became of the file.
 struct StoreStatus {
@@ -90,23 +90,23 @@ public:
 
     // Writes the record of game `token` of this process, all in one
     // transaction: the game's row with its hits, and its course.
-    bool save(std::uint64_t token, const GameRecord& record);
+    bool save(std::uint64_t token, const record::GameRecord& record);
     // Brings every write so far to the disk (a game's end does so itself;
     // the writes of a game still running are brought so now and then).
     bool sync();
 
     // Every finished game, oldest first. Games still open are left out, but
     // for games whose process is gone: those read as interrupted.
-    std::vector<GameRecord> games() const;
+    std::vector<record::GameRecord> games() const;
     // The same games handed to `take` one at a time, with their courses when
     // `withCourse` (a course kept but not decoding: none, and
     // GameRecord::courseDamaged); `take` returns false to stop. False when
     // the file could not be read to its end.
-    bool eachGame(const std::function<bool(GameRecord&)>& take, bool withCourse = false,
+    bool eachGame(const std::function<bool(record::GameRecord&)>& take, bool withCourse = false,
                   std::optional<std::int64_t> only = std::nullopt) const;
     // The finished game numbered `id` in the file (GameRecord::id), as
     // games() has it; none when there is no such game.
-    std::optional<GameRecord> game(std::int64_t id) const;
+    std::optional<record::GameRecord> game(std::int64_t id) const;
 
     // The course of the game numbered `id` in the file (GameRecord::id),
     // oldest first: empty for a game kept before events were, none when the
@@ -114,7 +114,7 @@ public:
     // then says so).
     // `rules`: the version of the rules the course was played by; a course
     // of rules this game does not have is none, and not damaged.
-    std::optional<std::vector<Event>> events(std::int64_t id, bool* damaged = nullptr, int* rules = nullptr) const;
+    std::optional<std::vector<record::Event>> events(std::int64_t id, bool* damaged = nullptr, int* rules = nullptr) const;
 
     // The games' rows as they are read and written (the file's own checks
     // aside): for reads the store's face does not make.
@@ -189,4 +189,4 @@ private:
 // folder is the one Qt names for the application (empty when there is none).
 std::string recordsFileIn(const std::string& dataFolder);
 
-} // namespace luokapo::records
+} // namespace luokapo::store

@@ -35,7 +35,7 @@ constexpr std::chrono::seconds kLastWriteBound(10);
 
 } // namespace
 
-Controller::Controller(platform::Services& services, game::RandomSource& random, records::Recorder* recorder)
+Controller::Controller(platform::Services& services, game::RandomSource& random, recording::Recorder* recorder)
     : services_(services)
     , random_(random)
     , title_(std::make_unique<TitleWindow>())
@@ -57,8 +57,8 @@ void Controller::showTitle()
 void Controller::wireTitle()
 {
     TitleWindow* t = title_.get();
-    pressable(t->startButton(), image::StartUp, image::StartDown, [this] { goToGame(); });
-    pressable(t->exitButton(), image::ExitUp, image::ExitDown, [this] { quit(); });
+    pressable(t->startButton(), game::image::StartUp, game::image::StartDown, [this] { goToGame(); });
+    pressable(t->exitButton(), game::image::ExitUp, game::image::ExitDown, [this] { quit(); });
     connect(t->surface(), &Surface::mouseUp, this, [this, t](Qt::MouseButton button, QPoint at) {
         if (button == Qt::RightButton)
             timer_.outsideTick([this, t, at] { services_.popup(t->fileMenu(), at); });
@@ -80,17 +80,17 @@ void Controller::wireGame()
     for (int i = 0; i < game::kCellCount; ++i)
         connect(g->cell(i), &PictureBox::clicked, this, [this, i](std::optional<timing::Stamp> press) { onStrike(i, press); });
     const auto start = [this](game::StartForm form) {
-        newGame(records::End::Start, [this, form] { return game::start(game_, form); });
+        newGame(record::End::Start, [this, form] { return game::start(game_, form); });
     };
-    const auto restart = [this] { newGame(records::End::Restart, [this] { return game::restart(game_); }); };
-    pressable(g->startButton(), image::StartUp, image::StartDown, [start] { start(game::StartForm::Button); });
-    pressable(g->restartButton(), image::RestartUp, image::RestartDown, restart);
+    const auto restart = [this] { newGame(record::End::Restart, [this] { return game::restart(game_); }); };
+    pressable(g->startButton(), game::image::StartUp, game::image::StartDown, [start] { start(game::StartForm::Button); });
+    pressable(g->restartButton(), game::image::RestartUp, game::image::RestartDown, restart);
     connect(g->pauseButton(), &PictureBox::clicked, this, [this] { pauseResume(false); });
-    pressable(g->backButton(), image::BackUp, image::BackDown, [this] {
-        session_.ending(records::End::Back, game_);
+    pressable(g->backButton(), game::image::BackUp, game::image::BackDown, [this] {
+        session_.ending(record::End::Back, game_);
         carryOut(game::back(game_));
     });
-    pressable(g->exitButton(), image::ExitUp, image::ExitDown, [this] { quit(); });
+    pressable(g->exitButton(), game::image::ExitUp, game::image::ExitDown, [this] { quit(); });
 
     const auto on = [this, g](MenuItem item, auto action) {
         connect(g->item(item), &QAction::triggered, this, action);
@@ -178,7 +178,7 @@ void Controller::onStrike(int cell, std::optional<timing::Stamp> press)
     carryOut(outcome);
 }
 
-void Controller::newGame(records::End how, const std::function<game::Outcome()>& command)
+void Controller::newGame(record::End how, const std::function<game::Outcome()>& command)
 {
     session_.ending(how, game_);
     const game::Outcome outcome = command();

@@ -29,7 +29,7 @@ class Controller : public QObject {
     Q_OBJECT
 public:
     // With a recorder, every game is recorded into it; without, nothing is.
-    Controller(platform::Services& services, game::RandomSource& random, records::Recorder* recorder = nullptr);
+    Controller(platform::Services& services, game::RandomSource& random, recording::Recorder* recorder = nullptr);
     ~Controller() override;
 
     // Start-up: the title window, and nothing else until the player acts.
@@ -62,7 +62,7 @@ private:
     void onTick();
     void onStrike(int cell, std::optional<timing::Stamp> press);
     // A start or a restart: the open game ends `how`, a new one begins.
-    void newGame(records::End how, const std::function<game::Outcome()>& command);
+    void newGame(record::End how, const std::function<game::Outcome()>& command);
     // Every way out, time up included: the windows go, what is recorded is
     // written, and the program ends.
     void quit();
@@ -73,14 +73,14 @@ private:
     void awaitBall(const game::Happened& happened);
 
     platform::Services& services_;
-    records::KeptDraws random_; // the draws go into the records too
+    recording::KeptDraws random_; // the draws go into the records too
     game::Game game_;
     timing::TickTimer timer_;
     std::unique_ptr<TitleWindow> title_;
     std::unique_ptr<GameWindow> gameWindow_;
     bool rulesMessageOpen_ = false; // time up or game over: the clock must not move
     RecordsDoor door_;
-    records::Session session_;
+    recording::Session session_;
     // When the balls' frames came on the screen (recording only).
     std::unique_ptr<timing::ScreenOnset> onset_;
 };

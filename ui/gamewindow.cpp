@@ -90,12 +90,12 @@ GameWindow::GameWindow()
     // A display of the clock: no menu of Qt's own on a right click.
     gauge_->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    start_ = button(s, "Picture10", twipRect(1200, 4320, 1320, 585), image::StartUp, true, QStringLiteral("开始游戏"));
-    pause_ = button(s, "Picture2", twipRect(2880, 4320, 1320, 585), image::PauseUp, false, QStringLiteral("暂停游戏"));
-    back_ = button(s, "Picture11", twipRect(4560, 4320, 1320, 585), image::BackUp, true, QStringLiteral("返回游戏"));
-    restart_ = button(s, "Picture12", twipRect(1920, 5160, 1320, 585), image::RestartUp, false,
+    start_ = button(s, "Picture10", twipRect(1200, 4320, 1320, 585), game::image::StartUp, true, QStringLiteral("开始游戏"));
+    pause_ = button(s, "Picture2", twipRect(2880, 4320, 1320, 585), game::image::PauseUp, false, QStringLiteral("暂停游戏"));
+    back_ = button(s, "Picture11", twipRect(4560, 4320, 1320, 585), game::image::BackUp, true, QStringLiteral("返回游戏"));
+    restart_ = button(s, "Picture12", twipRect(1920, 5160, 1320, 585), game::image::RestartUp, false,
                       QStringLiteral("重来游戏"));
-    exit_ = button(s, "Picture13", twipRect(3720, 5160, 1320, 585), image::ExitUp, true, QStringLiteral("退出游戏"));
+    exit_ = button(s, "Picture13", twipRect(3720, 5160, 1320, 585), game::image::ExitUp, true, QStringLiteral("退出游戏"));
 
     // Keyboard focus order of the original layout; labels never take focus.
     const QList<QWidget*> order = {cells_[0], start_,   back_,     restart_, exit_,    cells_[1],
@@ -153,7 +153,7 @@ void GameWindow::tell(const game::Board& board, bool scoreChanged)
     // pause and a resume (whoever made them), else the score with its
     // feedback (its first line: the face under it is for the eye).
     if (board.pauseFace != toldPauseFace_) {
-        const bool paused = board.pauseFace == image::Resume;
+        const bool paused = board.pauseFace == game::image::Resume;
         toldPauseFace_ = board.pauseFace;
         if (paused || board.pauseEnabled) {
             teller_->tell(paused ? QStringLiteral("游戏暂停了") : QStringLiteral("游戏继续"));

@@ -14,7 +14,7 @@
 
 class QWidget;
 
-namespace luokapo::records {
+namespace luokapo::recording {
 class Recorder;
 }
 
@@ -23,7 +23,7 @@ namespace luokapo::ui {
 class RecordsDoor : public QObject {
     Q_OBJECT
 public:
-    RecordsDoor(platform::Services& services, timing::TickTimer& timer, records::Recorder* recorder)
+    RecordsDoor(platform::Services& services, timing::TickTimer& timer, recording::Recorder* recorder)
         : services_(services)
         , timer_(timer)
         , recorder_(recorder)
@@ -48,7 +48,7 @@ private:
 
     platform::Services& services_;
     timing::TickTimer& timer_;
-    records::Recorder* recorder_;
+    recording::Recorder* recorder_;
     bool recordsAsked_ = false; // the records window is open, or about to
     QString fileToOpen_;        // until the title window has painted
     QWidget* title_ = nullptr;

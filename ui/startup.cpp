@@ -77,7 +77,7 @@ int runWindows(const QString& file, std::vector<QByteArray> qtWords, bool platfo
 
     platform::DesktopServices services;
     platform::FixedRandom random;
-    records::Recorder recorder(records::playerRecordsFile());
+    recording::Recorder recorder(store::playerRecordsFile());
     ui::Controller controller(services, random, &recorder);
     // Before any window shows: a logout while the game starts ends it as well.
     platform::onEndSignals([&controller] { controller.endAsked(); });

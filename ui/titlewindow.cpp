@@ -31,8 +31,8 @@ platform::PictureBox* button(QWidget* parent, QRect at, int face, const QString&
 TitleWindow::TitleWindow()
     : Form(QStringLiteral("洛卡珀"), QSize(7485, 7470), QPoint(3990, 1515), assets::titleBackground,
            Surface::Hold::WhilePainting)
-    , start_(button(surface(), twipRect(1680, 5880, 1320, 585), image::StartUp, QStringLiteral("开始游戏")))
-    , exit_(button(surface(), twipRect(4440, 5880, 1320, 585), image::ExitUp, QStringLiteral("退出游戏")))
+    , start_(button(surface(), twipRect(1680, 5880, 1320, 585), game::image::StartUp, QStringLiteral("开始游戏")))
+    , exit_(button(surface(), twipRect(4440, 5880, 1320, 585), game::image::ExitUp, QStringLiteral("退出游戏")))
 {
     setObjectName(QStringLiteral("Form1"));
     start_->setObjectName(QStringLiteral("Picture1"));

@@ -53,7 +53,7 @@ double luminance(QRgb px)
 
 TEST(Images, EveryFaceHasItsSizeAtBothDensities)
 {
-    for (int n : image::kAll) {
+    for (int n : game::image::kAll) {
         const QSize want = faceSize(n);
         ASSERT_FALSE(want.isEmpty()) << n;
         const QPixmap one = face(n, 1.0);
@@ -66,10 +66,10 @@ TEST(Images, EveryFaceHasItsSizeAtBothDensities)
         EXPECT_EQ(two.deviceIndependentSize().toSize(), want) << n;
     }
     const QSize button(84, 35), pressed(85, 36), cell(71, 71);
-    EXPECT_EQ(faceSize(image::StartUp), button);
-    EXPECT_EQ(faceSize(image::Resume), pressed);
-    EXPECT_EQ(faceSize(image::BackDown), pressed);
-    EXPECT_EQ(faceSize(image::Blank), cell);
+    EXPECT_EQ(faceSize(game::image::StartUp), button);
+    EXPECT_EQ(faceSize(game::image::Resume), pressed);
+    EXPECT_EQ(faceSize(game::image::BackDown), pressed);
+    EXPECT_EQ(faceSize(game::image::Blank), cell);
 }
 
 TEST(Images, WindowPictures)
@@ -110,7 +110,7 @@ TEST(Images, ButtonFaceColours)
 {
     for (qreal ratio : {1.0, 2.0}) {
         const int s = static_cast<int>(ratio);
-        const QImage up = pixels(face(image::StartUp, ratio));
+        const QImage up = pixels(face(game::image::StartUp, ratio));
         // Frame along the edge, away from the cut corners.
         EXPECT_TRUE(near(up, 40 * s, 0, QColor(127, 255, 255), 12));
         EXPECT_TRUE(near(up, 0, 17 * s, QColor(127, 255, 255), 12));
@@ -126,7 +126,7 @@ TEST(Images, ButtonFaceColours)
         EXPECT_GT(left, 15 * s * s);
         EXPECT_GT(right, 15 * s * s);
 
-        for (int n : {image::StartDown, image::ExitDown, image::Resume, image::RestartDown, image::BackDown}) {
+        for (int n : {game::image::StartDown, game::image::ExitDown, game::image::Resume, game::image::RestartDown, game::image::BackDown}) {
             const QImage down = pixels(face(n, ratio));
             for (int x = 0; x < down.width(); x += 7)
                 EXPECT_TRUE(near(down, x, 0, Qt::white, 0)) << n;
@@ -144,7 +144,7 @@ TEST(Images, CellFaceColours)
 {
     for (qreal ratio : {1.0, 2.0}) {
         const int s = static_cast<int>(ratio);
-        const QImage blank = pixels(face(image::Blank, ratio));
+        const QImage blank = pixels(face(game::image::Blank, ratio));
         // Dithered: compare row averages.
         const auto rowAverage = [&](int y) {
             long r = 0;
@@ -156,7 +156,7 @@ TEST(Images, CellFaceColours)
         EXPECT_NEAR(rowAverage(blank.height() - 1), 251, 4);
         EXPECT_EQ(qBlue(blank.pixel(30, 30)), 255);
 
-        const QImage ball = pixels(face(image::Ball, ratio));
+        const QImage ball = pixels(face(game::image::Ball, ratio));
         EXPECT_TRUE(near(ball, 29 * s, 24 * s, QColor(253, 253, 255), 14));
         const QRgb rim = ball.pixel(52 * s, 51 * s);
         EXPECT_LT(qRed(rim), 30);
@@ -164,7 +164,7 @@ TEST(Images, CellFaceColours)
         EXPECT_TRUE(near(ball, 30 * s, 70 * s + s - 1, Qt::white, 0)) << "white bottom row";
         EXPECT_GT(qRed(ball.pixel(36 * s, 3 * s)), qRed(blank.pixel(36 * s, 3 * s)) - 1) << "same background";
 
-        const QImage ring = pixels(face(image::Ring, ratio));
+        const QImage ring = pixels(face(game::image::Ring, ratio));
         const double upperLeft = luminance(ring.pixel(20 * s, 19 * s));
         const double lowerRight = luminance(ring.pixel(51 * s, 50 * s));
         EXPECT_GT(upperLeft, lowerRight + 80);

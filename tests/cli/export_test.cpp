@@ -23,7 +23,7 @@
 #include "stats/measures.h"
 #include "store/store.h"
 
-namespace luokapo::records {
+namespace luokapo::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,19 +40,19 @@ QJsonObject parsed(const std::string& line)
     return doc.object();
 }
 
-std::vector<GameRecord> someGames()
+std::vector<record::GameRecord> someGames()
 {
-    std::vector<GameRecord> games;
+    std::vector<record::GameRecord> games;
     for (unsigned seed : {1u, 2u, 9u})
-        games.push_back(records::madeUpGame(seed, seed == 9 ? 300 : 0));
-    GameRecord old; // kept before cells, times or an end were
+        games.push_back(madeup::madeUpGame(seed, seed == 9 ? 300 : 0));
+    record::GameRecord old; // kept before cells, times or an end were
     old.began = 1797194236;
     old.ended = 1797194299;
-    old.hits = {std::nullopt, kLongestHitMs}; // the longest a hit can be
+    old.hits = {std::nullopt, record::kLongestHitMs}; // the longest a hit can be
     old.cells = {std::nullopt};
     old.score = old.highest = 200;
     old.carried = 0;
-    old.end = End::Back;
+    old.end = record::End::Back;
     old.ticks = 5;
     games.push_back(old);
     return games;
@@ -60,7 +60,7 @@ std::vector<GameRecord> someGames()
 
 TEST(Export, EachLineIsTheGameAsQtWritesIt)
 {
-    for (const GameRecord& g : someGames()) {
+    for (const record::GameRecord& g : someGames()) {
         std::string line;
         appendJsonLine(line, g);
         const QJsonObject o = parsed(line);
@@ -77,7 +77,7 @@ TEST(Export, EachLineIsTheGameAsQtWritesIt)
             at = here;
         }
         // The measures of a reaction test, as worked out for the game.
-        const Measures m = measuresOf(g);
+        const stats::Measures m = stats::measuresOf(g);
         EXPECT_EQ(o["balls_shown"].toInt(), m.ballsShown);
         EXPECT_EQ(o["rings_shown"].toInt(), m.ringsShown);
         EXPECT_EQ(o["lapses"].toInt(), m.lapses);
@@ -89,7 +89,7 @@ TEST(Export, EachLineIsTheGameAsQtWritesIt)
                 EXPECT_NEAR(o[key].toDouble(), *value, 0.51e-4) << key; // to four places
             }
         }
-        EXPECT_EQ(o["began"].toString().toStdString(), isoUtc(g.began));
+        EXPECT_EQ(o["began"].toString().toStdString(), record::isoUtc(g.began));
         EXPECT_EQ(o["end"].toString().toStdString(), g.end ? nameOf(*g.end) : "interrupted");
         EXPECT_EQ(o["score"].toInt(), g.score);
         EXPECT_EQ(o["carried"].toInt(), g.carried);
@@ -109,7 +109,7 @@ TEST(Export, EachLineIsTheGameAsQtWritesIt)
 
 TEST(Export, TheCourseEventByEvent)
 {
-    for (const GameRecord& g : someGames()) {
+    for (const record::GameRecord& g : someGames()) {
         std::string line;
         appendJsonLine(line, g, true);
         const QJsonObject o = parsed(line);
@@ -120,12 +120,12 @@ TEST(Export, TheCourseEventByEvent)
         const QJsonArray course = o["course"].toArray();
         ASSERT_EQ(course.size(), static_cast<qsizetype>(g.events.size()));
         for (std::size_t i = 0; i < g.events.size(); ++i) {
-            const Event& e = g.events[i];
+            const record::Event& e = g.events[i];
             const QJsonObject v = course[static_cast<qsizetype>(i)].toObject();
             SCOPED_TRACE(i);
             EXPECT_EQ(v["event"].toString().toStdString(), nameOf(e.kind));
             EXPECT_EQ(v["at"].toInt(), e.atMs);
-            using K = Event::Kind;
+            using K = record::Event::Kind;
             switch (e.kind) {
             case K::Tick:
                 EXPECT_EQ(v["draws"].toArray()[0].toDouble(), e.draw1); // exactly, as drawn
@@ -165,12 +165,12 @@ TEST(Export, AWholeFileStreamsAndADamagedCourseIsSaidSo)
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string file = (folder / "records.sqlite").string();
-    const std::vector<GameRecord> games = someGames();
+    const std::vector<record::GameRecord> games = someGames();
     {
-        Store s;
+        store::Store s;
         s.open(file);
         for (std::size_t i = 0; i < games.size(); ++i) {
-            GameRecord g = games[i];
+            record::GameRecord g = games[i];
             g.began = 1797000000 + static_cast<std::int64_t>(i) * 1000; // in the order given
             g.ended = g.began + 90;
             ASSERT_TRUE(s.save(i + 1, g));
@@ -208,4 +208,4 @@ TEST(Export, AWholeFileStreamsAndADamagedCourseIsSaidSo)
 }
 
 } // namespace
-} // namespace luokapo::records
+} // namespace luokapo::cli

@@ -241,11 +241,11 @@ std::optional<QByteArray> run(const QString& program, const QStringList& args, c
 Verdict checkReplays(const QProcessEnvironment& env, const QString& file)
 {
     using namespace luokapo;
-    records::Store store;
+    store::Store store;
     store.openToRead(file.toStdString());
-    const std::vector<records::GameRecord> games = store.games();
+    const std::vector<record::GameRecord> games = store.games();
     for (std::size_t i = 0; i < games.size(); ++i) {
-        const records::GameRecord& g = games[i];
+        const record::GameRecord& g = games[i];
         const std::string which = "game " + std::to_string(i + 1) + " (score " + std::to_string(g.score) + "): ";
         const auto events = store.events(g.id.value);
         if (!events || events->empty())

@@ -48,7 +48,7 @@ TEST(Board, ValuesWhenTheWindowIsMade)
 {
     const Game fresh;
     for (int i = 0; i < kCellCount; ++i) {
-        EXPECT_EQ(fresh.board.cells[i].face, i % 2 == 0 ? image::Ball : image::Ring) << i;
+        EXPECT_EQ(fresh.board.cells[i].face, i % 2 == 0 ? game::image::Ball : game::image::Ring) << i;
         EXPECT_FALSE(fresh.board.cells[i].enabled) << i;
     }
     EXPECT_EQ(fresh.board.score, "您的分数");
@@ -59,7 +59,7 @@ TEST(Board, ValuesWhenTheWindowIsMade)
     EXPECT_TRUE(fresh.board.startEnabled);
     EXPECT_FALSE(fresh.board.restartEnabled);
     EXPECT_FALSE(fresh.board.pauseEnabled);
-    EXPECT_EQ(fresh.board.pauseFace, image::PauseUp);
+    EXPECT_EQ(fresh.board.pauseFace, game::image::PauseUp);
 }
 
 TEST_F(Rules, LoadWritesTheCaptionsForZero)
@@ -68,8 +68,8 @@ TEST_F(Rules, LoadWritesTheCaptionsForZero)
     EXPECT_EQ(g.board.feedback, "");
     EXPECT_EQ(g.board.level, "这是第 0关");
     // The reset leaves the board itself alone.
-    EXPECT_EQ(g.board.cells[0].face, image::Ball);
-    EXPECT_EQ(g.board.cells[1].face, image::Ring);
+    EXPECT_EQ(g.board.cells[0].face, game::image::Ball);
+    EXPECT_EQ(g.board.cells[1].face, game::image::Ring);
     EXPECT_FALSE(g.board.timerEnabled);
 }
 
@@ -80,7 +80,7 @@ TEST_F(Rules, StartBlanksTheBoardAndRunsTheClock)
         chongzhi(fresh);
         start(fresh, form);
         for (const Cell& c : fresh.board.cells) {
-            EXPECT_EQ(c.face, image::Blank);
+            EXPECT_EQ(c.face, game::image::Blank);
             EXPECT_FALSE(c.enabled);
         }
         EXPECT_TRUE(fresh.board.timerEnabled);
@@ -108,7 +108,7 @@ TEST_F(Rules, StartMidGameKeepsScoreAndPaceButResetsTheClock)
     EXPECT_EQ(g.state.k, 0);
     EXPECT_EQ(g.board.level, "这是第 0关");
     EXPECT_EQ(g.board.interval, interval);
-    EXPECT_EQ(g.board.cells[7].face, image::Blank);
+    EXPECT_EQ(g.board.cells[7].face, game::image::Blank);
     EXPECT_TRUE(g.board.cells[7].enabled) << "start leaves the enabled flags alone";
 }
 
@@ -162,12 +162,12 @@ TEST_F(Rules, TickLightsOneCellByTheDraws)
         Int16 qq;
     };
     const Case cases[] = {
-        {0.9f, 0.0f, 0, image::Ball, kTrue},
-        {0.5f, 0.5f, 4, image::Ring, kFalse}, // exactly 0.5 is the ring
-        {0.50001f, 0.2f, 1, image::Ball, kTrue},
-        {0.0f, 0.99999994f, 8, image::Ring, kFalse}, // the largest float below 1
-        {0.99999994f, 0.111111f, 0, image::Ball, kTrue},
-        {0.3f, 0.8888889f, 8, image::Ring, kFalse},
+        {0.9f, 0.0f, 0, game::image::Ball, kTrue},
+        {0.5f, 0.5f, 4, game::image::Ring, kFalse}, // exactly 0.5 is the ring
+        {0.50001f, 0.2f, 1, game::image::Ball, kTrue},
+        {0.0f, 0.99999994f, 8, game::image::Ring, kFalse}, // the largest float below 1
+        {0.99999994f, 0.111111f, 0, game::image::Ball, kTrue},
+        {0.3f, 0.8888889f, 8, game::image::Ring, kFalse},
     };
     start(g, StartForm::Button);
     for (const Case& c : cases) {
@@ -177,7 +177,7 @@ TEST_F(Rules, TickLightsOneCellByTheDraws)
         EXPECT_EQ(g.state.oo, c.oo) << c.second;
         EXPECT_EQ(g.state.qq, c.qq) << c.suiji;
         for (int i = 0; i < kCellCount; ++i) {
-            EXPECT_EQ(g.board.cells[i].face, i == c.oo ? c.face : image::Blank) << i;
+            EXPECT_EQ(g.board.cells[i].face, i == c.oo ? c.face : game::image::Blank) << i;
             EXPECT_EQ(g.board.cells[i].enabled, i == c.oo) << i;
         }
     }
@@ -235,11 +235,11 @@ TEST_F(Rules, StrikeScoresHitsAndMisses)
         const char* feedback;
     };
     const Case cases[] = {
-        {0, true, 100, image::Ring, "您的分数\n 100", "打对啦！\n：）"},
-        {32700, true, 32767, image::Ring, "您的分数\n 32767", "打对啦！\n：）"},
-        {32767, true, 32767, image::Ring, "您的分数\n 32767", "打对啦！\n：）"},
-        {400, false, 100, image::Blank, "您的分数\n 100", "好笨哦！\n：（"},
-        {301, false, 1, image::Blank, "您的分数\n 1", "好笨哦！\n：（"},
+        {0, true, 100, game::image::Ring, "您的分数\n 100", "打对啦！\n：）"},
+        {32700, true, 32767, game::image::Ring, "您的分数\n 32767", "打对啦！\n：）"},
+        {32767, true, 32767, game::image::Ring, "您的分数\n 32767", "打对啦！\n：）"},
+        {400, false, 100, game::image::Blank, "您的分数\n 100", "好笨哦！\n：（"},
+        {301, false, 1, game::image::Blank, "您的分数\n 1", "好笨哦！\n：（"},
     };
     for (const Case& c : cases) {
         Game game;
@@ -332,18 +332,18 @@ TEST_F(Rules, GameOverShowsItsBoxThenResets)
     EXPECT_EQ(g.board.level, "这是第 0关");
     EXPECT_FALSE(g.board.timerEnabled);
     for (const Cell& c : g.board.cells) {
-        EXPECT_EQ(c.face, image::Blank);
+        EXPECT_EQ(c.face, game::image::Blank);
         EXPECT_FALSE(c.enabled);
     }
     EXPECT_TRUE(g.board.startEnabled);
     EXPECT_TRUE(g.board.restartEnabled);
     EXPECT_TRUE(g.board.pauseEnabled);
-    EXPECT_EQ(g.board.pauseFace, image::Resume) << "game over leaves the face alone";
+    EXPECT_EQ(g.board.pauseFace, game::image::Resume) << "game over leaves the face alone";
     EXPECT_NE(g.board.interval, 2000) << "nor does it restore the pace";
 
     // The next pause click keeps the resume face, sets ww and runs the clock.
     pauseResume(g);
-    EXPECT_EQ(g.board.pauseFace, image::Resume);
+    EXPECT_EQ(g.board.pauseFace, game::image::Resume);
     EXPECT_EQ(g.state.ww, kTrue);
     EXPECT_TRUE(g.board.timerEnabled);
     EXPECT_TRUE(g.board.startEnabled);
@@ -365,7 +365,7 @@ TEST_F(Rules, PauseResumeAndRestart)
     tickOn(2, true);
 
     pauseResume(g);
-    EXPECT_EQ(g.board.pauseFace, image::Resume);
+    EXPECT_EQ(g.board.pauseFace, game::image::Resume);
     EXPECT_EQ(g.state.ww, kTrue);
     EXPECT_FALSE(g.board.timerEnabled);
     EXPECT_TRUE(g.board.cells[2].enabled) << "the lit cell stays live while paused";
@@ -379,9 +379,9 @@ TEST_F(Rules, PauseResumeAndRestart)
     start(g, StartForm::Menu);
     EXPECT_TRUE(g.board.timerEnabled);
     EXPECT_EQ(g.state.ww, kTrue);
-    EXPECT_EQ(g.board.pauseFace, image::Resume);
+    EXPECT_EQ(g.board.pauseFace, game::image::Resume);
     pauseResume(g);
-    EXPECT_EQ(g.board.pauseFace, image::PauseUp);
+    EXPECT_EQ(g.board.pauseFace, game::image::PauseUp);
     EXPECT_EQ(g.state.ww, kFalse);
     EXPECT_FALSE(g.board.timerEnabled);
 
@@ -391,7 +391,7 @@ TEST_F(Rules, PauseResumeAndRestart)
     g.board.gauge = 17;
     const int interval = g.board.interval;
     restart(g);
-    EXPECT_EQ(g.board.pauseFace, image::PauseUp);
+    EXPECT_EQ(g.board.pauseFace, game::image::PauseUp);
     EXPECT_EQ(g.state.ww, kFalse);
     EXPECT_TRUE(g.board.timerEnabled);
     EXPECT_EQ(g.state.fen, 0);
@@ -413,13 +413,13 @@ TEST_F(Rules, BackLeavesTheLitCellLiveUnderABlankFace)
     EXPECT_TRUE(g.board.startEnabled);
     EXPECT_FALSE(g.board.pauseEnabled);
     EXPECT_TRUE(g.board.restartEnabled);
-    EXPECT_EQ(g.board.cells[4].face, image::Blank);
+    EXPECT_EQ(g.board.cells[4].face, game::image::Blank);
     EXPECT_TRUE(g.board.cells[4].enabled);
 
     // On return, a click on it is scored with the old draw.
     strike(g, 4);
     EXPECT_EQ(g.state.fen, 100);
-    EXPECT_EQ(g.board.cells[4].face, image::Ring);
+    EXPECT_EQ(g.board.cells[4].face, game::image::Ring);
 }
 
 // The sums a kept game is checked by are those of the game played: hits

@@ -47,7 +47,7 @@ QByteArray summed(QJsonObject doc)
 {
     doc.remove(QStringLiteral("sum"));
     const QByteArray compact = QJsonDocument(doc).toJson(QJsonDocument::Compact);
-    const auto crc = luokapo::records::checksum(reinterpret_cast<const std::uint8_t*>(compact.data()),
+    const auto crc = luokapo::record::checksum(reinterpret_cast<const std::uint8_t*>(compact.data()),
                                                 std::size_t(compact.size()));
     doc.insert(QStringLiteral("sum"), QStringLiteral("crc32:%1").arg(crc, 8, 16, QLatin1Char('0')));
     return QJsonDocument(doc).toJson(QJsonDocument::Compact);
@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray rest(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     QByteArray file = rest;
     if (data[0] % 3 == 1) {
-        (void)records::unpack(data + 1, size - 1);
-        (void)records::rulesOf(data + 1, size - 1);
+        (void)record::unpack(data + 1, size - 1);
+        (void)record::rulesOf(data + 1, size - 1);
         file = withCourse(rest);
     } else if (data[0] % 3 == 2) {
         const QJsonDocument doc = QJsonDocument::fromJson(rest);
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const gamefile::Read back = gamefile::read(*again);
         if (!back.game || !(back.game->game == r.game->game))
             std::abort();
-        const records::GameRecord& g = r.game->game;
+        const record::GameRecord& g = r.game->game;
         for (const double speed : {0.25, 1.0, 4.0}) {
             replay::Playback p(g.events);
             p.setSpeed(speed);
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             p.stepTick();
             p.rewind();
         }
-        const records::Course c = records::course(g);
+        const stats::Course c = stats::course(g);
         {
             static int argc = 1;
             static char name[] = "gamefile-fuzz";
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 timeline.render(&image);
             }
         }
-        const records::Race self = records::race(g, g);
+        const stats::Race self = stats::race(g, g);
         if (!c.ticks.empty() && (!self.sameBoard || self.ticks.size() != c.ticks.size()))
             std::abort(); // a game is on its own board, tick by tick
     }

@@ -26,9 +26,9 @@ int main(int argc, char** argv)
         return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
     };
     for (unsigned seed = 1; seed <= 20; ++seed) {
-        const records::GameRecord g = records::madeUpGame(seed, seed % 5 ? 0 : 300);
+        const record::GameRecord g = madeup::madeUpGame(seed, seed % 5 ? 0 : 300);
         const auto file = gamefile::write(g, QStringLiteral("种子"), QStringLiteral("luokapo seeds"));
-        const records::Bytes course = records::pack(g.events);
+        const record::Bytes course = record::pack(g.events);
         if (!file || !put(QStringLiteral("%1/file-%2").arg(argv[1]).arg(seed), QByteArray(1, '\0') + *file)
             || !put(QStringLiteral("%1/course-%2").arg(argv[1]).arg(seed),
                     QByteArray(1, '\1') + QByteArray(reinterpret_cast<const char*>(course.data()), qsizetype(course.size())))

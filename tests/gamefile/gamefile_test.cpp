@@ -25,7 +25,7 @@
 namespace luokapo::gamefile {
 namespace {
 
-using records::GameRecord;
+using record::GameRecord;
 
 QByteArray fileOf(const GameRecord& g)
 {
@@ -44,7 +44,7 @@ QByteArray changed(const QByteArray& file, const std::function<void(QJsonObject&
     doc.insert(QStringLiteral("game"), game);
     doc.remove(QStringLiteral("sum"));
     const QByteArray compact = QJsonDocument(doc).toJson(QJsonDocument::Compact);
-    const auto crc = records::checksum(reinterpret_cast<const std::uint8_t*>(compact.data()), std::size_t(compact.size()));
+    const auto crc = record::checksum(reinterpret_cast<const std::uint8_t*>(compact.data()), std::size_t(compact.size()));
     doc.insert(QStringLiteral("sum"), QStringLiteral("crc32:%1").arg(crc, 8, 16, QLatin1Char('0')));
     return QJsonDocument(doc).toJson();
 }
@@ -52,11 +52,11 @@ QByteArray changed(const QByteArray& file, const std::function<void(QJsonObject&
 TEST(GameFile, ReadsBackTheGameItWasWrittenFrom)
 {
     for (unsigned seed = 1; seed <= 30; ++seed) {
-        GameRecord g = records::madeUpGame(seed, seed % 4 ? 0 : 500);
+        GameRecord g = madeup::madeUpGame(seed, seed % 4 ? 0 : 500);
         const QByteArray file = fileOf(g);
         // The course as the records keep it: each event with only its own values.
-        for (records::Event& e : g.events)
-            e = records::kept(e);
+        for (record::Event& e : g.events)
+            e = record::kept(e);
         EXPECT_LT(file.size(), 8 * 1024) << "seed " << seed;
         const Read back = read(file);
         ASSERT_TRUE(back.game) << "seed " << seed << ": " << back.problem.toStdString();
@@ -71,14 +71,14 @@ TEST(GameFile, ReadsBackTheGameItWasWrittenFrom)
 
 TEST(GameFile, NamesItselfNearItsStart)
 {
-    const QByteArray file = fileOf(records::madeUpGame(3));
+    const QByteArray file = fileOf(madeup::madeUpGame(3));
     EXPECT_TRUE(file.startsWith("{"));
     EXPECT_TRUE(file.left(64).contains("\"luokapo-game\"")) << file.left(64).toStdString();
 }
 
 TEST(GameFile, HasNoFileForAGameWithoutItsCourse)
 {
-    GameRecord g = records::madeUpGame(4);
+    GameRecord g = madeup::madeUpGame(4);
     g.events.clear();
     EXPECT_FALSE(write(g, {}, {}));
 }
@@ -88,7 +88,7 @@ TEST(GameFile, SuggestsTheNameAPlayerExpects)
     const QByteArray zone = qgetenv("TZ");
     qputenv("TZ", "Asia/Shanghai");
     tzset();
-    GameRecord g = records::madeUpGame(5);
+    GameRecord g = madeup::madeUpGame(5);
     g.began = 1798889700; // 2027-01-02 11:35 UTC, 19:35 in Shanghai
     g.score = 3200;
     EXPECT_EQ(suggestedName(g), QStringLiteral("洛卡珀-2027-01-02-1935-3200分.luokapo"));
@@ -104,12 +104,12 @@ struct Spoilt {
 
 TEST(GameFile, TellsInOneSentenceWhatIsWrongWithAFileThatIsNoWholeGame)
 {
-    const GameRecord g = records::madeUpGame(7);
+    const GameRecord g = madeup::madeUpGame(7);
     const QByteArray good = fileOf(g);
-    const QByteArray other = fileOf(records::madeUpGame(8));
+    const QByteArray other = fileOf(madeup::madeUpGame(8));
     const QString otherCourse = QJsonDocument::fromJson(other).object()["game"].toObject()["course"].toString();
-    const auto courseOf = [](const std::vector<records::Event>& events, int rules) {
-        const records::Bytes packed = records::pack(events, rules);
+    const auto courseOf = [](const std::vector<record::Event>& events, int rules) {
+        const record::Bytes packed = record::pack(events, rules);
         return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(packed.data()), qsizetype(packed.size())).toBase64());
     };
     const auto set = [](const char* key, QJsonValue v) -> std::function<void(QJsonObject&, QJsonObject&)> {
@@ -165,8 +165,8 @@ TEST(GameFile, TellsInOneSentenceWhatIsWrongWithAFileThatIsNoWholeGame)
              auto events = g.events; events[1].atMs = INT32_MIN; return changed(f, set("course", courseOf(events, g.rules))); }, "开局前"},
         {"pauses by the ten thousand", [g, courseOf, set](const QByteArray& f) {
              auto events = g.events;
-             records::Event stop = events.back(), go = events.back();
-             stop.kind = records::Event::Kind::Stop; go.kind = records::Event::Kind::Go;
+             record::Event stop = events.back(), go = events.back();
+             stop.kind = record::Event::Kind::Stop; go.kind = record::Event::Kind::Go;
              for (int i = 0; i < 5000; ++i) { events.insert(events.end() - 1, stop); events.insert(events.end() - 1, go); }
              return changed(f, set("course", courseOf(events, g.rules))); }, "走不到 4000 步"},
     };

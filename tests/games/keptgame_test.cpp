@@ -26,7 +26,7 @@
 namespace luokapo::games {
 namespace {
 
-using records::GameRecord;
+using record::GameRecord;
 
 enum class Kept { Whole, Damaged, OtherRules, NoCourse };
 
@@ -61,10 +61,10 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         file = dir.filePath(QStringLiteral("records.sqlite")).toStdString();
-        records::Store s;
+        store::Store s;
         s.open(file);
         for (std::size_t i = 0; i < std::size(kCases); ++i) {
-            GameRecord g = records::madeUpGame(static_cast<unsigned>(i + 1));
+            GameRecord g = madeup::madeUpGame(static_cast<unsigned>(i + 1));
             g.began += static_cast<std::int64_t>(i); // in this order
             if (kCases[i].kept == Kept::OtherRules)
                 g.rules = game::kRulesVersion + 1;
@@ -75,7 +75,7 @@ protected:
             ids.push_back(s.idOf(i + 1));
         }
         for (std::size_t i = 0; i < std::size(kCases); ++i)
-            courses.push_back(s.events(ids[i]).value_or(std::vector<records::Event>{}));
+            courses.push_back(s.events(ids[i]).value_or(std::vector<record::Event>{}));
         s.close();
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -113,12 +113,12 @@ protected:
     std::string file;
     std::vector<GameRecord> played;
     std::vector<std::int64_t> ids;
-    std::vector<std::vector<records::Event>> courses; // as the file gives them back
+    std::vector<std::vector<record::Event>> courses; // as the file gives them back
 };
 
 TEST_F(KeptGames, EveryWayOfReadingAGameGivesTheSameKeptGame)
 {
-    records::Store store;
+    store::Store store;
     store.openToRead(file);
     for (std::size_t i = 0; i < std::size(kCases); ++i) {
         // By its number in the file, on the reader's thread.
@@ -126,20 +126,20 @@ TEST_F(KeptGames, EveryWayOfReadingAGameGivesTheSameKeptGame)
         ASSERT_TRUE(byId);
         expectAsKept(*byId, i, i + 1);
         // By its place in the order played, as the command line takes it.
-        records::Store reader;
+        store::Store reader;
         const ByNumber n = byNumber(reader, file, static_cast<long long>(i + 1));
         ASSERT_TRUE(n.game) << n.problem;
         EXPECT_EQ(n.earlier.size(), i);
         expectAsKept(*n.game, i, i + 1);
     }
     EXPECT_FALSE(keptGame(store, 999));
-    records::Store reader;
+    store::Store reader;
     const ByNumber none = byNumber(reader, file, 9);
     EXPECT_FALSE(none.game);
     EXPECT_EQ(none.problem, "luokapo: there is no game 9 in the records (4 recorded)");
 
     // Through the writer's thread, each answer back on the asker's.
-    records::Recorder recorder(file);
+    recording::Recorder recorder(file);
     const games::KeptGames service(&recorder);
     QObject asker;
     for (std::size_t i = 0; i < std::size(kCases); ++i) {
@@ -179,7 +179,7 @@ TEST_F(KeptGames, AGameFromAFileSaysWhoseItIs)
 // An answer whose asker has gone meanwhile is never handed over.
 TEST_F(KeptGames, NoAnswerReachesAnAskerThatHasGone)
 {
-    records::Recorder recorder(file);
+    recording::Recorder recorder(file);
     const games::KeptGames service(&recorder);
     bool handed = false;
     auto* asker = new QObject;

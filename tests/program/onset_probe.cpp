@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     QWidget window;
     window.setWindowTitle(QStringLiteral("onset probe"));
     auto* box = new luokapo::platform::PictureBox(QSize(76, 76), &window);
-    box->setFace(luokapo::image::Blank);
+    box->setFace(luokapo::game::image::Blank);
     box->move(24, 24);
     window.resize(140, 140);
     window.show();
@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     int done = 0;
     const auto next = [&] {
         asked = std::chrono::steady_clock::now();
-        box->setFace(done % 2 == 0 ? luokapo::image::Ball : luokapo::image::Ring);
+        box->setFace(done % 2 == 0 ? luokapo::game::image::Ball : luokapo::game::image::Ring);
         onset->expect(box->geometry());
     };
     QTimer::singleShot(500, [&] { // mapped, configured and first painted

@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("luokapo"));
     using namespace luokapo;
-    records::Recorder recorder(records::playerRecordsFile());
+    recording::Recorder recorder(store::playerRecordsFile());
     recorder.start();
     recordsview::RecordsWindow window(&recorder);
     if (!window.loaded() && !QSignalSpy(&window, &recordsview::RecordsWindow::shown).wait(10000))

@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("luokapo"));
     using namespace luokapo;
-    records::Recorder recorder(records::playerRecordsFile());
+    recording::Recorder recorder(store::playerRecordsFile());
     recorder.start();
     recordsview::RecordsWindow window(&recorder);
     if (!window.loaded() && !QSignalSpy(&window, &recordsview::RecordsWindow::shown).wait(60000))
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     auto* chart = window.findChild<recordsview::ProgressChart*>();
     pages->setCurrentIndex(1);
     chart->grab();
-    const records::Progress& drawn = chart->columns();
+    const stats::Progress& drawn = chart->columns();
     if (drawn.columns.size() > 170)
         fault("进步 draws " + std::to_string(drawn.columns.size()) + " columns");
     double closest = 1e9;

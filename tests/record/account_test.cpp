@@ -10,7 +10,7 @@
 #include "game/scripteddraws.h"
 #include "record/account.h"
 
-namespace luokapo::records {
+namespace luokapo::record {
 namespace {
 
 // A draw that lights `cell` (0–8) with a ball or a ring.
@@ -84,4 +84,4 @@ TEST_F(Accounting, AnEventTakesTheCountersTheGameStandsAt)
 }
 
 } // namespace
-} // namespace luokapo::records
+} // namespace luokapo::record

@@ -17,7 +17,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    using namespace luokapo::records;
+    using namespace luokapo::record;
     if (const std::optional<std::vector<Event>> events = unpack(data, size)) {
         CoursePlayer player;
         for (const Event& e : *events)

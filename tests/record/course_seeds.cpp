@@ -17,9 +17,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: course_seeds FOLDER\n");
         return 2;
     }
-    using namespace luokapo::records;
+    using namespace luokapo::record;
     for (unsigned seed = 1; seed <= 40; ++seed) {
-        const GameRecord g = madeUpGame(seed, seed % 5 ? 0 : 300);
+        const GameRecord g = luokapo::madeup::madeUpGame(seed, seed % 5 ? 0 : 300);
         const Bytes course = pack(g.events);
         const Bytes hits = packHits(g.hits, g.cells);
         for (const auto& [name, bytes] : {std::pair{"course-", &course}, std::pair{"hits-", &hits}}) {

@@ -12,7 +12,7 @@
 
 #include "record/names.h"
 
-namespace luokapo::records {
+namespace luokapo::record {
 namespace {
 
 // Each value of E with the word the records file keeps for it: a file
@@ -74,4 +74,4 @@ TEST(Names, EachKindOfEventTakesOnlyItsOwnWords)
 }
 
 } // namespace
-} // namespace luokapo::records
+} // namespace luokapo::record

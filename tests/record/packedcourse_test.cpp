@@ -16,7 +16,7 @@
 #include "record/packedcourse.h"
 #include "tools/madeup/madeup.h"
 
-namespace luokapo::records {
+namespace luokapo::record {
 namespace {
 
 using Kind = Event::Kind;
@@ -33,7 +33,7 @@ TEST(PackedCourse, WholeGamesComeBackExactlyInAFewBytesAnEvent)
 {
     std::size_t bytes = 0, events = 0;
     for (unsigned seed = 1; seed <= 200; ++seed) {
-        const GameRecord g = records::madeUpGame(seed, seed % 5 ? 0 : 300);
+        const GameRecord g = madeup::madeUpGame(seed, seed % 5 ? 0 : 300);
         ASSERT_FALSE(g.events.empty());
         const Bytes packed = pack(g.events);
         const auto back = unpack(packed);
@@ -51,7 +51,7 @@ TEST(PackedCourse, WholeGamesComeBackExactlyInAFewBytesAnEvent)
 
 TEST(PackedCourse, WhatTheRulesWouldNotMakeIsKeptAsItWas)
 {
-    const std::vector<Event> base = keptCourse(records::madeUpGame(7).events);
+    const std::vector<Event> base = keptCourse(madeup::madeUpGame(7).events);
     const auto firstOf = [&](Kind kind) {
         for (std::size_t i = 0; i < base.size(); ++i)
             if (base[i].kind == kind)
@@ -86,7 +86,7 @@ TEST(PackedCourse, ACutOrBentValueDoesNotDecode)
     // A cell off the board is kept, and told as damage when read: the rules
     // never index the board with it.
     for (const auto kind : {Kind::Begin, Kind::Tick, Kind::Press}) {
-        std::vector<Event> events = records::madeUpGame(5).events;
+        std::vector<Event> events = madeup::madeUpGame(5).events;
         for (Event& e : events)
             if (e.kind == kind) {
                 e.cell = kind == Kind::Press ? 9 : -1;
@@ -95,7 +95,7 @@ TEST(PackedCourse, ACutOrBentValueDoesNotDecode)
         EXPECT_FALSE(unpack(pack(events))) << static_cast<int>(kind);
     }
 
-    const Bytes packed = pack(records::madeUpGame(3).events);
+    const Bytes packed = pack(madeup::madeUpGame(3).events);
     for (std::size_t n = 0; n < packed.size(); ++n)
         EXPECT_FALSE(unpack(packed.data(), n)) << "cut to " << n << " bytes";
     Bytes longer = packed;
@@ -219,7 +219,7 @@ TEST(PackedCourse, AWordOfAnotherKindDoesNotDecode)
 // are kept as they always were; one that names them is read alike.
 TEST(PackedCourse, ACourseKeepsTheVersionOfItsRules)
 {
-    const std::vector<Event> events = records::madeUpGame(9).events;
+    const std::vector<Event> events = madeup::madeUpGame(9).events;
     const Bytes ours = pack(events);
     EXPECT_EQ(rulesOf(ours), game::kRulesVersion);
     ASSERT_TRUE(unpack(ours));
@@ -246,7 +246,7 @@ TEST(PackedCourse, ACourseKeepsTheVersionOfItsRules)
 // them (the sanitizer build watches) and gives a course or none.
 TEST(PackedCourse, ForgedValuesAreReadWithinTheirBounds)
 {
-    const Bytes real = pack(records::madeUpGame(11).events);
+    const Bytes real = pack(madeup::madeUpGame(11).events);
     std::mt19937 gen(28);
     int decoded = 0;
     for (int round = 0; round < 20000; ++round) {
@@ -302,4 +302,4 @@ TEST(PackedHits, ComeBackAsTheyWereAndABentListDoesNotDecode)
 }
 
 } // namespace
-} // namespace luokapo::records
+} // namespace luokapo::record

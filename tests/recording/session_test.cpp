@@ -18,12 +18,12 @@
 #include "recording/session.h"
 #include "store/store.h"
 
-namespace luokapo::records {
+namespace luokapo::recording {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Kind = Event::Kind;
+using Kind = record::Event::Kind;
 
 class Sessions : public ::testing::Test {
 protected:
@@ -55,18 +55,18 @@ protected:
     }
     void start(Session& s)
     {
-        s.ending(End::Start, g);
+        s.ending(record::End::Start, g);
         game::start(g, game::StartForm::Menu);
-        s.began(g, End::Start);
+        s.began(g, record::End::Start);
         s.stepped(g);
     }
-    std::vector<GameRecord> kept() const
+    std::vector<record::GameRecord> kept() const
     {
-        Store store;
+        store::Store store;
         store.openToRead(file);
-        std::vector<GameRecord> games;
+        std::vector<record::GameRecord> games;
         store.eachGame(
-            [&games](GameRecord& r) {
+            [&games](record::GameRecord& r) {
                 games.push_back(r);
                 return true;
             },
@@ -90,11 +90,11 @@ TEST_F(Sessions, AGameReachesTheFileWithItsTimesAndItsCourse)
         tick(s, 4, true);
         EXPECT_TRUE(s.awaitingShow());
         const Session::Instant shown = std::chrono::steady_clock::now() - 1s;
-        s.ballShown(shown, Onset::Server);
+        s.ballShown(shown, record::Onset::Server);
         EXPECT_FALSE(s.awaitingShow());
-        strike(s, Session::Press{shown + 250ms, PressTime::WindowSystem});
+        strike(s, Session::Press{shown + 250ms, record::PressTime::WindowSystem});
         tick(s, 2, true);
-        s.ballShown(std::chrono::steady_clock::now() - 800ms, Onset::Composited);
+        s.ballShown(std::chrono::steady_clock::now() - 800ms, record::Onset::Composited);
         game::pauseResume(g); // the records window stops the clock
         s.pausedOrResumed(g, true);
         s.stepped(g);
@@ -105,30 +105,30 @@ TEST_F(Sessions, AGameReachesTheFileWithItsTimesAndItsCourse)
         strike(s, std::nullopt); // a ring, struck with no mouse: game over
         s.finish(5s, g);
     }
-    const std::vector<GameRecord> games = kept();
+    const std::vector<record::GameRecord> games = kept();
     ASSERT_EQ(games.size(), 1u);
-    const GameRecord& r = games[0];
-    EXPECT_EQ(r.end, End::GameOver);
+    const record::GameRecord& r = games[0];
+    EXPECT_EQ(r.end, record::End::GameOver);
     EXPECT_EQ(r.hits, (std::vector<std::optional<int>>{250}));
     EXPECT_EQ(r.cells, (std::vector<std::optional<int>>{5}));
     EXPECT_EQ(r.rings, 1);
     EXPECT_EQ(r.missed, 1) << "the ball stopped across the pause, then replaced";
     EXPECT_EQ(r.score, -200);
-    EXPECT_EQ(r.onset, Onset::Composited) << "the least exact onset of the game";
-    EXPECT_EQ(r.press, PressTime::WindowSystem);
+    EXPECT_EQ(r.onset, record::Onset::Composited) << "the least exact onset of the game";
+    EXPECT_EQ(r.press, record::PressTime::WindowSystem);
 
     std::vector<Kind> kinds;
-    for (const Event& e : r.events)
+    for (const record::Event& e : r.events)
         kinds.push_back(e.kind);
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Begin, Kind::Tick, Kind::Shown, Kind::Press, Kind::Tick, Kind::Shown,
                                         Kind::Stop, Kind::Go, Kind::Tick, Kind::Press, Kind::End}));
-    EXPECT_EQ(r.events.front().began, Event::Began::Start);
-    EXPECT_EQ(r.events[2].onset, Onset::Server);
-    EXPECT_EQ(r.events[3].press, PressTime::WindowSystem);
-    EXPECT_EQ(r.events[6].by, Event::By::Records);
-    EXPECT_EQ(r.events[7].by, Event::By::Button);
+    EXPECT_EQ(r.events.front().began, record::Event::Began::Start);
+    EXPECT_EQ(r.events[2].onset, record::Onset::Server);
+    EXPECT_EQ(r.events[3].press, record::PressTime::WindowSystem);
+    EXPECT_EQ(r.events[6].by, record::Event::By::Records);
+    EXPECT_EQ(r.events[7].by, record::Event::By::Button);
     EXPECT_EQ(r.events[9].press, std::nullopt);
-    EXPECT_EQ(r.events.back().end, End::GameOver);
+    EXPECT_EQ(r.events.back().end, record::End::GameOver);
     EXPECT_EQ(r.events[3].atMs - r.events[2].atMs, 250) << "on the game's own clock";
 }
 
@@ -148,14 +148,14 @@ TEST_F(Sessions, AStepWithNoGameOpenBeginsOneWithTheCountersAsTheyStand)
         tick(s, 1, true);
         s.finish(5s, g);
     }
-    const std::vector<GameRecord> games = kept();
+    const std::vector<record::GameRecord> games = kept();
     ASSERT_EQ(games.size(), 2u);
-    EXPECT_EQ(games[0].events.front().began, Event::Began::Tick);
-    EXPECT_EQ(games[0].end, End::Start);
+    EXPECT_EQ(games[0].events.front().began, record::Event::Began::Tick);
+    EXPECT_EQ(games[0].end, record::End::Start);
     EXPECT_EQ(games[0].score, 100);
-    EXPECT_EQ(games[1].events.front().began, Event::Began::Start);
+    EXPECT_EQ(games[1].events.front().began, record::Event::Began::Start);
     EXPECT_EQ(games[1].carried, 100);
-    EXPECT_EQ(games[1].end, End::Exit);
+    EXPECT_EQ(games[1].end, record::End::Exit);
 }
 
 // The file opens when the first thing is asked of it, not before: a run that
@@ -179,10 +179,10 @@ TEST_F(Sessions, TheFileOpensWhenFirstAskedFor)
         EXPECT_TRUE(fs::exists(file));
         s.finish(5s, g);
     }
-    const std::vector<GameRecord> games = kept();
+    const std::vector<record::GameRecord> games = kept();
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].score, 100);
-    EXPECT_EQ(games[0].end, End::Exit);
+    EXPECT_EQ(games[0].end, record::End::Exit);
 }
 
 TEST_F(Sessions, WithNoRecorderNothingIsKept)
@@ -197,4 +197,4 @@ TEST_F(Sessions, WithNoRecorderNothingIsKept)
 }
 
 } // namespace
-} // namespace luokapo::records
+} // namespace luokapo::recording

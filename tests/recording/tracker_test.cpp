@@ -12,22 +12,22 @@
 
 #include "recording/tracker.h"
 
-namespace luokapo::records {
+namespace luokapo::recording {
 namespace {
 
 using namespace std::chrono_literals;
 
 class Saved final : public Sink {
 public:
-    void save(std::uint64_t game, const GameRecord& r) override { saves.push_back({game, r}); }
-    std::vector<std::pair<std::uint64_t, GameRecord>> saves;
+    void save(std::uint64_t game, const record::GameRecord& r) override { saves.push_back({game, r}); }
+    std::vector<std::pair<std::uint64_t, record::GameRecord>> saves;
 };
 
 class Tracking : public ::testing::Test {
 protected:
     Tracker::Instant at(int ms) const { return t0 + std::chrono::milliseconds(ms); }
-    Tracker::Press press(int ms, PressTime how = PressTime::WindowSystem) const { return {at(ms), how}; }
-    const GameRecord& last() const { return saved.saves.back().second; }
+    Tracker::Press press(int ms, record::PressTime how = record::PressTime::WindowSystem) const { return {at(ms), how}; }
+    const record::GameRecord& last() const { return saved.saves.back().second; }
     // The game as the rules left it after a step: its counters.
     static game::Game counters(int score = 0, int highest = 0, int ticks = 0, int level = 0)
     {
@@ -56,33 +56,33 @@ protected:
 
 TEST_F(Tracking, TheCourseRunsOnTheGamesOwnClock)
 {
-    Event opening = Event::beginning(Event::Began::Start);
+    record::Event opening = record::Event::beginning(record::Event::Began::Start);
     opening.score = 300;
     tracker.begin(100, opening, at(1000));
-    tracker.note(Event::of(Event::Kind::Tick), at(3000));
+    tracker.note(record::Event::of(record::Event::Kind::Tick), at(3000));
     tracker.ticked(counters(300, 300, 1, 0), lit(true), 102);
-    tracker.ballShown(at(3016), Onset::Presented);
-    tracker.ballShown(at(3033), Onset::Presented); // shown again: only the first counts
-    tracker.note(Event::pressed(PressTime::WindowSystem), at(3300));
+    tracker.ballShown(at(3016), record::Onset::Presented);
+    tracker.ballShown(at(3033), record::Onset::Presented); // shown again: only the first counts
+    tracker.note(record::Event::pressed(record::PressTime::WindowSystem), at(3300));
     tracker.struck(counters(400, 300, 1, 0), strikeOf(true, 4), press(3300), 103);
     EXPECT_EQ(last().carried, 300);
-    std::vector<std::pair<Event::Kind, int>> seen;
-    for (const Event& e : last().events)
+    std::vector<std::pair<record::Event::Kind, int>> seen;
+    for (const record::Event& e : last().events)
         seen.emplace_back(e.kind, e.atMs);
-    EXPECT_EQ(seen, (std::vector<std::pair<Event::Kind, int>>{
-                        {Event::Kind::Begin, 0}, {Event::Kind::Tick, 2000}, {Event::Kind::Shown, 2016},
-                        {Event::Kind::Press, 2300}}));
-    EXPECT_EQ(last().events[2].onset, Onset::Presented);
+    EXPECT_EQ(seen, (std::vector<std::pair<record::Event::Kind, int>>{
+                        {record::Event::Kind::Begin, 0}, {record::Event::Kind::Tick, 2000}, {record::Event::Kind::Shown, 2016},
+                        {record::Event::Kind::Press, 2300}}));
+    EXPECT_EQ(last().events[2].onset, record::Onset::Presented);
     EXPECT_EQ(last().hits, (std::vector<std::optional<int>>{284}));
-    tracker.end(End::Exit, counters(400, 300, 1, 0), 104);
-    tracker.note(Event::of(Event::Kind::Tick), at(9000));
+    tracker.end(record::End::Exit, counters(400, 300, 1, 0), 104);
+    tracker.note(record::Event::of(record::Event::Kind::Tick), at(9000));
     EXPECT_EQ(last().events.size(), 4u) << "nothing joins a game that has ended";
 }
 
 TEST_F(Tracking, AGameWithoutATickOrAStrikeLeavesNoRecord)
 {
     tracker.begin(100);
-    tracker.end(End::Back, counters(), 101);
+    tracker.end(record::End::Back, counters(), 101);
     tracker.struck(counters(), strikeOf(true, 4), press(0), 102); // no game open: the controller opens one first
     EXPECT_TRUE(saved.saves.empty());
     EXPECT_FALSE(tracker.inGame());
@@ -94,24 +94,24 @@ TEST_F(Tracking, AGameWithoutATickOrAStrikeLeavesNoRecord)
 TEST_F(Tracking, AStrikeBeforeTheFirstTickIsTheNewGames)
 {
     tracker.begin(100, 600); // a start with 600 carried in
-    tracker.ballShown(at(0), Onset::Server);
+    tracker.ballShown(at(0), record::Onset::Server);
     tracker.struck(counters(700, 600, 0, 0), strikeOf(true, 2), press(100), 101);
-    tracker.end(End::Restart, counters(700, 600, 0, 0), 102);
+    tracker.end(record::End::Restart, counters(700, 600, 0, 0), 102);
     ASSERT_EQ(saved.saves.size(), 2u);
-    const GameRecord& a = last();
+    const record::GameRecord& a = last();
     EXPECT_EQ(a.carried, 600);
     EXPECT_EQ(a.won(), 100);
     EXPECT_EQ(a.hits, (std::vector<std::optional<int>>{std::nullopt}));
     EXPECT_EQ(a.cells, (std::vector<std::optional<int>>{3}));
     EXPECT_EQ(a.ticks, 0);
-    EXPECT_EQ(a.end, End::Restart);
+    EXPECT_EQ(a.end, record::End::Restart);
 
     tracker.begin(103); // a restart: nothing carried
     tracker.struck(counters(-300, 0, 0, 0), strikeOf(false, 7), std::nullopt, 104);
-    tracker.end(End::GameOver, counters(0, 0, 0, 0), 104);
+    tracker.end(record::End::GameOver, counters(0, 0, 0, 0), 104);
     EXPECT_EQ(last().rings, 1);
     EXPECT_EQ(last().carried, 0);
-    EXPECT_EQ(last().end, End::GameOver);
+    EXPECT_EQ(last().end, record::End::GameOver);
     EXPECT_TRUE(last().hits.empty());
 }
 
@@ -119,18 +119,18 @@ TEST_F(Tracking, HitsRingsAndUnhitBallsAreCounted)
 {
     tracker.begin(100);
     tracker.ticked(counters(0, 0, 1, 0), lit(true), 101); // a ball, shown at 0, pressed at 312
-    tracker.ballShown(at(0), Onset::Server);
+    tracker.ballShown(at(0), record::Onset::Server);
     tracker.struck(counters(100, 0, 1, 0), strikeOf(true, 4), press(312), 101);
     tracker.ticked(counters(100, 100, 2, 1), lit(true), 102); // a ball left unhit: replaced
-    tracker.ballShown(at(2000), Onset::Server);
+    tracker.ballShown(at(2000), record::Onset::Server);
     tracker.ticked(counters(100, 100, 3, 1), lit(false), 103); // a ring, struck
     tracker.struck(counters(-200, 100, 3, 1), strikeOf(false, 4), std::nullopt, 103);
-    tracker.end(End::GameOver, counters(-200, 100, 3, 1), 104);
+    tracker.end(record::End::GameOver, counters(-200, 100, 3, 1), 104);
 
-    const GameRecord& r = last();
+    const record::GameRecord& r = last();
     EXPECT_EQ(r.began, 100);
     EXPECT_EQ(r.ended, 104);
-    EXPECT_EQ(r.end, End::GameOver);
+    EXPECT_EQ(r.end, record::End::GameOver);
     EXPECT_EQ(r.hits, (std::vector<std::optional<int>>{312}));
     EXPECT_EQ(r.rings, 1);
     EXPECT_EQ(r.missed, 1);
@@ -167,7 +167,7 @@ TEST_F(Tracking, ReactionTimes)
         t.begin(1);
         t.ticked(counters(), lit(true), 1);
         if (c.shown)
-            t.ballShown(at(0), Onset::Server);
+            t.ballShown(at(0), record::Onset::Server);
         if (c.pause)
             t.paused();
         std::optional<Tracker::Press> p;
@@ -184,9 +184,9 @@ TEST_F(Tracking, ABallShownOnlyOnceCountsFromItsFirstShowing)
     tracker.begin(1);
     tracker.ticked(counters(), lit(true), 1);
     EXPECT_TRUE(tracker.awaitingShow());
-    tracker.ballShown(at(10), Onset::Server);
+    tracker.ballShown(at(10), record::Onset::Server);
     EXPECT_FALSE(tracker.awaitingShow());
-    tracker.ballShown(at(500), Onset::Server); // a later repaint does not move it
+    tracker.ballShown(at(500), record::Onset::Server); // a later repaint does not move it
     tracker.struck(counters(), strikeOf(true, 4), press(210), 1);
     EXPECT_EQ(last().hits[0], 200);
 }
@@ -200,16 +200,16 @@ TEST_F(Tracking, AnOnsetToldAfterTheStrikeStillTimesTheHit)
     tracker.ticked(counters(), lit(true), 1);
     tracker.struck(counters(100, 100, 1, 0), strikeOf(true, 4), press(180), 1);
     EXPECT_EQ(last().hits[0], std::nullopt);
-    tracker.ballShown(at(30), Onset::Presented);
+    tracker.ballShown(at(30), record::Onset::Presented);
     EXPECT_EQ(last().hits[0], 150);
 
     tracker.ticked(counters(100, 100, 2, 0), lit(true), 2);
     tracker.struck(counters(200, 200, 2, 0), strikeOf(true, 4), press(2100), 2);
-    tracker.ballShown(at(2150), Onset::Presented); // on the screen only after the press
+    tracker.ballShown(at(2150), record::Onset::Presented); // on the screen only after the press
     tracker.ticked(counters(200, 200, 3, 0), lit(true), 3);
     tracker.struck(counters(300, 300, 3, 0), strikeOf(true, 4), press(4100), 3);
     tracker.ticked(counters(300, 300, 4, 0), lit(false), 4); // the next tick came first
-    tracker.ballShown(at(4000), Onset::Presented);
+    tracker.ballShown(at(4000), record::Onset::Presented);
     EXPECT_EQ(last().hits, (std::vector<std::optional<int>>{150, std::nullopt, std::nullopt}));
 }
 
@@ -219,48 +219,48 @@ TEST_F(Tracking, HowTheTimesWereTaken)
 {
     tracker.begin(1);
     tracker.ticked(counters(), lit(true), 1);
-    tracker.end(End::Back, counters(), 2);
-    EXPECT_EQ(last().onset, Onset::Delivered); // no ball ever shown
+    tracker.end(record::End::Back, counters(), 2);
+    EXPECT_EQ(last().onset, record::Onset::Delivered); // no ball ever shown
     EXPECT_EQ(last().press, std::nullopt);
 
     tracker.begin(3);
     tracker.ticked(counters(), lit(true), 3);
-    tracker.ballShown(at(0), Onset::Server);
+    tracker.ballShown(at(0), record::Onset::Server);
     tracker.struck(counters(100, 100, 1, 0), strikeOf(true, 4), press(200), 3);
-    EXPECT_EQ(last().onset, Onset::Server);
-    EXPECT_EQ(last().press, PressTime::WindowSystem);
+    EXPECT_EQ(last().onset, record::Onset::Server);
+    EXPECT_EQ(last().press, record::PressTime::WindowSystem);
     tracker.ticked(counters(100, 100, 2, 0), lit(true), 4);
-    tracker.ballShown(at(2000), Onset::Composited);
-    tracker.struck(counters(200, 200, 2, 0), strikeOf(true, 4), press(2300, PressTime::Delivered), 4);
+    tracker.ballShown(at(2000), record::Onset::Composited);
+    tracker.struck(counters(200, 200, 2, 0), strikeOf(true, 4), press(2300, record::PressTime::Delivered), 4);
     tracker.ticked(counters(200, 200, 3, 0), lit(true), 5);
-    tracker.ballShown(at(4000), Onset::Server);
-    EXPECT_EQ(last().onset, Onset::Composited);
-    EXPECT_EQ(last().press, PressTime::Delivered);
+    tracker.ballShown(at(4000), record::Onset::Server);
+    EXPECT_EQ(last().onset, record::Onset::Composited);
+    EXPECT_EQ(last().press, record::PressTime::Delivered);
 }
 
 TEST_F(Tracking, ANewGameEndsTheOpenOne)
 {
     tracker.begin(1);
     tracker.ticked(counters(), lit(true), 2);
-    tracker.end(End::Restart, counters(0, 0, 1, 0), 3);
+    tracker.end(record::End::Restart, counters(0, 0, 1, 0), 3);
     tracker.begin(3);
     tracker.ticked(counters(), lit(false), 4);
-    tracker.end(End::TimeUp, counters(0, 0, 60, 29), 5);
+    tracker.end(record::End::TimeUp, counters(0, 0, 60, 29), 5);
     ASSERT_GE(saved.saves.size(), 2u);
     const auto first = saved.saves.front().first;
     const auto& [second, r] = saved.saves.back();
     EXPECT_NE(first, second);
-    EXPECT_EQ(r.end, End::TimeUp);
+    EXPECT_EQ(r.end, record::End::TimeUp);
     EXPECT_EQ(r.missed, 0);
     // The first game's last save: ended by the restart, its ball left unhit.
-    std::optional<GameRecord> firstLast;
+    std::optional<record::GameRecord> firstLast;
     for (const auto& [g, rec] : saved.saves)
         if (g == first)
             firstLast = rec;
     ASSERT_TRUE(firstLast.has_value());
-    EXPECT_EQ(firstLast->end, End::Restart);
+    EXPECT_EQ(firstLast->end, record::End::Restart);
     EXPECT_EQ(firstLast->missed, 1);
 }
 
 } // namespace
-} // namespace luokapo::records
+} // namespace luokapo::recording

@@ -60,20 +60,20 @@ void expectScrollsWhatDoesNotFit(QWidget* w)
     }
 }
 
-records::Snapshot some(bool withGames)
+recording::Snapshot some(bool withGames)
 {
-    records::Snapshot s;
-    s.status.state = records::StoreStatus::State::Ok;
+    recording::Snapshot s;
+    s.status.state = store::StoreStatus::State::Ok;
     s.status.setAside = {"/home/player/.local/share/luokapo/records.sqlite.damaged-20261213T203716Z"};
     if (!withGames)
         return s;
     // Games that ended every way, some with a score carried in, better and
     // quicker as they go: the longest words each column can hold.
-    using records::End;
+    using record::End;
     const End ends[] = {End::GameOver, End::Back, End::Restart, End::Start, End::Exit, End::Interrupted};
-    std::vector<records::GameRecord> games;
+    std::vector<record::GameRecord> games;
     for (int i = 0; i < 40; ++i) {
-        records::GameRecord g;
+        record::GameRecord g;
         g.began = 1797194236 + 600 * i;
         g.ended = g.began + 120;
         g.end = i % 2 ? End::TimeUp : ends[(i / 2) % 6];
@@ -89,7 +89,7 @@ records::Snapshot some(bool withGames)
         g.highest = g.score;
         games.push_back(g);
     }
-    s.digest = std::make_shared<const records::Digest>(records::digestOf(games));
+    s.digest = std::make_shared<const stats::Digest>(stats::digestOf(games));
     return s;
 }
 
@@ -175,9 +175,9 @@ TEST(RecordsFit, AGamesPageFitsTheScreen)
     RecordsWindow records(nullptr, &title);
     records.fitScreen();
     records.show();
-    records::GameRecord old = records::madeUpGame(3);
+    record::GameRecord old = madeup::madeUpGame(3);
     old.events.clear();
-    for (const records::GameRecord& game : {records::madeUpGame(3, 300), old}) {
+    for (const record::GameRecord& game : {madeup::madeUpGame(3, 300), old}) {
         SCOPED_TRACE(game.events.empty() ? "kept before events were" : "kept with its course");
         GamePage page(game, nullptr, &records);
         page.fitScreen();

@@ -45,11 +45,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::pixelsNear;
-using records::Event;
-using records::GameRecord;
+using record::Event;
+using record::GameRecord;
 using test::shownText;
-using records::End;
-using records::PressTime;
+using record::End;
+using record::PressTime;
 
 GamePage* pageOf(QWidget* w)
 {
@@ -68,14 +68,14 @@ protected:
         folder = fs::temp_directory_path() / ("luokapo-page-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
-        records::Store s;
+        store::Store s;
         s.open((folder / "records.sqlite").string());
         for (unsigned i = 0; i < 3; ++i) {
-            GameRecord g = records::madeUpGame(i + 1, i == 2 ? 300 : 0);
+            GameRecord g = madeup::madeUpGame(i + 1, i == 2 ? 300 : 0);
             s.save(i + 1, g);
             kept.push_back(g);
         }
-        recorder = std::make_unique<records::Recorder>((folder / "records.sqlite").string());
+        recorder = std::make_unique<recording::Recorder>((folder / "records.sqlite").string());
         recorder->start();
         window = std::make_unique<RecordsWindow>(recorder.get());
         if (!window->loaded()) {
@@ -94,7 +94,7 @@ protected:
 
     fs::path folder;
     std::vector<GameRecord> kept;
-    std::unique_ptr<records::Recorder> recorder;
+    std::unique_ptr<recording::Recorder> recorder;
     std::unique_ptr<RecordsWindow> window;
 };
 
@@ -111,7 +111,7 @@ TEST_F(GamePages, ARowOfTheRecentGamesOpensItsPageAndItsReplayEndsOnTheRecord)
     GamePage* page = pageOf(window.get());
     ASSERT_NE(page, nullptr) << "a click on a row opens its game";
     const GameRecord& g = kept[2];
-    const records::Figures f = records::figures(g);
+    const stats::Figures f = stats::figures(g);
     const QString words = shownText(page);
     EXPECT_TRUE(words.contains(QStringLiteral("分数：%1（开始时带入 300，这一局挣到 %2）").arg(g.score).arg(g.score - 300)))
         << words.toStdString();
@@ -161,7 +161,7 @@ TEST_F(GamePages, ARowOfTheRecentGamesOpensItsPageAndItsReplayEndsOnTheRecord)
 // game's figures, and plays nothing.
 TEST_F(GamePages, ACourseThatDoesNotDecodeIsSaidSo)
 {
-    recorder->query([](const records::Store&) {}); // the window's reads are done
+    recorder->query([](const store::Store&) {}); // the window's reads are done
     ASSERT_TRUE(recorder->flush(std::chrono::seconds(5)));
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((folder / "records.sqlite").c_str(), &db), SQLITE_OK);
@@ -188,9 +188,9 @@ TEST_F(GamePages, ACourseThatDoesNotDecodeIsSaidSo)
 // says so plainly and shows its figures, and nothing is played by these.
 TEST_F(GamePages, ACourseOfOtherRulesIsSaidSoAndNotPlayed)
 {
-    recorder->query([](const records::Store&) {}); // the window's reads are done
+    recorder->query([](const store::Store&) {}); // the window's reads are done
     ASSERT_TRUE(recorder->flush(std::chrono::seconds(5)));
-    const records::Bytes other = records::pack(kept[0].events, game::kRulesVersion + 1);
+    const record::Bytes other = record::pack(kept[0].events, game::kRulesVersion + 1);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((folder / "records.sqlite").c_str(), &db), SQLITE_OK);
     sqlite3_busy_timeout(db, 2000);
@@ -222,18 +222,18 @@ TEST(GamePageOfALongHistory, AGameTheListsDoNotHoldIsReadForItsPage)
     fs::create_directories(folder);
     std::vector<GameRecord> games;
     {
-        records::Store s;
+        store::Store s;
         s.open((folder / "records.sqlite").string());
         for (unsigned i = 0; i < 30; ++i) {
-            GameRecord g = records::madeUpGame(i + 1);
-            g.end = records::End::Back; // none among the best ten
-            g.events.back().end = records::End::Back;
+            GameRecord g = madeup::madeUpGame(i + 1);
+            g.end = record::End::Back; // none among the best ten
+            g.events.back().end = record::End::Back;
             g.began = 1797000000 + 100 * i;
             ASSERT_TRUE(s.save(i + 1, g));
             games.push_back(g);
         }
     }
-    records::Recorder recorder((folder / "records.sqlite").string());
+    recording::Recorder recorder((folder / "records.sqlite").string());
     recorder.start();
     {
         RecordsWindow window(&recorder);
@@ -307,7 +307,7 @@ GameRecord shortGame()
 {
     GameRecord g;
     g.began = 1797300000;
-    g.end = records::End::Exit;
+    g.end = record::End::Exit;
     Event b = Event::beginning(Event::Began::Start);
     b.interval = 2000;
     g.events.push_back(b);
@@ -366,7 +366,7 @@ GameRecord shortGame()
 // replay there, paused; a tick's values are in words.
 TEST(GamePage, TheCourseIsReadTickByTickAndChoosesWhereTheReplayStands)
 {
-    const GameRecord whole = records::madeUpGame(7);
+    const GameRecord whole = madeup::madeUpGame(7);
     GamePage page(whole, nullptr);
     page.resize(720, 700);
     page.show();
@@ -411,7 +411,7 @@ TEST(GamePage, TheCourseIsReadTickByTickAndChoosesWhereTheReplayStands)
 // as one.
 TEST(GamePage, NoLineBreaksInsideAWord)
 {
-    const QString words = figuresText(records::madeUpGame(5, 300));
+    const QString words = figuresText(madeup::madeUpGame(5, 300));
     const QString shown = look::unbroken(words);
     EXPECT_EQ(QString(shown).remove(QChar(0x2060)), words) << "the words themselves are unchanged";
     for (const int width : {160, 200, 260, 330, 420}) {
@@ -480,8 +480,8 @@ TEST(GamePage, TheTimelineDrawsEachFateInItsColour)
     EXPECT_EQ(pixelsNear(empty, look::kSoftBlue), 0);
     EXPECT_EQ(pixelsNear(empty, kGuessColour), 0);
 
-    using F = records::CourseTick::Fate;
-    records::Course c;
+    using F = stats::CourseTick::Fate;
+    stats::Course c;
     c.lengthMs = 10000;
     for (int i = 0; i < 8; ++i)
         c.ticks.push_back({1000 * i, i % 9, true, 2000 - 20 * i, F::Hit, 300});

@@ -77,7 +77,7 @@ protected:
     ~RecordsUi() override { fs::remove_all(folder); }
 
     // The window on `recorder`, once it has read the file.
-    static std::unique_ptr<RecordsWindow> opened(records::Recorder* recorder)
+    static std::unique_ptr<RecordsWindow> opened(recording::Recorder* recorder)
     {
         auto w = std::make_unique<RecordsWindow>(recorder);
         if (!w->loaded()) {
@@ -87,9 +87,9 @@ protected:
         return w;
     }
 
-    static records::GameRecord game(records::End end, int score, std::vector<std::optional<int>> hits)
+    static record::GameRecord game(record::End end, int score, std::vector<std::optional<int>> hits)
     {
-        records::GameRecord g;
+        record::GameRecord g;
         g.began = 1797194236 + score;
         g.ended = g.began + 120;
         g.end = end;
@@ -141,7 +141,7 @@ TEST_F(RecordsUi, AGamePlayedIsRecordedWithItsReactionTime)
 {
     Dialogs services;
     test::ScriptedRandom random;
-    records::Recorder recorder(file);
+    recording::Recorder recorder(file);
     recorder.start();
     std::chrono::milliseconds longest{0};
     {
@@ -154,7 +154,7 @@ TEST_F(RecordsUi, AGamePlayedIsRecordedWithItsReactionTime)
         random.push({0.9f, 4.5f / 9});
         const auto beforeTick = std::chrono::steady_clock::now();
         controller.timer().fire();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return g.cell(4)->paintedFace() == image::Ball; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return g.cell(4)->paintedFace() == game::image::Ball; }, 2000));
         // Pressed once 40 ms have passed on the clock since the ball was painted.
         const auto painted = std::chrono::steady_clock::now();
         ASSERT_TRUE(QTest::qWaitFor([&] { return std::chrono::steady_clock::now() - painted >= std::chrono::milliseconds(40); }));
@@ -167,11 +167,11 @@ TEST_F(RecordsUi, AGamePlayedIsRecordedWithItsReactionTime)
         QTest::mouseClick(g.exitButton(), Qt::LeftButton);
         EXPECT_EQ(services.ends, 1);
     }
-    records::Store store;
+    store::Store store;
     store.openToRead(file);
     const auto games = store.games();
     ASSERT_EQ(games.size(), 1u);
-    EXPECT_EQ(games[0].end, records::End::Exit);
+    EXPECT_EQ(games[0].end, record::End::Exit);
     EXPECT_EQ(games[0].score, 100);
     EXPECT_EQ(games[0].ticks, 2);
     ASSERT_EQ(games[0].hits.size(), 1u);
@@ -195,19 +195,19 @@ TEST_F(RecordsUi, TimeUpIsWrittenBeforeItsBoxOpens)
         {
             if (m.title != "结束")
                 return;
-            records::Store s;
+            store::Store s;
             s.openToRead(file_);
             seen = s.games();
         }
         void end() override {}
         void popup(QMenu*, const QPoint&) override {}
-        std::vector<records::GameRecord> seen;
+        std::vector<record::GameRecord> seen;
 
     private:
         std::string file_;
     } services(file);
     test::ScriptedRandom random;
-    records::Recorder recorder(file);
+    recording::Recorder recorder(file);
     recorder.start();
     Controller controller(services, random, &recorder);
     controller.timer().setDriven(true);
@@ -219,20 +219,20 @@ TEST_F(RecordsUi, TimeUpIsWrittenBeforeItsBoxOpens)
         controller.timer().fire();
     }
     ASSERT_EQ(services.seen.size(), 1u);
-    EXPECT_EQ(services.seen[0].end, records::End::TimeUp);
+    EXPECT_EQ(services.seen[0].end, record::End::TimeUp);
     EXPECT_EQ(services.seen[0].ticks, 60);
 }
 
 TEST_F(RecordsUi, TheWindowShowsTheBestTenAndTheTotals)
 {
     {
-        records::Store s;
+        store::Store s;
         s.open(file);
-        s.save(1, game(records::End::TimeUp, 200, {300, 320}));
-        s.save(2, game(records::End::TimeUp, 300, {200, std::nullopt, 260}));
-        s.save(3, game(records::End::GameOver, 100, {150}));
+        s.save(1, game(record::End::TimeUp, 200, {300, 320}));
+        s.save(2, game(record::End::TimeUp, 300, {200, std::nullopt, 260}));
+        s.save(3, game(record::End::GameOver, 100, {150}));
     }
-    records::Recorder recorder(file);
+    recording::Recorder recorder(file);
     recorder.start();
     const auto w = opened(&recorder);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("成绩记录"));
@@ -277,7 +277,7 @@ TEST_F(RecordsUi, TheWindowShowsTheBestTenAndTheTotals)
 
 TEST_F(RecordsUi, BeforeAnyGameItSaysHowToMakeOne)
 {
-    records::Recorder recorder(file);
+    recording::Recorder recorder(file);
     recorder.start();
     const auto w = opened(&recorder);
     bool told = false;
@@ -292,7 +292,7 @@ TEST_F(RecordsUi, BeforeAnyGameItSaysHowToMakeOne)
 TEST_F(RecordsUi, ItSaysWhatBecameOfADamagedFile)
 {
     std::ofstream(file, std::ios::binary) << std::string(5000, 'x');
-    records::Recorder recorder(file);
+    recording::Recorder recorder(file);
     recorder.start();
     const auto w = opened(&recorder);
     QString status;
@@ -317,22 +317,22 @@ TEST(RecordsTiming, OneSentenceForHowTheLastGameWasTimed)
                 return l->isHidden() ? QString() : seen(l);
         return QStringLiteral("(no such label)");
     };
-    records::Snapshot snapshot;
+    recording::Snapshot snapshot;
     window.present(snapshot);
     EXPECT_TRUE(sentence().isEmpty());
-    const std::pair<records::Onset, const char*> kinds[] = {
-        {records::Onset::Server, "从蓝球画进窗口"},
-        {records::Onset::Composited, "再晚一帧"},
-        {records::Onset::Presented, "从蓝球出现在屏幕上"},
-        {records::Onset::Delivered, "没有告诉游戏"},
+    const std::pair<record::Onset, const char*> kinds[] = {
+        {record::Onset::Server, "从蓝球画进窗口"},
+        {record::Onset::Composited, "再晚一帧"},
+        {record::Onset::Presented, "从蓝球出现在屏幕上"},
+        {record::Onset::Delivered, "没有告诉游戏"},
     };
-    std::vector<records::GameRecord> games;
+    std::vector<record::GameRecord> games;
     for (const auto& [onset, words] : kinds) {
-        records::GameRecord g;
-        g.end = records::End::TimeUp;
+        record::GameRecord g;
+        g.end = record::End::TimeUp;
         g.onset = onset;
         games.push_back(g);
-        snapshot.digest = std::make_shared<const records::Digest>(records::digestOf(games));
+        snapshot.digest = std::make_shared<const stats::Digest>(stats::digestOf(games));
         window.present(snapshot);
         EXPECT_TRUE(sentence().startsWith(QStringLiteral("反应时间：")) && sentence().contains(QString::fromUtf8(words)))
             << sentence().toStdString();
@@ -342,12 +342,12 @@ TEST(RecordsTiming, OneSentenceForHowTheLastGameWasTimed)
 // Counts past a thousand come in groups of three, as Chinese texts write them.
 TEST(RecordsTotals, LargeCountsInGroupsOfThree)
 {
-    records::GameRecord g;
-    g.end = records::End::TimeUp;
+    record::GameRecord g;
+    g.end = record::End::TimeUp;
     g.hits.assign(220764, 300);
     g.cells.assign(g.hits.size(), 5);
-    records::Snapshot snapshot;
-    snapshot.digest = std::make_shared<const records::Digest>(records::digestOf({g}));
+    recording::Snapshot snapshot;
+    snapshot.digest = std::make_shared<const stats::Digest>(stats::digestOf({g}));
     RecordsWindow window(nullptr);
     window.present(snapshot);
     QStringList texts;
@@ -362,8 +362,8 @@ TEST(RecordsTotals, LargeCountsInGroupsOfThree)
 
 TEST(RecordsStatus, PlainWordsForEveryState)
 {
-    using State = records::StoreStatus::State;
-    using records::Problem;
+    using State = store::StoreStatus::State;
+    using store::Problem;
     EXPECT_TRUE(statusText({State::Ok, std::nullopt, {}}).isEmpty());
     EXPECT_TRUE(statusText({State::Unwritable, Problem::ofErrno(ENOSPC), {}}).contains(QStringLiteral("成绩没有保存：磁盘已满")));
     Problem failedWrite = Problem::ofErrno(EIO);
@@ -380,7 +380,7 @@ TEST(RecordsStatus, PlainWordsForEveryState)
     EXPECT_EQ(statusText({State::Unwritable, stuck, {}}),
               QStringLiteral("成绩没有保存：记录文件已损坏（不是能读的数据库文件），而且无法把它移到一旁：文件夹 /x/luokapo 不可写入。游戏照常进行。"));
     RecordsWindow window(nullptr);
-    records::Snapshot snapshot;
+    recording::Snapshot snapshot;
     snapshot.status = {State::Unwritable, stuck, {}};
     window.present(snapshot);
     for (QLabel* l : window.findChildren<QLabel*>())
@@ -401,11 +401,11 @@ TEST_F(RecordsUi, CrispAtTwiceTheDensity)
 {
     ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), 2.0);
     {
-        records::Store s;
+        store::Store s;
         s.open(file);
-        s.save(1, game(records::End::TimeUp, 500, {230, 250, 251, 290, 420}));
+        s.save(1, game(record::End::TimeUp, 500, {230, 250, 251, 290, 420}));
     }
-    records::Recorder recorder(file);
+    recording::Recorder recorder(file);
     recorder.start();
     const auto w = opened(&recorder);
     w->resize(w->sizeHint());

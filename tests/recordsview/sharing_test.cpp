@@ -38,8 +38,8 @@
 namespace luokapo::recordsview {
 namespace {
 
-using records::Event;
-using records::GameRecord;
+using record::Event;
+using record::GameRecord;
 using test::shownText;
 
 // A program's run of games, drawn from the stream every run draws: each
@@ -101,11 +101,11 @@ protected:
         dir = nullptr;
     }
     SharedGames()
-        : recorder(records::recordsFileIn((std::filesystem::path(dir->path().toStdString()) / "luokapo").string()))
+        : recorder(store::recordsFileIn((std::filesystem::path(dir->path().toStdString()) / "luokapo").string()))
     {
         recorder.start();
-        records::Store store;
-        store.openToRead(records::recordsFileIn((std::filesystem::path(dir->path().toStdString()) / "luokapo").string()));
+        store::Store store;
+        store.openToRead(store::recordsFileIn((std::filesystem::path(dir->path().toStdString()) / "luokapo").string()));
         games = store.games();
         for (GameRecord& g : games)
             if (auto events = store.events(g.id.value))
@@ -131,7 +131,7 @@ protected:
     }
 
     static QTemporaryDir* dir;
-    records::Recorder recorder;
+    recording::Recorder recorder;
     std::vector<GameRecord> games;
 };
 QTemporaryDir* SharedGames::dir = nullptr;
@@ -140,11 +140,11 @@ TEST_F(SharedGames, EveryGameLiesOnTheStreamWhereItsRunHadDrawnTo)
 {
     ASSERT_EQ(games.size(), 5u);
     const int expected[] = {0, 8, 0, 8};
-    std::promise<std::shared_ptr<const records::Digest>> read;
-    recorder.read([&read](records::Snapshot s) { read.set_value(s.digest); });
+    std::promise<std::shared_ptr<const stats::Digest>> read;
+    recorder.read([&read](recording::Snapshot s) { read.set_value(s.digest); });
     auto future = read.get_future();
     ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    const std::shared_ptr<const records::Digest> digest = future.get();
+    const std::shared_ptr<const stats::Digest> digest = future.get();
     for (int i = 0; i < 4 && digest; ++i) {
         const auto first = std::find_if(games[i].events.begin(), games[i].events.end(),
                                         [](const Event& e) { return e.kind == Event::Kind::Tick; });
@@ -183,12 +183,12 @@ TEST_F(SharedGames, AGameLiesOnABoardOnlyWhereAllItsDrawsDo)
     ASSERT_NE(first, forged.events.end());
     first->draw2 = std::nextafter(float(first->draw2), 1.0f);
     forged.events.erase(first + 1, forged.events.end());
-    const records::Course real = records::course(games[0]), one = records::course(forged);
+    const stats::Course real = stats::course(games[0]), one = stats::course(forged);
     ASSERT_EQ(one.ticks.size(), 1u);
     ASSERT_EQ(one.ticks[0].cell, real.ticks[0].cell);
     ASSERT_EQ(one.ticks[0].ball, real.ticks[0].ball);
-    EXPECT_FALSE(records::race(games[0], forged).sameBoard);
-    EXPECT_TRUE(records::race(games[0], games[2]).sameBoard) << "games 1 and 3 began at the same place of their runs";
+    EXPECT_FALSE(stats::race(games[0], forged).sameBoard);
+    EXPECT_TRUE(stats::race(games[0], games[2]).sameBoard) << "games 1 and 3 began at the same place of their runs";
 }
 
 TEST_F(SharedGames, AGameFromAFileSaysWhoseItIsAndListsThePlayersGamesOnItsBoardBestFirst)
@@ -335,7 +335,7 @@ TEST_F(SharedGames, OnTheSameBoardTwoGamesRaceTickByTickAndReplayInStep)
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 8);
     // Each tick: what both made of it, and each running score as the course has it.
-    const records::Course a = records::course(games[2]), b = records::course(games[0]);
+    const stats::Course a = stats::course(games[2]), b = stats::course(games[0]);
     for (int t = 0; t < 8; ++t) {
         EXPECT_EQ(table->item(t, 1)->text().toInt(), a.ticks[t].cell + 1);
         EXPECT_EQ(table->item(t, 6)->text().toInt(), a.ticks[t].score) << t;

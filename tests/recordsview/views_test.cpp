@@ -25,8 +25,8 @@
 namespace luokapo::recordsview {
 namespace {
 
-using records::End;
-using records::GameRecord;
+using record::End;
+using record::GameRecord;
 using test::pixelsNear;
 
 GameRecord played(End end, int score, std::vector<int> times, int cell = 5)
@@ -90,7 +90,7 @@ TEST(RecordsViews, AxesHaveRoundReadableTicks)
 TEST(RecordsViews, TheProgressChartFollowsTheGamesInOrder)
 {
     ProgressChart chart;
-    chart.setGames(records::Digest{});
+    chart.setGames(stats::Digest{});
     EXPECT_EQ(chart.accessibleDescription(), QStringLiteral("还没有成绩记录"));
     EXPECT_EQ(pixelsNear(chart, look::kYellow), 0);
     EXPECT_GT(inked(chart, look::kDeep), 200) << "the empty state says so";
@@ -98,7 +98,7 @@ TEST(RecordsViews, TheProgressChartFollowsTheGamesInOrder)
     std::vector<GameRecord> games;
     for (int i = 0; i < 12; ++i)
         games.push_back(played(End::TimeUp, 100 * i, {400 - 10 * i, 410 - 10 * i, 390 - 10 * i}));
-    chart.setGames(records::digestOf(games));
+    chart.setGames(stats::digestOf(games));
     EXPECT_TRUE(chart.accessibleDescription().contains(QStringLiteral("共 12 局")));
     EXPECT_TRUE(chart.accessibleDescription().contains(QStringLiteral("290 毫秒"))) // the last game's median
         << chart.accessibleDescription().toStdString();
@@ -107,7 +107,7 @@ TEST(RecordsViews, TheProgressChartFollowsTheGamesInOrder)
     EXPECT_GT(pixelsNear(chart, look::kSoftBlue), 500) << "the scores";
 
     // One game: its dot and its score inside the axes, not on their ends.
-    chart.setGames(records::digestOf({played(End::TimeUp, 1200, {300, 320, 310})}));
+    chart.setGames(stats::digestOf({played(End::TimeUp, 1200, {300, 320, 310})}));
     EXPECT_GT(pixelsNear(chart, look::kSoftBlue), 300) << "the one game's score";
     EXPECT_GT(pixelsNear(chart, look::kCyan), 20) << "the one game's median";
     const look::Scale one = gamesScale(1);
@@ -120,12 +120,12 @@ TEST(RecordsViews, TheProgressChartFollowsTheGamesInOrder)
     for (int i = 0; i < 10000; ++i)
         games.push_back(played(End::TimeUp, 100 * (i % 40), {250 + i % 97, 260 + i % 89, 270}));
     chart.resize(640, 320);
-    chart.setGames(records::digestOf(games));
+    chart.setGames(stats::digestOf(games));
     EXPECT_GT(pixelsNear(chart, look::kCyan), 2000) << "the games' medians";
     EXPECT_GE(gamesScale(10000).hi, 10000);
     // All played at once: grouped by hundreds, the latest 20 alone. A group
     // clicked opens out into its games, and a game of it opens the game.
-    ASSERT_EQ(chart.columns().by, records::GroupedBy::Hundred);
+    ASSERT_EQ(chart.columns().by, stats::GroupedBy::Hundred);
     EXPECT_EQ(chart.columns().columns.size(), 100u + 20u);
     QSignalSpy opened(&chart, &ProgressChart::groupOpened), chosen(&chart, &ProgressChart::gameChosen);
     const auto click = [&chart](std::size_t game) {
@@ -137,7 +137,7 @@ TEST(RecordsViews, TheProgressChartFollowsTheGamesInOrder)
     click(150);
     EXPECT_EQ(opened.count(), 1);
     EXPECT_EQ(chart.shown(), (std::pair<std::size_t, std::size_t>(100, 200)));
-    EXPECT_EQ(chart.columns().by, records::GroupedBy::Game);
+    EXPECT_EQ(chart.columns().by, stats::GroupedBy::Game);
     click(123);
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).value<std::size_t>(), 123u);
@@ -177,7 +177,7 @@ TEST(RecordsViews, TheBoardShowsEachCellsTime)
     EXPECT_NE(heatColour(230, heatScale(200, 230)), look::kBlue);
 
     BoardHeat board;
-    board.setGames(records::Digest{});
+    board.setGames(stats::Digest{});
     EXPECT_EQ(board.accessibleDescription(), QStringLiteral("还没有记下格子的命中"));
     EXPECT_EQ(pixelsNear(board, look::kYellow), 0);
 
@@ -186,7 +186,7 @@ TEST(RecordsViews, TheBoardShowsEachCellsTime)
         many.push_back(played(End::TimeUp, 100, {200, 200}, 1));
         many.push_back(played(End::Back, 0, {500}, 9));
     }
-    board.setGames(records::digestOf(many));
+    board.setGames(stats::digestOf(many));
     EXPECT_EQ(board.cells()[0].medianMs, 200);
     EXPECT_EQ(board.cells()[8].hits, kFewHits);
     EXPECT_TRUE(board.accessibleDescription().contains(QStringLiteral("第 1 格 200 毫秒（20 次）")))
@@ -195,7 +195,7 @@ TEST(RecordsViews, TheBoardShowsEachCellsTime)
     const int blue = pixelsNear(board, look::kBlue);
     EXPECT_GT(blue, 500) << "the slowest cell";
     // One hit on it: the slow cell is told apart, pale, not in full blue.
-    board.setGames(records::digestOf({played(End::TimeUp, 100, {200, 220}, 1), played(End::Back, 0, {500}, 9)}));
+    board.setGames(stats::digestOf({played(End::TimeUp, 100, {200, 220}, 1), played(End::Back, 0, {500}, 9)}));
     EXPECT_EQ(board.cells()[8].hits, 1);
     EXPECT_LT(pixelsNear(board, look::kBlue), blue / 4) << "a cell of one hit in full colour";
 }
@@ -212,7 +212,7 @@ TEST(RecordsViews, TheListsMarkNewBests)
     for (int i = 0; i < 20; ++i)
         games.push_back(played(End::Exit, 100, {350}));
     GameTable best(GameTable::Kind::Best);
-    best.setGames(records::digestOf(games));
+    best.setGames(stats::digestOf(games));
     ASSERT_EQ(best.rowCount(), 3);
     EXPECT_EQ(best.item(0, 2)->text(), QStringLiteral("800"));
     EXPECT_EQ(best.item(0, 0)->text(), QStringLiteral("2")) << "the game's number in the order played";
@@ -230,12 +230,12 @@ TEST(RecordsViews, TheListsMarkNewBests)
     EXPECT_EQ(best.item(2, 7)->text(), QString());
 
     GameTable recent(GameTable::Kind::Recent);
-    recent.setGames(records::digestOf(games));
+    recent.setGames(stats::digestOf(games));
     ASSERT_EQ(recent.rowCount(), 20);
     EXPECT_EQ(recent.item(0, 2)->text(), QStringLiteral("退出游戏")) << "newest first";
     EXPECT_EQ(recent.item(0, 0)->text(), QStringLiteral("24"));
     games.resize(4);
-    recent.setGames(records::digestOf(games));
+    recent.setGames(stats::digestOf(games));
     ASSERT_EQ(recent.rowCount(), 4);
     EXPECT_EQ(recent.item(1, 2)->text(), QStringLiteral("分数扣光"));
     EXPECT_EQ(recent.item(2, 8)->text(), QStringLiteral("最高分、最快中位数"));
@@ -261,7 +261,7 @@ TEST(RecordsViews, TheListsMarkNewBests)
     EXPECT_TRUE(endText(End::Start).contains(QStringLiteral("分数带入")));
     // In the list in short, whole for the ear; every row says it opens.
     games.push_back(played(End::Start, 100, {350}));
-    recent.setGames(records::digestOf(games));
+    recent.setGames(stats::digestOf(games));
     EXPECT_EQ(recent.item(0, 2)->text(), QStringLiteral("再按开始"));
     EXPECT_EQ(recent.item(0, 2)->data(Qt::AccessibleTextRole).toString(), endText(End::Start));
     for (int c = 0; c < recent.columnCount(); ++c)
@@ -269,33 +269,33 @@ TEST(RecordsViews, TheListsMarkNewBests)
     EXPECT_EQ(recent.horizontalHeaderItem(6)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("漏掉的球"));
 
     GameTable none(GameTable::Kind::Recent);
-    none.setGames(records::Digest{});
+    none.setGames(stats::Digest{});
     none.resize(none.sizeHint());
     EXPECT_GT(inked(*none.viewport(), look::kPale), 200) << "the empty list says so";
 }
 
 TEST(RecordsViews, SteadinessOverallAndForTheLastGame)
 {
-    EXPECT_TRUE(spreadText(records::Digest{}).contains(QStringLiteral("至少要有四次")));
-    const QString both = spreadText(records::digestOf({played(End::TimeUp, 0, {100, 200, 300, 400, 500}), played(End::TimeUp, 0, {200, 220, 240, 260})}));
+    EXPECT_TRUE(spreadText(stats::Digest{}).contains(QStringLiteral("至少要有四次")));
+    const QString both = spreadText(stats::digestOf({played(End::TimeUp, 0, {100, 200, 300, 400, 500}), played(End::TimeUp, 0, {200, 220, 240, 260})}));
     EXPECT_TRUE(both.contains(QStringLiteral("上一局 40 毫秒"))) << both.toStdString();
     EXPECT_TRUE(both.startsWith(QStringLiteral("稳定程度（中间一半的反应相差多少，越小越稳）：全部 "))) << both.toStdString();
-    const QString few = spreadText(records::digestOf({played(End::TimeUp, 0, {100, 200, 300, 400}), played(End::TimeUp, 0, {200})}));
+    const QString few = spreadText(stats::digestOf({played(End::TimeUp, 0, {100, 200, 300, 400}), played(End::TimeUp, 0, {200})}));
     EXPECT_TRUE(few.contains(QStringLiteral("上一局计了时的命中不到四次"))) << few.toStdString();
 }
 
 TEST(RecordsViews, TheHistogramCountsEveryTime)
 {
     Histogram h;
-    h.setTimes(records::TimeCounts{}, {});
+    h.setTimes(stats::TimeCounts{}, {});
     EXPECT_EQ(h.accessibleDescription(), QStringLiteral("还没有计了时的命中"));
-    h.setTimes(records::TimeCounts::of({180, 250, 260, 300}), {250});
+    h.setTimes(stats::TimeCounts::of({180, 250, 260, 300}), {250});
     EXPECT_EQ(h.accessibleDescription(), QStringLiteral("每 20 毫秒一格；最快 180 毫秒，中位数 255 毫秒"));
     EXPECT_GT(pixelsNear(h, look::kYellow), 20) << "the last game's bar";
     // One game only: it is the whole history, drawn once, not twice over
     // itself.
     const std::vector<int> one = {180, 250, 260, 300};
-    h.setTimes(records::TimeCounts::of(one), one);
+    h.setTimes(stats::TimeCounts::of(one), one);
     EXPECT_LT(pixelsNear(h, look::kYellow), 20) << "the last game drawn over the same bars";
     EXPECT_GT(pixelsNear(h, look::kCyan), 200);
 
@@ -305,7 +305,7 @@ TEST(RecordsViews, TheHistogramCountsEveryTime)
     for (int i = 0; i < 4000; ++i)
         history.push_back(300 + i % 400);
     const std::vector<int> lastGame = {250, 251, 252, 255, 258};
-    h.setTimes(records::TimeCounts::of(history), lastGame);
+    h.setTimes(stats::TimeCounts::of(history), lastGame);
     EXPECT_GT(pixelsNear(h, look::kYellow), 400) << "a readable bar, not a stub";
     EXPECT_EQ(h.binsEndMs(), 700) << "the axis to the 99th percentile, 695 ms";
 }
@@ -317,11 +317,11 @@ TEST(RecordsViews, TheHistogramsAxisHoldsUpToAFewSlowHits)
     std::vector<int> times(200, 300);
     Histogram h;
     h.resize(560, 260);
-    h.setTimes(records::TimeCounts::of(times), {});
+    h.setTimes(stats::TimeCounts::of(times), {});
     const int alone = pixelsNear(h, look::kCyan);
     EXPECT_EQ(h.binsEndMs(), 500) << "never less than 500 ms";
     times.push_back(1407);
-    h.setTimes(records::TimeCounts::of(times), {});
+    h.setTimes(stats::TimeCounts::of(times), {});
     EXPECT_EQ(h.binsEndMs(), 500);
     EXPECT_TRUE(h.accessibleDescription().endsWith(QStringLiteral("；500 毫秒或更慢的 1 次画在最后一格")))
         << h.accessibleDescription().toStdString();
@@ -330,7 +330,7 @@ TEST(RecordsViews, TheHistogramsAxisHoldsUpToAFewSlowHits)
     std::vector<int> spread;
     for (int i = 0; i < 1000; ++i)
         spread.push_back(100 + i);
-    h.setTimes(records::TimeCounts::of(spread), {});
+    h.setTimes(stats::TimeCounts::of(spread), {});
     EXPECT_EQ(h.binsEndMs(), 1100);
 }
 

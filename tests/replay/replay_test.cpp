@@ -17,11 +17,11 @@
 
 namespace {
 
-using luokapo::records::End;
-using luokapo::records::Event;
-using luokapo::records::GameRecord;
-using luokapo::records::Onset;
-using luokapo::records::PressTime;
+using luokapo::record::End;
+using luokapo::record::Event;
+using luokapo::record::GameRecord;
+using luokapo::record::Onset;
+using luokapo::record::PressTime;
 using luokapo::replay::Replay;
 using Kind = Event::Kind;
 namespace game = luokapo::game;
@@ -172,7 +172,7 @@ TEST(Replay, StepsEventByEventAndTickByTick)
     EXPECT_EQ(r.position(), 1u) << "the beginning is where it stands";
     r.stepTick();
     EXPECT_EQ(r.position(), 2u);
-    EXPECT_EQ(r.game().board.cells[1].face, luokapo::image::Ball);
+    EXPECT_EQ(r.game().board.cells[1].face, luokapo::game::image::Ball);
     EXPECT_TRUE(r.step()); // the ball shown
     EXPECT_FALSE(r.pressed());
     EXPECT_TRUE(r.step());
@@ -378,8 +378,8 @@ TEST(Replay, AScriptBringsTheScoreAndTheLitCellTheGameBeganWith)
 TEST(Replay, AMadeUpGameIsOneTheRulesMake)
 {
     for (const int carried : {0, 300}) {
-        const GameRecord g = luokapo::records::madeUpGame(7, carried);
-        EXPECT_TRUE(luokapo::records::addsUp(g));
+        const GameRecord g = luokapo::madeup::madeUpGame(7, carried);
+        EXPECT_TRUE(luokapo::record::addsUp(g));
         Replay r(g.events);
         r.finish();
         EXPECT_FALSE(r.mismatch());

@@ -9,23 +9,23 @@
 
 #include "stats/course.h"
 
-namespace luokapo::records {
+namespace luokapo::stats {
 namespace {
 
 // A game's course for its page: what became of each tick, the stretches the
 // clock stood still, and the figures, guesses apart.
 TEST(Course, EachTicksFateTheStillStretchesAndTheFigures)
 {
-    const auto ev = [](Event::Kind kind, int at, int cell = 0, bool ball = false) {
-        Event e = Event::of(kind);
+    const auto ev = [](record::Event::Kind kind, int at, int cell = 0, bool ball = false) {
+        record::Event e = record::Event::of(kind);
         e.atMs = at;
         e.cell = cell;
         e.ball = ball;
         e.interval = 2000 - at / 100;
         return e;
     };
-    using K = Event::Kind;
-    GameRecord g;
+    using K = record::Event::Kind;
+    record::GameRecord g;
     g.hits = {250, 312, 80, std::nullopt}; // the first struck before any tick
     g.rings = 1;
     g.events = {ev(K::Begin, 0, 4, true), ev(K::Press, 50, 4, true),
@@ -60,7 +60,7 @@ TEST(Course, EachTicksFateTheStillStretchesAndTheFigures)
     EXPECT_EQ(f.slowestMs, 312);
     EXPECT_EQ(f.medianMs, 250.0);
 
-    GameRecord old = g; // kept before events were
+    record::GameRecord old = g; // kept before events were
     old.events.clear();
     EXPECT_TRUE(course(old).ticks.empty());
     EXPECT_EQ(figures(old).ballsShown, std::nullopt);
@@ -69,4 +69,4 @@ TEST(Course, EachTicksFateTheStillStretchesAndTheFigures)
 }
 
 } // namespace
-} // namespace luokapo::records
+} // namespace luokapo::stats

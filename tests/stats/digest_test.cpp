@@ -15,17 +15,17 @@
 #include "stats/digest.h"
 #include "wholestats.h"
 
-namespace luokapo::records {
+namespace luokapo::stats {
 namespace {
 
-std::vector<GameRecord> history(unsigned seed, int games)
+std::vector<record::GameRecord> history(unsigned seed, int games)
 {
     std::mt19937 gen(seed);
-    std::vector<GameRecord> out;
+    std::vector<record::GameRecord> out;
     for (int i = 0; i < games; ++i) {
-        GameRecord g;
+        record::GameRecord g;
         g.began = 1797000000 + (gen() % 4 == 0 ? 0 : i * 100); // ties on the time begun too
-        g.end = gen() % 3 ? End::TimeUp : End::Back;
+        g.end = gen() % 3 ? record::End::TimeUp : record::End::Back;
         const int hits = static_cast<int>(gen() % 12);
         for (int h = 0; h < hits; ++h) {
             g.hits.push_back(gen() % 7 ? std::optional<int>(150 + static_cast<int>(gen() % 400)) : std::nullopt);
@@ -59,8 +59,8 @@ TEST(Digest, PlacesEachGameOnTheBoardItsRunHadReached)
     const G games[] = {{7, 10, 500}, {8, 60, 900}, {7, 0, 0}, {7, 20, 700}, {8, 5, 100}, {0, 9, 300}, {9, 3, 800}, {7, 4, 200}};
     Digest d;
     for (const G& g : games) {
-        GameRecord r;
-        r.end = End::Back;
+        record::GameRecord r;
+        r.end = record::End::Back;
         r.ticks = g.ticks;
         r.score = g.score;
         r.id.ownerPid = g.pid;
@@ -80,14 +80,14 @@ TEST(Digest, SaysWhatTheFiguresOverEveryGameSay)
 {
     for (const auto& [seed, games] : {std::pair{1u, 0}, {2u, 1}, {3u, 7}, {4u, 60}, {5u, 400}}) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(games) + " games");
-        const std::vector<GameRecord> all = history(seed, games);
+        const std::vector<record::GameRecord> all = history(seed, games);
         Digest d;
-        for (const GameRecord& g : all)
+        for (const record::GameRecord& g : all)
             d.add(g);
         ASSERT_EQ(d.size(), all.size());
 
         std::vector<int> times;
-        for (const GameRecord& g : all)
+        for (const record::GameRecord& g : all)
             for (const int t : timesOf(g))
                 times.push_back(t);
         const Totals t = totals(all), dt = d.totals();
@@ -99,7 +99,7 @@ TEST(Digest, SaysWhatTheFiguresOverEveryGameSay)
         EXPECT_EQ(d.times().bins(20), bins(times, 20));
         // The reaction test's counts, game by game against all at once.
         std::int64_t balls = 0, rings = 0, lapses = 0, guesses = 0;
-        for (const GameRecord& g : all) {
+        for (const record::GameRecord& g : all) {
             const Measures m = measuresOf(g);
             balls += m.ballsShown;
             rings += m.ringsShown;
@@ -155,4 +155,4 @@ TEST(Digest, SaysWhatTheFiguresOverEveryGameSay)
 }
 
 } // namespace
-} // namespace luokapo::records
+} // namespace luokapo::stats

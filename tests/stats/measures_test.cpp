@@ -11,12 +11,12 @@
 
 #include "stats/measures.h"
 
-namespace luokapo::records {
+namespace luokapo::stats {
 namespace {
 
-GameRecord game(int ticks, std::vector<std::optional<int>> hits, int missed, int rings)
+record::GameRecord game(int ticks, std::vector<std::optional<int>> hits, int missed, int rings)
 {
-    GameRecord g;
+    record::GameRecord g;
     g.ticks = ticks;
     g.hits = std::move(hits);
     g.cells.assign(g.hits.size(), 1);
@@ -82,4 +82,4 @@ TEST(Measures, ManyGamesAddUpAsOne)
 }
 
 } // namespace
-} // namespace luokapo::records
+} // namespace luokapo::stats

@@ -10,7 +10,7 @@
 
 #include "stats/progress.h"
 
-namespace luokapo::records {
+namespace luokapo::stats {
 namespace {
 
 using Point = Digest::Point;
@@ -97,4 +97,4 @@ TEST(Progress, AGroupIsItsMedianAndMiddleHalfAndItsDaysAreLocal)
 }
 
 } // namespace
-} // namespace luokapo::records
+} // namespace luokapo::stats

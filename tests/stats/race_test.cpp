@@ -9,25 +9,25 @@
 
 #include "stats/race.h"
 
-namespace luokapo::records {
+namespace luokapo::stats {
 namespace {
 
 // A course of ticks "cell kind", each hit (+time) or not: "4b+300" a ball on
 // cell 4 hit in 300 ms, "2r" a ring left, "2r!" a ring struck, "7b" a ball let go.
-GameRecord gameOf(const std::vector<std::string>& ticks)
+record::GameRecord gameOf(const std::vector<std::string>& ticks)
 {
-    GameRecord g;
-    g.events.push_back(Event::beginning(Event::Began::Start));
+    record::GameRecord g;
+    g.events.push_back(record::Event::beginning(record::Event::Began::Start));
     int score = 0, at = 0;
     for (const std::string& t : ticks) {
-        Event tick = Event::of(Event::Kind::Tick);
+        record::Event tick = record::Event::of(record::Event::Kind::Tick);
         tick.atMs = at += 1000;
         tick.cell = t[0] - '0';
         tick.ball = t[1] == 'b';
         tick.score = score;
         g.events.push_back(tick);
         if (t.size() > 2) {
-            Event press = Event::pressed(std::nullopt);
+            record::Event press = record::Event::pressed(std::nullopt);
             press.atMs = at + 200;
             press.ball = tick.ball;
             press.cell = tick.cell;
@@ -44,8 +44,8 @@ GameRecord gameOf(const std::vector<std::string>& ticks)
 
 TEST(Race, OnTheSameBoardSetsEveryTickOfBoth)
 {
-    const GameRecord a = gameOf({"4b+300", "2r", "7b+250", "1b+400"});
-    const GameRecord b = gameOf({"4b+350", "2r!", "7b"});
+    const record::GameRecord a = gameOf({"4b+300", "2r", "7b+250", "1b+400"});
+    const record::GameRecord b = gameOf({"4b+350", "2r!", "7b"});
     const Race r = race(a, b);
     ASSERT_TRUE(r.sameBoard);
     ASSERT_EQ(r.ticks.size(), 4u);
@@ -69,4 +69,4 @@ TEST(Race, ABoardThatPartsAnywhereIsNoRace)
 }
 
 } // namespace
-} // namespace luokapo::records
+} // namespace luokapo::stats

@@ -15,7 +15,7 @@
 #include "stats/stats.h"
 #include "wholestats.h"
 
-namespace luokapo::records {
+namespace luokapo::stats {
 namespace {
 
 TEST(Stats, MedianBinsAndDates)
@@ -29,18 +29,18 @@ TEST(Stats, MedianBinsAndDates)
     EXPECT_EQ(bins({0, 19, 20, 39, 40, 101}), (std::vector<int>{2, 2, 1, 0, 0, 1}));
     EXPECT_TRUE(bins({}).empty());
 
-    EXPECT_EQ(isoUtc(0), "1970-01-01T00:00:00Z");
-    EXPECT_EQ(isoUtc(1797194236), "2026-12-13T20:37:16Z");
+    EXPECT_EQ(record::isoUtc(0), "1970-01-01T00:00:00Z");
+    EXPECT_EQ(record::isoUtc(1797194236), "2026-12-13T20:37:16Z");
     // A damaged value is no date, never one made up.
-    EXPECT_EQ(isoUtc(-62167219200), "0000-01-01T00:00:00Z");
-    EXPECT_EQ(isoUtc(253402300799), "9999-12-31T23:59:59Z");
+    EXPECT_EQ(record::isoUtc(-62167219200), "0000-01-01T00:00:00Z");
+    EXPECT_EQ(record::isoUtc(253402300799), "9999-12-31T23:59:59Z");
     for (const std::int64_t none : {std::int64_t{253402300800}, INT64_MAX, INT64_MIN, std::int64_t{-62167219201}})
-        EXPECT_EQ(isoUtc(none), std::nullopt) << none;
+        EXPECT_EQ(record::isoUtc(none), std::nullopt) << none;
 }
 
-GameRecord game(End end, int score, int highest, std::int64_t began, std::vector<std::optional<int>> hits = {})
+record::GameRecord game(record::End end, int score, int highest, std::int64_t began, std::vector<std::optional<int>> hits = {})
 {
-    GameRecord g;
+    record::GameRecord g;
     g.end = end;
     g.score = score;
     g.highest = highest;
@@ -51,13 +51,13 @@ GameRecord game(End end, int score, int highest, std::int64_t began, std::vector
 
 TEST(Stats, BestTenRanksOnlyCompletedGames)
 {
-    std::vector<GameRecord> games;
+    std::vector<record::GameRecord> games;
     for (int i = 0; i < 12; ++i)
-        games.push_back(game(End::TimeUp, 100 * i, 100 * i, 1000 + i, {200 + i, 300, std::nullopt}));
-    games.push_back(game(End::GameOver, 5000, 5000, 1)); // not completed
-    games.push_back(game(End::Exit, 5000, 5000, 2));
-    games.push_back(game(End::TimeUp, 1100, 1200, 4)); // ties 1100, a higher highest but later: second
-    games.push_back(game(End::TimeUp, 1100, 1100, 3)); // ties 1100, the earliest: first
+        games.push_back(game(record::End::TimeUp, 100 * i, 100 * i, 1000 + i, {200 + i, 300, std::nullopt}));
+    games.push_back(game(record::End::GameOver, 5000, 5000, 1)); // not completed
+    games.push_back(game(record::End::Exit, 5000, 5000, 2));
+    games.push_back(game(record::End::TimeUp, 1100, 1200, 4)); // ties 1100, a higher highest but later: second
+    games.push_back(game(record::End::TimeUp, 1100, 1100, 3)); // ties 1100, the earliest: first
 
     const auto ten = bestTen(games);
     ASSERT_EQ(ten.size(), 10u);
@@ -73,9 +73,9 @@ TEST(Stats, BestTenRanksOnlyCompletedGames)
 
 TEST(Stats, BestTenRanksByThePointsWonWithinTheGame)
 {
-    GameRecord chained = game(End::TimeUp, 900, 900, 2);
+    record::GameRecord chained = game(record::End::TimeUp, 900, 900, 2);
     chained.carried = 600; // 300 won here
-    const auto ten = bestTen({game(End::TimeUp, 400, 400, 1), chained});
+    const auto ten = bestTen({game(record::End::TimeUp, 400, 400, 1), chained});
     ASSERT_EQ(ten.size(), 2u);
     EXPECT_EQ(ten[0].game.score, 400);
     EXPECT_EQ(ten[0].index, 0u);
@@ -85,10 +85,10 @@ TEST(Stats, BestTenRanksByThePointsWonWithinTheGame)
     // Equal points won: a score carried in (and so a higher highest) does
     // not rank a later game first, nor do two games in the same second
     // change places.
-    GameRecord carried = game(End::TimeUp, 3900, 3900, 6);
+    record::GameRecord carried = game(record::End::TimeUp, 3900, 3900, 6);
     carried.carried = 300;
-    const auto tied = bestTen({game(End::TimeUp, 3600, 3600, 9), carried, game(End::TimeUp, 3600, 3600, 5),
-                               game(End::TimeUp, 3600, 3600, 5)});
+    const auto tied = bestTen({game(record::End::TimeUp, 3600, 3600, 9), carried, game(record::End::TimeUp, 3600, 3600, 5),
+                               game(record::End::TimeUp, 3600, 3600, 5)});
     ASSERT_EQ(tied.size(), 4u);
     EXPECT_EQ(tied[0].index, 2u);
     EXPECT_EQ(tied[1].index, 3u);
@@ -100,8 +100,8 @@ TEST(Stats, BestTenRanksByThePointsWonWithinTheGame)
 // rules really make at their edges.
 TEST(Stats, AGameAddsUpOnlyAsTheRulesCouldMakeIt)
 {
-    GameRecord sound;
-    sound.end = End::TimeUp;
+    record::GameRecord sound;
+    sound.end = record::End::TimeUp;
     sound.ticks = 60;
     sound.level = 29;
     sound.hits = {250, std::nullopt, 310};
@@ -115,34 +115,34 @@ TEST(Stats, AGameAddsUpOnlyAsTheRulesCouldMakeIt)
 
     struct Case {
         const char* what;
-        void (*change)(GameRecord&);
+        void (*change)(record::GameRecord&);
         bool addsUp;
     };
     const Case cases[] = {
-        {"kept before cells were", [](GameRecord& g) { g.cells.assign(3, std::nullopt); }, true},
-        {"a strike before the first tick", [](GameRecord& g) { g.ticks = 2, g.level = 1, g.rings = 0, g.missed = 0, g.score = 500; }, true},
-        {"hits at the ceiling win less", [](GameRecord& g) { g.carried = 32700, g.score = 32767 - 300 + 100; }, true},
-        {"a game over below zero", [](GameRecord& g) { g.end = End::GameOver, g.carried = 0, g.rings = 2, g.score = -300; }, true},
-        {"a score a hit too high", [](GameRecord& g) { g.score += 100; }, false},
-        {"a score one point off", [](GameRecord& g) { g.score ^= 1; }, false},
-        {"a ring more", [](GameRecord& g) { ++g.rings; }, false},
-        {"carried too much", [](GameRecord& g) { g.carried += 64; }, false},
-        {"an end no game has", [](GameRecord& g) { g.end.reset(); }, false},
-        {"a cell off the board", [](GameRecord& g) { g.cells[1] = 10; }, false},
-        {"cell zero", [](GameRecord& g) { g.cells[0] = 0; }, false},
-        {"a cell short", [](GameRecord& g) { g.cells.pop_back(); }, false},
-        {"a time below zero", [](GameRecord& g) { g.hits[0] = -250; }, false},
-        {"an hour's time", [](GameRecord& g) { g.hits[0] = kLongestHitMs; }, true},
-        {"a time no tick lasts", [](GameRecord& g) { g.hits[0] = 2147483646; }, false},
-        {"more ticks than a game has", [](GameRecord& g) { g.ticks = 61; }, false},
-        {"more strikes than ticks", [](GameRecord& g) { g.missed = 58; }, false},
-        {"counts below zero", [](GameRecord& g) { g.missed = -1; }, false},
-        {"a level past the last", [](GameRecord& g) { g.level = 31; }, false},
-        {"a highest past the ceiling", [](GameRecord& g) { g.highest = 32768; }, false},
-        {"more than the ceiling", [](GameRecord& g) { g.carried = 32700, g.score = 32800; }, false},
+        {"kept before cells were", [](record::GameRecord& g) { g.cells.assign(3, std::nullopt); }, true},
+        {"a strike before the first tick", [](record::GameRecord& g) { g.ticks = 2, g.level = 1, g.rings = 0, g.missed = 0, g.score = 500; }, true},
+        {"hits at the ceiling win less", [](record::GameRecord& g) { g.carried = 32700, g.score = 32767 - 300 + 100; }, true},
+        {"a game over below zero", [](record::GameRecord& g) { g.end = record::End::GameOver, g.carried = 0, g.rings = 2, g.score = -300; }, true},
+        {"a score a hit too high", [](record::GameRecord& g) { g.score += 100; }, false},
+        {"a score one point off", [](record::GameRecord& g) { g.score ^= 1; }, false},
+        {"a ring more", [](record::GameRecord& g) { ++g.rings; }, false},
+        {"carried too much", [](record::GameRecord& g) { g.carried += 64; }, false},
+        {"an end no game has", [](record::GameRecord& g) { g.end.reset(); }, false},
+        {"a cell off the board", [](record::GameRecord& g) { g.cells[1] = 10; }, false},
+        {"cell zero", [](record::GameRecord& g) { g.cells[0] = 0; }, false},
+        {"a cell short", [](record::GameRecord& g) { g.cells.pop_back(); }, false},
+        {"a time below zero", [](record::GameRecord& g) { g.hits[0] = -250; }, false},
+        {"an hour's time", [](record::GameRecord& g) { g.hits[0] = record::kLongestHitMs; }, true},
+        {"a time no tick lasts", [](record::GameRecord& g) { g.hits[0] = 2147483646; }, false},
+        {"more ticks than a game has", [](record::GameRecord& g) { g.ticks = 61; }, false},
+        {"more strikes than ticks", [](record::GameRecord& g) { g.missed = 58; }, false},
+        {"counts below zero", [](record::GameRecord& g) { g.missed = -1; }, false},
+        {"a level past the last", [](record::GameRecord& g) { g.level = 31; }, false},
+        {"a highest past the ceiling", [](record::GameRecord& g) { g.highest = 32768; }, false},
+        {"more than the ceiling", [](record::GameRecord& g) { g.carried = 32700, g.score = 32800; }, false},
     };
     for (const Case& c : cases) {
-        GameRecord g = sound;
+        record::GameRecord g = sound;
         c.change(g);
         EXPECT_EQ(addsUp(g), c.addsUp) << c.what;
     }
@@ -161,11 +161,11 @@ TEST(Stats, SpreadProgressCellsRecentAndNewBests)
 
     // Medians 300, none, 200, 400, 100, 500, 600: the running median takes
     // the last five games that have one.
-    std::vector<GameRecord> games;
+    std::vector<record::GameRecord> games;
     for (const std::optional<int> m : {std::optional<int>(300), std::optional<int>(), std::optional<int>(200),
                                        std::optional<int>(400), std::optional<int>(100), std::optional<int>(500),
                                        std::optional<int>(600)}) {
-        GameRecord g = game(End::TimeUp, 100, 100, 1);
+        record::GameRecord g = game(record::End::TimeUp, 100, 100, 1);
         if (m)
             g.hits = {*m};
         games.push_back(g);
@@ -181,9 +181,9 @@ TEST(Stats, SpreadProgressCellsRecentAndNewBests)
     EXPECT_EQ(p[6].runningMs, 400);   // 200 400 100 500 600
     EXPECT_EQ(p[6].score, 100);
 
-    GameRecord a = game(End::Back, 0, 0, 1, {200, 300, std::nullopt, 900});
+    record::GameRecord a = game(record::End::Back, 0, 0, 1, {200, 300, std::nullopt, 900});
     a.cells = {1, 1, 5, std::nullopt}; // the last hit kept before cells were
-    GameRecord b = game(End::TimeUp, 0, 0, 2, {250});
+    record::GameRecord b = game(record::End::TimeUp, 0, 0, 2, {250});
     b.cells = {9};
     const auto cells = cellTimes({a, b});
     EXPECT_EQ(cells[0].medianMs, 250);
@@ -198,9 +198,9 @@ TEST(Stats, SpreadProgressCellsRecentAndNewBests)
     // Scores won: 500 (first, nothing to beat), 400, 600 (best), an unfinished
     // 9000, 700 with 300 carried (400 won). Medians need five timed hits.
     const auto timed = [](int ms) { return std::vector<std::optional<int>>(5, ms); };
-    std::vector<GameRecord> run = {game(End::TimeUp, 500, 500, 1, timed(300)), game(End::TimeUp, 400, 400, 2, timed(310)),
-                                   game(End::TimeUp, 600, 600, 3, timed(250)), game(End::GameOver, 9000, 9000, 4),
-                                   game(End::TimeUp, 700, 700, 5, {100})};
+    std::vector<record::GameRecord> run = {game(record::End::TimeUp, 500, 500, 1, timed(300)), game(record::End::TimeUp, 400, 400, 2, timed(310)),
+                                   game(record::End::TimeUp, 600, 600, 3, timed(250)), game(record::End::GameOver, 9000, 9000, 4),
+                                   game(record::End::TimeUp, 700, 700, 5, {100})};
     run[4].carried = 300;
     const auto best = newBests(run);
     ASSERT_EQ(best.size(), 5u);
@@ -217,17 +217,17 @@ TEST(Stats, Totals)
     const Totals none = totals({});
     EXPECT_EQ(none.games, 0);
     EXPECT_EQ(none.bestMs, std::nullopt);
-    const Totals t = totals({game(End::Back, 0, 0, 1, {250, std::nullopt}), game(End::TimeUp, 0, 0, 2, {180, 400})});
+    const Totals t = totals({game(record::End::Back, 0, 0, 1, {250, std::nullopt}), game(record::End::TimeUp, 0, 0, 2, {180, 400})});
     EXPECT_EQ(t.games, 2);
     EXPECT_EQ(t.hits, 4);
     EXPECT_EQ(t.bestMs, 180);
     EXPECT_EQ(t.medianMs, 250.0);
     // A guess counts among the times, never as the fastest reaction.
-    const Totals guessed = totals({game(End::Back, 0, 0, 1, {0, 99, 100, 300})});
+    const Totals guessed = totals({game(record::End::Back, 0, 0, 1, {0, 99, 100, 300})});
     EXPECT_EQ(guessed.bestMs, 100);
     EXPECT_EQ(guessed.timed, 4);
-    EXPECT_FALSE(totals({game(End::Back, 0, 0, 1, {40})}).bestMs) << "only guesses: no fastest reaction";
+    EXPECT_FALSE(totals({game(record::End::Back, 0, 0, 1, {40})}).bestMs) << "only guesses: no fastest reaction";
 }
 
 } // namespace
-} // namespace luokapo::records
+} // namespace luokapo::stats

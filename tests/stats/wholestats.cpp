@@ -7,13 +7,13 @@
 
 #include "stats/measures.h"
 
-namespace luokapo::records {
+namespace luokapo::stats {
 
-std::vector<Ranked> bestTen(const std::vector<GameRecord>& games)
+std::vector<Ranked> bestTen(const std::vector<record::GameRecord>& games)
 {
     std::vector<std::size_t> done;
     for (std::size_t i = 0; i < games.size(); ++i)
-        if (games[i].end == End::TimeUp)
+        if (games[i].end == record::End::TimeUp)
             done.push_back(i);
     const std::size_t n = std::min<std::size_t>(done.size(), 10);
     std::partial_sort(done.begin(), done.begin() + static_cast<std::ptrdiff_t>(n), done.end(),
@@ -24,11 +24,11 @@ std::vector<Ranked> bestTen(const std::vector<GameRecord>& games)
     return ten;
 }
 
-Totals totals(const std::vector<GameRecord>& games)
+Totals totals(const std::vector<record::GameRecord>& games)
 {
     Totals t;
     std::vector<int> all;
-    for (const GameRecord& g : games) {
+    for (const record::GameRecord& g : games) {
         ++t.games;
         t.hits += static_cast<int>(g.hits.size());
         for (const auto& h : g.hits)
@@ -43,12 +43,12 @@ Totals totals(const std::vector<GameRecord>& games)
     return t;
 }
 
-std::vector<GameProgress> progress(const std::vector<GameRecord>& games)
+std::vector<GameProgress> progress(const std::vector<record::GameRecord>& games)
 {
     std::vector<GameProgress> out;
     out.reserve(games.size());
     RunningMedian running;
-    for (const GameRecord& g : games) {
+    for (const record::GameRecord& g : games) {
         GameProgress p;
         p.score = g.score;
         p.medianMs = median(timesOf(g));
@@ -58,10 +58,10 @@ std::vector<GameProgress> progress(const std::vector<GameRecord>& games)
     return out;
 }
 
-std::array<CellTimes, 9> cellTimes(const std::vector<GameRecord>& games)
+std::array<CellTimes, 9> cellTimes(const std::vector<record::GameRecord>& games)
 {
     std::array<std::vector<int>, 9> times;
-    for (const GameRecord& g : games)
+    for (const record::GameRecord& g : games)
         for (std::size_t i = 0; i < g.hits.size() && i < g.cells.size(); ++i)
             if (g.hits[i] && g.cells[i] && *g.cells[i] >= 1 && *g.cells[i] <= 9)
                 times[static_cast<std::size_t>(*g.cells[i] - 1)].push_back(*g.hits[i]);
@@ -73,17 +73,17 @@ std::array<CellTimes, 9> cellTimes(const std::vector<GameRecord>& games)
     return out;
 }
 
-std::vector<NewBest> newBests(const std::vector<GameRecord>& games)
+std::vector<NewBest> newBests(const std::vector<record::GameRecord>& games)
 {
     std::vector<NewBest> out;
     out.reserve(games.size());
     BestsSoFar bests;
-    for (const GameRecord& g : games)
+    for (const record::GameRecord& g : games)
         out.push_back(bests.next(g));
     return out;
 }
 
-std::vector<std::size_t> recent(const std::vector<GameRecord>& games, std::size_t count)
+std::vector<std::size_t> recent(const std::vector<record::GameRecord>& games, std::size_t count)
 {
     std::vector<std::size_t> out;
     for (std::size_t i = games.size(); i > 0 && out.size() < count; --i)
@@ -91,4 +91,4 @@ std::vector<std::size_t> recent(const std::vector<GameRecord>& games, std::size_
     return out;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::stats

@@ -13,12 +13,12 @@
 
 #include "stats/stats.h"
 
-namespace luokapo::records {
+namespace luokapo::stats {
 
 struct Ranked {
     int rank = 0;
     std::size_t index = 0; // in the games handed in
-    GameRecord game;
+    record::GameRecord game;
     std::optional<double> medianMs;
 };
 
@@ -32,12 +32,12 @@ struct GameProgress {
 };
 
 // The ten best completed (time-up) games, best first (as ranksBefore).
-std::vector<Ranked> bestTen(const std::vector<GameRecord>& games);
-Totals totals(const std::vector<GameRecord>& games);
-std::vector<GameProgress> progress(const std::vector<GameRecord>& games);
-std::array<CellTimes, 9> cellTimes(const std::vector<GameRecord>& games);
-std::vector<NewBest> newBests(const std::vector<GameRecord>& games);
+std::vector<Ranked> bestTen(const std::vector<record::GameRecord>& games);
+Totals totals(const std::vector<record::GameRecord>& games);
+std::vector<GameProgress> progress(const std::vector<record::GameRecord>& games);
+std::array<CellTimes, 9> cellTimes(const std::vector<record::GameRecord>& games);
+std::vector<NewBest> newBests(const std::vector<record::GameRecord>& games);
 // The indices in `games` of the last `count` games, newest first.
-std::vector<std::size_t> recent(const std::vector<GameRecord>& games, std::size_t count = 20);
+std::vector<std::size_t> recent(const std::vector<record::GameRecord>& games, std::size_t count = 20);
 
-} // namespace luokapo::records
+} // namespace luokapo::stats

@@ -33,7 +33,7 @@
 #include "recording/recorder.h"
 #include "store/store.h"
 
-namespace luokapo::records {
+namespace luokapo::store {
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,13 +43,13 @@ using test::Files;
 struct Ended {
     std::size_t began; // the log's length when its ending write began
     std::size_t done; // and when it returned
-    GameRecord record;
+    record::GameRecord record;
 };
 
 // A game as the session writes it: its row while it runs, then its end.
-GameRecord gameOf(int n, int hits, bool ended)
+record::GameRecord gameOf(int n, int hits, bool ended)
 {
-    GameRecord g;
+    record::GameRecord g;
     g.began = 1797200000 + n * 100;
     g.ended = g.began + 30 + hits;
     g.carried = n % 3 == 0 ? 300 : 0;
@@ -64,7 +64,7 @@ GameRecord gameOf(int n, int hits, bool ended)
     g.ticks = hits + g.missed + g.rings;
     g.level = g.ticks / 2;
     if (ended)
-        g.end = n % 4 == 3 ? End::GameOver : End::TimeUp;
+        g.end = n % 4 == 3 ? record::End::GameOver : record::End::TimeUp;
     return g;
 }
 
@@ -112,18 +112,18 @@ protected:
         for (const Ended& e : ended) {
             if (e.done > cut)
                 continue;
-            const auto it = std::find_if(games.begin(), games.end(), [&](const GameRecord& g) { return g.began == e.record.began; });
+            const auto it = std::find_if(games.begin(), games.end(), [&](const record::GameRecord& g) { return g.began == e.record.began; });
             if (it == games.end())
                 why << "the game begun at " << e.record.began << " ended before the cut and is gone; ";
             else if (!(*it == e.record))
                 why << "the game begun at " << e.record.began << " is not whole; ";
         }
-        for (const GameRecord& g : games) {
+        for (const record::GameRecord& g : games) {
             if (g.score != g.carried + 100 * static_cast<int>(g.hits.size()) - 300 * g.rings)
                 why << "the game begun at " << g.began << " does not add up; ";
             if (g.hits.size() != g.cells.size())
                 why << "the game begun at " << g.began << " has " << g.hits.size() << " hits and " << g.cells.size() << " cells; ";
-            if (!g.end || *g.end == End::Interrupted)
+            if (!g.end || *g.end == record::End::Interrupted)
                 continue;
             const auto e = std::find_if(ended.begin(), ended.end(), [&](const Ended& x) { return x.record.began == g.began; });
             if (e == ended.end() || e->began >= cut)
@@ -160,7 +160,7 @@ TEST_F(CrashStates, EveryStateAPowerCutCanLeaveOpensWithEverySyncedGameWhole)
             const int hits = 3 + n * 2;
             for (int h = 1; h <= hits; h += 3)
                 ASSERT_TRUE(store.save(n + 1, gameOf(n, h, false)));
-            const GameRecord last = gameOf(n, hits, true);
+            const record::GameRecord last = gameOf(n, hits, true);
             const std::size_t began = disk.size();
             ASSERT_TRUE(store.save(n + 1, last));
             ended.push_back({began, disk.size(), last});
@@ -224,10 +224,10 @@ TEST_F(CrashStates, TheFilesWholeLifeFromAnEmptyFolder)
     ASSERT_GT(child, 0);
     ASSERT_EQ(waitpid(child, nullptr, 0), child);
 
-    const auto withCourse = [](GameRecord g) {
-        g.events = {Event::beginning(Event::Began::Start)};
+    const auto withCourse = [](record::GameRecord g) {
+        g.events = {record::Event::beginning(record::Event::Began::Start)};
         for (std::size_t i = 0; i < g.hits.size(); ++i) {
-            Event tick = Event::of(Event::Kind::Tick);
+            record::Event tick = record::Event::of(record::Event::Kind::Tick);
             tick.atMs = static_cast<int>(i) * 900 + 700;
             tick.cell = g.cells[i].value_or(1) - 1;
             tick.ball = true;
@@ -237,14 +237,14 @@ TEST_F(CrashStates, TheFilesWholeLifeFromAnEmptyFolder)
             g.events.push_back(tick);
         }
         if (g.end)
-            g.events.push_back(Event::ended(End::TimeUp));
+            g.events.push_back(record::Event::ended(record::End::TimeUp));
         return g;
     };
 
     std::vector<DiskOp> log;
     std::size_t firstPlaced = 0, damaged = 0, placed = 0, orphaned = 0;
     std::size_t firstLife = 0; // the games of the file that was damaged
-    GameRecord orphan;
+    record::GameRecord orphan;
     {
         test::LoggedVfs disk(played.string());
         {
@@ -254,7 +254,7 @@ TEST_F(CrashStates, TheFilesWholeLifeFromAnEmptyFolder)
             firstPlaced = disk.size();
             for (int n = 200; n < 203; ++n) {
                 ASSERT_TRUE(first.save(n, withCourse(gameOf(n, 2, false))));
-                const GameRecord last = withCourse(gameOf(n, 4, true));
+                const record::GameRecord last = withCourse(gameOf(n, 4, true));
                 const std::size_t began = disk.size();
                 ASSERT_TRUE(first.save(n, last));
                 ended.push_back({began, disk.size(), last});
@@ -295,7 +295,7 @@ TEST_F(CrashStates, TheFilesWholeLifeFromAnEmptyFolder)
             const int hits = 4 + n % 9;
             for (int h = 1; h < hits; h += 2)
                 ASSERT_TRUE(store.save(n + 1, withCourse(gameOf(n, h, false))));
-            const GameRecord last = withCourse(gameOf(n, hits, true));
+            const record::GameRecord last = withCourse(gameOf(n, hits, true));
             const std::size_t began = disk.size();
             ASSERT_TRUE(store.save(n + 1, last));
             ended.push_back({began, disk.size(), last});
@@ -304,7 +304,7 @@ TEST_F(CrashStates, TheFilesWholeLifeFromAnEmptyFolder)
         store.close();
         log = disk.log();
     }
-    orphan.end = End::Interrupted;
+    orphan.end = record::End::Interrupted;
 
     // The life it was meant to be: set aside by a rename, a fresh file linked
     // into place, the log checkpointed on its own and begun again.
@@ -364,8 +364,8 @@ TEST_F(CrashStates, TheFilesWholeLifeFromAnEmptyFolder)
                 const Ended& e = ended[i];
                 if (e.done > cut || (i < firstLife && cut > damaged))
                     continue;
-                const auto it = std::find_if(games.begin(), games.end(), [&](const GameRecord& g) { return g.began == e.record.began; });
-                GameRecord listed = e.record;
+                const auto it = std::find_if(games.begin(), games.end(), [&](const record::GameRecord& g) { return g.began == e.record.began; });
+                record::GameRecord listed = e.record;
                 listed.events.clear();
                 if (it == games.end())
                     why << "the game begun at " << e.record.began << " ended before the cut and is gone; ";
@@ -373,13 +373,13 @@ TEST_F(CrashStates, TheFilesWholeLifeFromAnEmptyFolder)
                     why << "the game begun at " << e.record.began << " is not whole; ";
             }
             if (cut >= orphaned) {
-                const auto it = std::find_if(games.begin(), games.end(), [&](const GameRecord& g) { return g.began == orphan.began; });
-                GameRecord listed = orphan;
+                const auto it = std::find_if(games.begin(), games.end(), [&](const record::GameRecord& g) { return g.began == orphan.began; });
+                record::GameRecord listed = orphan;
                 listed.events.clear();
                 if (it == games.end() || !(*it == listed))
                     why << "the dead program's game is not there as interrupted; ";
             }
-            for (const GameRecord& g : games)
+            for (const record::GameRecord& g : games)
                 if (!addsUp(g))
                     why << "the game begun at " << g.began << " does not add up; ";
             if (!why.str().empty() && ++failed <= 5)
@@ -406,9 +406,9 @@ TEST_F(CrashStates, ARunningGamesWritesReachTheDiskWithinTheInterval)
     }
     const Files synced = filesIn(played);
     test::LoggedVfs disk(played.string());
-    Recorder recorder(file, std::chrono::milliseconds(200));
+    recording::Recorder recorder(file, std::chrono::milliseconds(200));
     recorder.start();
-    const GameRecord running = gameOf(1, 7, false);
+    const record::GameRecord running = gameOf(1, 7, false);
     recorder.save(1, running);
     ASSERT_TRUE(recorder.flush(std::chrono::seconds(10)));
     // Nothing more is handed in; the sync comes on its own.
@@ -449,4 +449,4 @@ TEST_F(CrashStates, ARunningGamesWritesReachTheDiskWithinTheInterval)
 }
 
 } // namespace
-} // namespace luokapo::records
+} // namespace luokapo::store

@@ -24,7 +24,7 @@
 #include "recordsview/problemwords.h"
 #include "store/store.h"
 
-namespace luokapo::records {
+namespace luokapo::store {
 namespace {
 
 namespace fs = std::filesystem;
@@ -78,9 +78,9 @@ ssize_t fullWrite(int fd, const void* b, size_t n)
     return refuse(fd) ? -1 : realWrite(fd, b, n);
 }
 
-GameRecord game(int n, int hits, bool ended)
+record::GameRecord game(int n, int hits, bool ended)
 {
-    GameRecord g;
+    record::GameRecord g;
     g.began = 1797300000 + n;
     g.ended = g.began + 40;
     for (int i = 0; i < hits; ++i) {
@@ -91,7 +91,7 @@ GameRecord game(int n, int hits, bool ended)
     g.highest = g.score;
     g.ticks = hits;
     if (ended)
-        g.end = End::TimeUp;
+        g.end = record::End::TimeUp;
     return g;
 }
 
@@ -163,8 +163,8 @@ protected:
     sqlite3_vfs* unix = nullptr;
     int failures = 0;
     std::string told, line;
-    std::vector<GameRecord> endedWhole;
-    std::vector<GameRecord> games;
+    std::vector<record::GameRecord> endedWhole;
+    std::vector<record::GameRecord> games;
 };
 
 TEST_F(FullDisk, AtEachWriteInTurnTheGamesBeforeStayAndThoseAfterAreWritten)
@@ -192,14 +192,14 @@ TEST_F(FullDisk, AtEachWriteInTurnTheGamesBeforeStayAndThoseAfterAreWritten)
                 return;
             // Every game whose end was written is there, whole, and the
             // third, played once there was room, among them.
-            for (const GameRecord& g : endedWhole) {
-                const auto it = std::find_if(games.begin(), games.end(), [&](const GameRecord& x) { return x.began == g.began; });
+            for (const record::GameRecord& g : endedWhole) {
+                const auto it = std::find_if(games.begin(), games.end(), [&](const record::GameRecord& x) { return x.began == g.began; });
                 ASSERT_NE(it, games.end()) << "a game written before the disk filled is gone";
                 EXPECT_EQ(*it, g);
             }
-            EXPECT_TRUE(std::any_of(games.begin(), games.end(), [](const GameRecord& g) { return g.began == 1797300002; }))
+            EXPECT_TRUE(std::any_of(games.begin(), games.end(), [](const record::GameRecord& g) { return g.began == 1797300002; }))
                 << "the game after room came back was not written";
-            for (const GameRecord& g : games)
+            for (const record::GameRecord& g : games)
                 EXPECT_EQ(g.score, g.carried + 100 * static_cast<int>(g.hits.size()) - 300 * g.rings);
             if (failures > 0) {
                 EXPECT_NE(told.find(c.chinese), std::string::npos) << told;
@@ -225,7 +225,7 @@ TEST_F(FullDisk, AGameWhoseWriteFailedWaitsAndIsWrittenOnceThereIsRoom)
         const std::string file = (folder / "records.sqlite").string();
         int waitingSeen = 0;
         {
-            Recorder recorder(file);
+            recording::Recorder recorder(file);
             recorder.start();
             std::promise<void> opened;
             recorder.query([&opened](const Store&) { opened.set_value(); });
@@ -253,7 +253,7 @@ TEST_F(FullDisk, AGameWhoseWriteFailedWaitsAndIsWrittenOnceThereIsRoom)
         }
         Store store;
         store.open(file);
-        const std::vector<GameRecord> games = store.games();
+        const std::vector<record::GameRecord> games = store.games();
         ASSERT_EQ(games.size(), 4u);
         for (int n = 0; n < 4; ++n)
             EXPECT_EQ(games[static_cast<std::size_t>(n)], game(n, 8, true)) << "game " << n + 1;
@@ -269,7 +269,7 @@ TEST_F(FullDisk, AGameStillWaitingAtTheEndIsToldLost)
     fs::create_directories(folder);
     disk = {folder.string(), 0, 0, false, ENOSPC};
     const std::string file = (folder / "records.sqlite").string();
-    Recorder recorder(file);
+    recording::Recorder recorder(file);
     recorder.start();
     recorder.save(1, game(0, 4, true));
     ASSERT_TRUE(recorder.flush(std::chrono::seconds(10)));
@@ -288,4 +288,4 @@ TEST_F(FullDisk, AGameStillWaitingAtTheEndIsToldLost)
 }
 
 } // namespace
-} // namespace luokapo::records
+} // namespace luokapo::store

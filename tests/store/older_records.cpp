@@ -16,5 +16,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: luokapo-older-records SOURCE TARGET VERSION\n");
         return 2;
     }
-    return luokapo::records::writeAsVersion(argv[1], argv[2], std::stoi(argv[3])) ? 0 : 1;
+    return luokapo::store::writeAsVersion(argv[1], argv[2], std::stoi(argv[3])) ? 0 : 1;
 }

@@ -16,7 +16,7 @@
 #include "store/sqlite.h"
 #include "store/store.h"
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 namespace {
 
@@ -71,28 +71,28 @@ bool writeAsVersion(const std::string& source, const std::string& target, int ve
         from.openToRead(source);
         std::int64_t id = 0;
         ok = ok && from.eachGame(
-                       [&](GameRecord& r) {
+                       [&](record::GameRecord& r) {
                            ++id;
                            g.bind(1, id);
                            g.bind(2, r.began);
                            g.bind(3, r.ended);
-                           g.bind(4, nameOf(r.end.value_or(End::Interrupted)));
+                           g.bind(4, nameOf(r.end.value_or(record::End::Interrupted)));
                            int col = 5;
                            for (const int v : {r.score, r.highest, r.ticks, r.level, r.rings, r.missed})
                                g.bind(col++, static_cast<std::int64_t>(v));
                            g.bind(col++, r.id.ownerPid);
                            g.bind(col++, r.id.ownerStart);
                            if (as >= 2) {
-                               g.bind(col++, nameOf(r.onset));
+                               g.bind(col++, record::nameOf(r.onset));
                                if (r.press)
-                                   g.bind(col++, nameOf(*r.press));
+                                   g.bind(col++, record::nameOf(*r.press));
                                else
                                    g.bindNull(col++);
                            }
                            if (as >= 3)
                                g.bind(col++, static_cast<std::int64_t>(r.carried));
                            if (as >= 5) {
-                               const Bytes hits = packHits(r.hits, r.cells);
+                               const record::Bytes hits = record::packHits(r.hits, r.cells);
                                g.bindBlob(col++, hits.data(), hits.size());
                            }
                            ok = ok && said(db, g.step(), "a game");
@@ -110,8 +110,8 @@ bool writeAsVersion(const std::string& source, const std::string& target, int ve
                            }
                            if (as == 4) {
                                for (std::size_t i = 0; i < r.events.size(); ++i) {
-                                   const Event& v = r.events[i];
-                                   using K = Event::Kind;
+                                   const record::Event& v = r.events[i];
+                                   using K = record::Event::Kind;
                                    const bool counters = v.kind == K::Begin || v.kind == K::Tick || v.kind == K::Press;
                                    for (int k = 5; k <= 12; ++k)
                                        e.bindNull(k);
@@ -138,7 +138,7 @@ bool writeAsVersion(const std::string& source, const std::string& target, int ve
                                }
                            }
                            if (as == 5 && (!r.events.empty() || r.courseDamaged)) {
-                               const Bytes packed = r.courseDamaged ? Bytes{} : pack(r.events, r.rules);
+                               const record::Bytes packed = r.courseDamaged ? record::Bytes{} : pack(r.events, r.rules);
                                c.bind(1, id);
                                c.bindBlob(2, packed.data(), packed.size());
                                ok = ok && said(db, c.step(), "a course");
@@ -159,4 +159,4 @@ bool writeAsVersion(const std::string& source, const std::string& target, int ve
     return ok;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::store

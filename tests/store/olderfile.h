@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace luokapo::records {
+namespace luokapo::store {
 
 // Writes `target` afresh: the games of `source` (any version the game reads),
 // in their order, as version `version` (1 to 5) kept them: its tables, its
@@ -18,4 +18,4 @@ namespace luokapo::records {
 // value. False, and why on standard error, when it could not.
 bool writeAsVersion(const std::string& source, const std::string& target, int version);
 
-} // namespace luokapo::records
+} // namespace luokapo::store

@@ -30,7 +30,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace luokapo::records;
+using namespace luokapo::record;
+using namespace luokapo::store;
 
 const fs::path& folder()
 {

@@ -21,7 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace luokapo::records;
+using namespace luokapo::record;
+using namespace luokapo::store;
 
 bool make(const std::string& path, int games)
 {
@@ -29,7 +30,7 @@ bool make(const std::string& path, int games)
     Store store;
     store.open(path);
     for (int n = 1; n <= games; ++n)
-        if (!store.save(static_cast<std::uint64_t>(n), madeUpGame(static_cast<unsigned>(n), n % 3 ? 0 : 200)))
+        if (!store.save(static_cast<std::uint64_t>(n), luokapo::madeup::madeUpGame(static_cast<unsigned>(n), n % 3 ? 0 : 200)))
             return false;
     store.close();
     return true;

@@ -15,18 +15,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s PATH\n", argv[0]);
         return 2;
     }
-    luokapo::records::Store store;
+    luokapo::store::Store store;
     std::string diagnostics;
     store.open(argv[1], &diagnostics);
     // What the player is told before any game is played.
-    const auto why = [](const luokapo::records::StoreStatus& s) {
+    const auto why = [](const luokapo::store::StoreStatus& s) {
         return s.problem ? luokapo::recordsview::chinese(*s.problem) : std::string();
     };
     std::printf("opened state=%d games=%zu why=%s\n", static_cast<int>(store.status().state), store.games().size(),
                 why(store.status()).c_str());
     std::printf("stderr=%s\n", diagnostics.c_str());
-    luokapo::records::GameRecord game;
-    game.end = luokapo::records::End::Exit;
+    luokapo::record::GameRecord game;
+    game.end = luokapo::record::End::Exit;
     const bool saved = store.save(1, game);
     const auto& s = store.status();
     std::printf("state=%d saved=%d why=%s\n", static_cast<int>(s.state), saved ? 1 : 0, why(s).c_str());

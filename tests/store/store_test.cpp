@@ -33,7 +33,7 @@
 #include "store/schema.h"
 #include "store/store.h"
 
-namespace luokapo::records {
+namespace luokapo::store {
 namespace {
 
 namespace fs = std::filesystem;
@@ -75,12 +75,12 @@ int pragmaOf(const fs::path& file, const std::string& name)
     return value;
 }
 
-GameRecord sample(int score, std::vector<std::optional<int>> hits = {312, 287, std::nullopt})
+record::GameRecord sample(int score, std::vector<std::optional<int>> hits = {312, 287, std::nullopt})
 {
-    GameRecord g;
+    record::GameRecord g;
     g.began = 1797194236;
     g.ended = 1797194336;
-    g.end = End::TimeUp;
+    g.end = record::End::TimeUp;
     g.score = score;
     g.highest = score;
     g.ticks = 60;
@@ -96,11 +96,11 @@ GameRecord sample(int score, std::vector<std::optional<int>> hits = {312, 287, s
     return g;
 }
 
-std::vector<GameRecord> withCourses(const Store& s)
+std::vector<record::GameRecord> withCourses(const Store& s)
 {
-    std::vector<GameRecord> kept;
+    std::vector<record::GameRecord> kept;
     s.eachGame(
-        [&kept](GameRecord& g) {
+        [&kept](record::GameRecord& g) {
             kept.push_back(g);
             return true;
         },
@@ -195,8 +195,8 @@ TEST_F(StoreFile, WhatIsWrittenReadsBackAndGrows)
     s.open(file);
     ASSERT_EQ(s.status().state, StoreStatus::State::Ok);
     // Its course grows with it: each write adds the events not yet written.
-    Event begin = Event::beginning(Event::Began::Start), tick = Event::of(Event::Kind::Tick),
-          press = Event::pressed(PressTime::WindowSystem), end = Event::ended(End::TimeUp);
+    record::Event begin = record::Event::beginning(record::Event::Began::Start), tick = record::Event::of(record::Event::Kind::Tick),
+          press = record::Event::pressed(record::PressTime::WindowSystem), end = record::Event::ended(record::End::TimeUp);
     begin.interval = 2000;
     tick.atMs = 2000;
     tick.cell = 8;
@@ -209,12 +209,12 @@ TEST_F(StoreFile, WhatIsWrittenReadsBackAndGrows)
     press.ball = true;
     press.score = 100;
     end.atMs = 9000;
-    GameRecord open = sample(100, {312});
+    record::GameRecord open = sample(100, {312});
     open.end.reset();
     open.events = {begin, tick};
     ASSERT_TRUE(s.save(7, open));
     EXPECT_TRUE(s.games().empty()) << "a game still being played is not listed";
-    GameRecord done = sample(300);
+    record::GameRecord done = sample(300);
     done.events = {begin, tick, press, end};
     ASSERT_TRUE(s.save(7, done)); // the same game, finished: one row
     ASSERT_TRUE(s.save(8, sample(500, {})));
@@ -222,7 +222,7 @@ TEST_F(StoreFile, WhatIsWrittenReadsBackAndGrows)
     ASSERT_EQ(games.size(), 2u);
     EXPECT_EQ(games[0].id.value, s.idOf(7));
     EXPECT_EQ(s.events(games[0].id.value), done.events);
-    EXPECT_EQ(s.events(games[1].id.value), std::vector<Event>{});
+    EXPECT_EQ(s.events(games[1].id.value), std::vector<record::Event>{});
     done.events.clear(); // the list reads no game's course
     EXPECT_EQ(games[0], done);
     EXPECT_EQ(games[1].score, 500);
@@ -383,7 +383,7 @@ TEST_F(StoreFile, PagesSwappedWithinATableAreDamage)
     const auto games = s.games();
     EXPECT_EQ(static_cast<std::int64_t>(games.size()), s.status().problem->saved);
     EXPECT_EQ(s.status().problem->saved + s.status().problem->lost, 300);
-    for (const GameRecord& g : games)
+    for (const record::GameRecord& g : games)
         EXPECT_EQ(g, sample(g.score)) << "a game no one played";
 }
 
@@ -556,8 +556,8 @@ TEST_F(StoreFile, ALongVersion4HistoryMovesInOneStepAndShrinks)
         r.openToRead(f);
         const auto games = r.games();
         std::size_t events = 0;
-        for (const GameRecord& g : games)
-            events += r.events(g.id.value).value_or(std::vector<Event>{}).size();
+        for (const record::GameRecord& g : games)
+            events += r.events(g.id.value).value_or(std::vector<record::Event>{}).size();
         return std::pair{games.size(), events};
     };
     ASSERT_EQ(whole(original), (std::pair<std::size_t, std::size_t>{3000, 27000}));
@@ -631,22 +631,22 @@ TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
         fs::remove_all(folder);
         fs::create_directories(folder);
         sql(file, bytesOf(fs::path(LUOKAPO_TEST_DATA) / ("records-v" + std::to_string(version) + ".sql")));
-        std::vector<GameRecord> old;
-        std::vector<std::optional<std::vector<Event>>> courses;
+        std::vector<record::GameRecord> old;
+        std::vector<std::optional<std::vector<record::Event>>> courses;
         {
             Store reader;
             reader.openToRead(file);
             old = reader.games();
-            for (const GameRecord& g : old)
+            for (const record::GameRecord& g : old)
                 courses.push_back(reader.events(g.id.value));
         }
         ASSERT_EQ(old.size(), 2u);
-        EXPECT_EQ(old[0].end, End::Back);
+        EXPECT_EQ(old[0].end, record::End::Back);
         EXPECT_EQ(old[0].score, 200);
         EXPECT_EQ(old[0].hits.size(), 2u);
-        EXPECT_EQ(old[1].end, End::GameOver);
+        EXPECT_EQ(old[1].end, record::End::GameOver);
         EXPECT_EQ(old[1].rings, 1);
-        for (const GameRecord& g : old) {
+        for (const record::GameRecord& g : old) {
             EXPECT_EQ(g.carried, 0);
             if (version < 3) {
                 EXPECT_EQ(g.cells, std::vector<std::optional<int>>(g.hits.size(), std::nullopt));
@@ -664,12 +664,12 @@ TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
         s.open(file);
         ASSERT_TRUE(s.writable()) << diagnostic(s.status());
         EXPECT_EQ(s.games(), old);
-        GameRecord now = sample(500, {250, 300}); // 300 carried in
+        record::GameRecord now = sample(500, {250, 300}); // 300 carried in
         now.began = old[1].began + 60; // played after them
         now.ended = now.began + 90;
-        now.onset = Onset::Server;
-        now.press = PressTime::WindowSystem;
-        now.events = {Event::beginning(Event::Began::Start), Event::ended(End::Back)};
+        now.onset = record::Onset::Server;
+        now.press = record::PressTime::WindowSystem;
+        now.events = {record::Event::beginning(record::Event::Began::Start), record::Event::ended(record::End::Back)};
         now.events[0].score = 300;
         EXPECT_TRUE(s.save(7, now));
         EXPECT_EQ(s.events(s.idOf(7)), now.events);
@@ -677,7 +677,7 @@ TEST_F(StoreFile, EarlierVersionsFilesAreReadAndTakenOn)
         for (std::size_t i = 0; i < old.size(); ++i)
             EXPECT_EQ(s.events(old[i].id.value), courses[i]);
         now.events.clear(); // the list reads no game's course
-        EXPECT_EQ(s.games(), (std::vector<GameRecord>{old[0], old[1], now}));
+        EXPECT_EQ(s.games(), (std::vector<record::GameRecord>{old[0], old[1], now}));
         s.close();
         EXPECT_EQ(pragmaOf(file, "user_version"), Store::kSchemaVersion);
         EXPECT_TRUE(asides().empty());
@@ -723,7 +723,7 @@ TEST_F(StoreFile, EveryGameTakenOnCarriesItsCheckValue)
             sqlite3_close(db);
             ASSERT_EQ(sums(file), (std::vector<std::optional<std::int64_t>>(3))) << "that version kept none";
         }
-        std::vector<GameRecord> games;
+        std::vector<record::GameRecord> games;
         {
             Store s;
             s.open(file);
@@ -805,18 +805,18 @@ TEST_F(StoreFile, CheckValuesAnEarlierBuildWroteHold)
         s.openToRead(file);
         return s.games();
     };
-    const std::vector<GameRecord> games = read();
+    const std::vector<record::GameRecord> games = read();
     ASSERT_EQ(games.size(), 2u);
-    EXPECT_EQ(games[0].end, End::Back);
+    EXPECT_EQ(games[0].end, record::End::Back);
     EXPECT_EQ(games[0].score, 100);
     EXPECT_EQ(games[0].cells, (std::vector<std::optional<int>>{5}));
-    EXPECT_EQ(games[1].end, End::GameOver);
+    EXPECT_EQ(games[1].end, record::End::GameOver);
     EXPECT_EQ(games[1].score, -200);
     EXPECT_EQ(games[1].rings, 1);
     sql(file, "UPDATE games SET began = began + 1 WHERE id = 1");
-    const std::vector<GameRecord> after = read();
+    const std::vector<record::GameRecord> after = read();
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_EQ(after[0].end, End::GameOver);
+    EXPECT_EQ(after[0].end, record::End::GameOver);
 }
 
 // A value longer than any the game keeps (a course, a hit list, a word) is
@@ -826,15 +826,15 @@ TEST_F(StoreFile, CheckValuesAnEarlierBuildWroteHold)
 TEST_F(StoreFile, AValueLongerThanAnyGamesIsRefusedByItsLength)
 {
     constexpr int kLong = 8 << 20;
-    Event begin = Event::beginning(Event::Began::Start);
+    record::Event begin = record::Event::beginning(record::Event::Began::Start);
     begin.interval = 2000;
     {
         Store s;
         s.open(file);
         for (std::uint64_t g = 1; g <= 6; ++g) {
-            GameRecord r = sample(100 * static_cast<int>(g), {300});
+            record::GameRecord r = sample(100 * static_cast<int>(g), {300});
             r.began += static_cast<std::int64_t>(g);
-            r.events = {begin, Event::ended(End::TimeUp)};
+            r.events = {begin, record::Event::ended(record::End::TimeUp)};
             ASSERT_TRUE(s.save(g, r));
         }
         s.close();
@@ -848,9 +848,9 @@ TEST_F(StoreFile, AValueLongerThanAnyGamesIsRefusedByItsLength)
     s.open(file);
     ASSERT_TRUE(s.writable()) << diagnostic(s.status());
     sqlite3_memory_highwater(1);
-    const std::vector<GameRecord> games = withCourses(s);
+    const std::vector<record::GameRecord> games = withCourses(s);
     std::vector<int> scores;
-    for (const GameRecord& g : games)
+    for (const record::GameRecord& g : games)
         scores.push_back(g.score);
     EXPECT_EQ(scores, (std::vector<int>{100, 200, 600}));
     ASSERT_EQ(games.size(), 3u);
@@ -884,7 +884,7 @@ TEST_F(StoreFile, EarlyGamesBegunWithAKeptScoreAreListed)
                 s.open(file);
             else
                 s.openToRead(file);
-            const std::vector<GameRecord> games = s.games();
+            const std::vector<record::GameRecord> games = s.games();
             ASSERT_EQ(games.size(), 2u);
             EXPECT_EQ(games[0].score, 500);
             EXPECT_EQ(games[0].carried, 300);
@@ -1072,16 +1072,16 @@ TEST_F(StoreFile, ALogLeftWithoutItsFileIsNeverPlayedIntoAFreshOne)
 TEST_F(StoreFile, TheRecordersListKeepsUpWithEveryWriter)
 {
     goodFile();
-    Recorder recorder(file.string());
+    recording::Recorder recorder(file.string());
     recorder.start();
     const auto read = [&recorder] {
-        std::promise<std::shared_ptr<const Digest>> got;
+        std::promise<std::shared_ptr<const stats::Digest>> got;
         auto later = got.get_future();
-        recorder.read([&got](Snapshot s) { got.set_value(s.digest); });
+        recorder.read([&got](recording::Snapshot s) { got.set_value(s.digest); });
         return later.get();
     };
     ASSERT_EQ(read()->size(), 1u);
-    GameRecord open = sample(100, {250});
+    record::GameRecord open = sample(100, {250});
     open.end.reset();
     recorder.save(1, open);
     EXPECT_EQ(read()->size(), 1u) << "a game still being played is not listed";
@@ -1230,12 +1230,12 @@ TEST_F(StoreFile, AFileBehindALinkIsThePlayersFile)
 TEST_F(StoreFile, ADamagedFileGivesTheFreshOneEveryGameItStillHoldsWhole)
 {
     constexpr int kGames = 400;
-    std::vector<GameRecord> played;
+    std::vector<record::GameRecord> played;
     {
         Store s;
         s.open(file);
         for (int i = 1; i <= kGames; ++i) {
-            GameRecord g = records::madeUpGame(static_cast<unsigned>(i), i % 7 ? 0 : 300);
+            record::GameRecord g = madeup::madeUpGame(static_cast<unsigned>(i), i % 7 ? 0 : 300);
             g.began += 100 * i;
             ASSERT_TRUE(s.save(static_cast<std::uint64_t>(i), g));
             played.push_back(g);
@@ -1291,14 +1291,14 @@ TEST_F(StoreFile, ADamagedFileGivesTheFreshOneEveryGameItStillHoldsWhole)
         EXPECT_LT(p.saved, games ? kGames : kGames + 1);
         EXPECT_EQ(p.saved + p.lost, kGames);
 
-        const std::vector<GameRecord> kept = withCourses(s);
+        const std::vector<record::GameRecord> kept = withCourses(s);
         ASSERT_EQ(static_cast<std::int64_t>(kept.size()), p.saved);
         std::size_t at = 0, damagedCourses = 0;
-        for (const GameRecord& g : kept) {
+        for (const record::GameRecord& g : kept) {
             while (at < played.size() && (played[at].began != g.began))
                 ++at;
             ASSERT_LT(at, played.size()) << "a game saved that was not played, or out of order";
-            GameRecord was = played[at];
+            record::GameRecord was = played[at];
             // A course on the damaged page is gone: told as damaged, or
             // not found at all.
             if (g.courseDamaged || g.events.empty()) {
@@ -1306,8 +1306,8 @@ TEST_F(StoreFile, ADamagedFileGivesTheFreshOneEveryGameItStillHoldsWhole)
                 was.events.clear();
                 was.courseDamaged = g.courseDamaged;
             }
-            for (Event& e : was.events)
-                e = records::kept(e); // as the course keeps each kind
+            for (record::Event& e : was.events)
+                e = record::kept(e); // as the course keeps each kind
             EXPECT_EQ(g, was) << "game " << at + 1;
         }
         if (games)
@@ -1348,19 +1348,19 @@ void zeroPage(const fs::path& path, std::int64_t page)
 TEST_F(StoreFile, GamesTheTablesCannotReachAreReadOffThePages)
 {
     constexpr int kGames = 300;
-    std::vector<GameRecord> played;
+    std::vector<record::GameRecord> played;
     for (int i = 1; i <= kGames + 20; ++i) {
-        GameRecord g = records::madeUpGame(static_cast<unsigned>(i), i % 7 ? 0 : 300);
+        record::GameRecord g = madeup::madeUpGame(static_cast<unsigned>(i), i % 7 ? 0 : 300);
         g.began += 100 * i;
         played.push_back(g);
     }
     const auto asPlayed = [&played](const Store& s, std::size_t expected) {
-        const std::vector<GameRecord> kept = withCourses(s);
+        const std::vector<record::GameRecord> kept = withCourses(s);
         ASSERT_EQ(kept.size(), expected);
         for (std::size_t i = 0; i < kept.size(); ++i) {
-            GameRecord was = played[i];
-            for (Event& e : was.events)
-                e = records::kept(e);
+            record::GameRecord was = played[i];
+            for (record::Event& e : was.events)
+                e = record::kept(e);
             EXPECT_EQ(kept[i], was) << "game " << i + 1;
         }
     };
@@ -1434,16 +1434,16 @@ TEST_F(StoreFile, GamesTheTablesCannotReachAreReadOffThePages)
         const std::int64_t saved = s.status().problem->saved;
         EXPECT_GT(saved, kGames / 2);
         EXPECT_EQ(saved + s.status().problem->lost, kGames + 20);
-        const std::vector<GameRecord> kept = withCourses(s);
+        const std::vector<record::GameRecord> kept = withCourses(s);
         ASSERT_EQ(static_cast<std::int64_t>(kept.size()), saved);
         std::size_t at = 0;
-        for (const GameRecord& g : kept) {
+        for (const record::GameRecord& g : kept) {
             while (at < played.size() && played[at].began != g.began)
                 ++at;
             ASSERT_LT(at, played.size()) << "a game saved that was not played, or out of order";
-            GameRecord was = played[at];
-            for (Event& e : was.events)
-                e = records::kept(e);
+            record::GameRecord was = played[at];
+            for (record::Event& e : was.events)
+                e = record::kept(e);
             EXPECT_EQ(g, was) << "game " << at + 1;
         }
         EXPECT_EQ(kept.back().began, played.back().began) << "the games only in the log are taken";
@@ -1467,7 +1467,7 @@ TEST_F(StoreFile, AReadStopsWhenTheProgramEnds)
     r.openToRead(file);
     ASSERT_FALSE(r.status().problem);
     std::size_t read = 0;
-    const auto count = [&read](GameRecord&) {
+    const auto count = [&read](record::GameRecord&) {
         ++read;
         return true;
     };
@@ -1480,4 +1480,4 @@ TEST_F(StoreFile, AReadStopsWhenTheProgramEnds)
 }
 
 } // namespace
-} // namespace luokapo::records
+} // namespace luokapo::store

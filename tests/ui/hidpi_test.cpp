@@ -51,16 +51,16 @@ TEST(HighDensity, WindowsShowTheTwiceSizedArt)
         EXPECT_EQ(matching(shot, at, sharp), area) << "face " << face << " is not the @2x picture";
         EXPECT_LT(matching(shot, at, blurry), area * 9 / 10) << "face " << face << " looks scaled up from 1x";
     };
-    check(g.cell(0), image::Ball);
-    check(g.cell(1), image::Ring);
-    check(g.startButton(), image::StartUp);
-    check(g.exitButton(), image::ExitUp);
+    check(g.cell(0), game::image::Ball);
+    check(g.cell(1), game::image::Ring);
+    check(g.startButton(), game::image::StartUp);
+    check(g.exitButton(), game::image::ExitUp);
 
     TitleWindow& t = controller.titleWindow();
     const QImage title = t.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(title.size(), t.size() * 2);
     const QPoint at = t.exitButton()->mapTo(&t, t.exitButton()->contentsRect().topLeft()) * 2;
-    const QImage sharp = assets::face(image::ExitUp, 2.0).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage sharp = assets::face(game::image::ExitUp, 2.0).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(matching(title, at, sharp), sharp.width() * sharp.height()) << "the title window's exit button";
 }
 

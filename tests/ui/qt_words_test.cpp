@@ -118,8 +118,8 @@ protected:
     {
         game::State s;
         QStringList own{QStringLiteral("zedera1vi"), recordsview::look::measuresTip()}; // d′ and its terms
-        for (const auto onset : {records::Onset::Presented, records::Onset::Server, records::Onset::Composited,
-                                 records::Onset::Delivered})
+        for (const auto onset : {record::Onset::Presented, record::Onset::Server, record::Onset::Composited,
+                                 record::Onset::Delivered})
             own << recordsview::reactionTimeTip(onset); // the window system's own names
         for (const game::Message& m : {helpMessage(), aboutMessage(Window::Title), aboutMessage(Window::Game),
                                        game::gameOverMessage(), game::timeUpMessage(s)})

@@ -24,7 +24,7 @@ namespace luokapo::ui {
 namespace {
 
 namespace fs = std::filesystem;
-using records::End;
+using record::End;
 
 class Quiet final : public platform::Services {
 public:
@@ -44,7 +44,7 @@ protected:
                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
-        recorder = std::make_unique<records::Recorder>((folder / "records.sqlite").string());
+        recorder = std::make_unique<recording::Recorder>((folder / "records.sqlite").string());
         recorder->start();
         controller = std::make_unique<Controller>(services, random, recorder.get());
         controller->timer().setDriven(true);
@@ -65,10 +65,10 @@ protected:
     }
     void hit(int cell) { click(g().cell(cell)); }
     // The program ends by its exit button; the file then holds these games.
-    std::vector<records::GameRecord> exitAndRead()
+    std::vector<record::GameRecord> exitAndRead()
     {
         click(g().exitButton());
-        records::Store s;
+        store::Store s;
         s.openToRead((folder / "records.sqlite").string());
         return s.games();
     }
@@ -76,7 +76,7 @@ protected:
     fs::path folder;
     Quiet services;
     test::ScriptedRandom random;
-    std::unique_ptr<records::Recorder> recorder;
+    std::unique_ptr<recording::Recorder> recorder;
     std::unique_ptr<Controller> controller;
 };
 
@@ -161,11 +161,11 @@ TEST_F(Play, AHitAcrossAStoppedClockHasNoTime)
         menu("kaishi");           // a start: the clock runs, the face stays
         ASSERT_TRUE(game().board.timerEnabled);
         tick(true, 4);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return g().cell(4)->paintedFace() == image::Ball; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return g().cell(4)->paintedFace() == game::image::Ball; }, 2000));
         if (stop) {
             click(g().pauseButton());
             ASSERT_FALSE(game().board.timerEnabled);
-            ASSERT_EQ(game().board.pauseFace, image::PauseUp) << "the stop shows 暂停";
+            ASSERT_EQ(game().board.pauseFace, game::image::PauseUp) << "the stop shows 暂停";
             QTest::qWait(30);
             click(g().pauseButton());
             ASSERT_TRUE(game().board.timerEnabled);
@@ -193,14 +193,14 @@ TEST_F(Play, TheRecordsWindowStopsTheClockLikeThePauseButton)
     menu("chengjijilu");
     EXPECT_TRUE(QTest::qWaitFor([&] { return services.dialogs == 1; }));
     EXPECT_FALSE(game().board.timerEnabled);
-    EXPECT_EQ(game().board.pauseFace, image::Resume);
+    EXPECT_EQ(game().board.pauseFace, game::image::Resume);
     EXPECT_EQ(game().state.ww, game::kTrue);
     menu("chengjijilu");
     EXPECT_FALSE(game().board.timerEnabled) << "opened again: nothing changes";
-    EXPECT_EQ(game().board.pauseFace, image::Resume);
+    EXPECT_EQ(game().board.pauseFace, game::image::Resume);
     click(g().pauseButton());
     EXPECT_TRUE(game().board.timerEnabled);
-    EXPECT_EQ(game().board.pauseFace, image::PauseUp);
+    EXPECT_EQ(game().board.pauseFace, game::image::PauseUp);
     // The ball lit across the stop has no time.
     hit(4);
     const auto games = exitAndRead();

@@ -76,10 +76,10 @@ TEST_F(Windows, PressedFaceShowsOnlyBetweenPressAndRelease)
 {
     PictureBox* start = controller.titleWindow().startButton();
     QTest::mousePress(start, Qt::LeftButton);
-    EXPECT_EQ(start->face(), image::StartDown);
+    EXPECT_EQ(start->face(), game::image::StartDown);
     EXPECT_EQ(controller.gameWindow(), nullptr);
     QTest::mouseRelease(start, Qt::LeftButton);
-    EXPECT_EQ(start->face(), image::StartUp);
+    EXPECT_EQ(start->face(), game::image::StartUp);
     ASSERT_NE(controller.gameWindow(), nullptr);
     EXPECT_TRUE(controller.gameWindow()->isVisible());
     EXPECT_FALSE(controller.titleWindow().isVisible());
@@ -87,14 +87,14 @@ TEST_F(Windows, PressedFaceShowsOnlyBetweenPressAndRelease)
     PictureBox* restart = controller.gameWindow()->restartButton();
     PictureBox* gameStart = controller.gameWindow()->startButton();
     QTest::mousePress(gameStart, Qt::RightButton);
-    EXPECT_EQ(gameStart->face(), image::StartDown);
+    EXPECT_EQ(gameStart->face(), game::image::StartDown);
     QTest::mouseRelease(gameStart, Qt::RightButton);
-    EXPECT_EQ(gameStart->face(), image::StartUp);
+    EXPECT_EQ(gameStart->face(), game::image::StartUp);
     EXPECT_TRUE(controller.game().board.timerEnabled) << "any button starts the game";
     QTest::mousePress(restart, Qt::LeftButton);
-    EXPECT_EQ(restart->face(), image::RestartDown);
+    EXPECT_EQ(restart->face(), game::image::RestartDown);
     QTest::mouseRelease(restart, Qt::LeftButton);
-    EXPECT_EQ(restart->face(), image::RestartUp);
+    EXPECT_EQ(restart->face(), game::image::RestartUp);
 }
 
 TEST_F(Windows, ReleaseOutsideAButtonStillRunsItsCommand)
@@ -103,7 +103,7 @@ TEST_F(Windows, ReleaseOutsideAButtonStillRunsItsCommand)
     // Pressed on the start button, released far off it over the board.
     QTest::mousePress(g.startButton(), Qt::LeftButton);
     QTest::mouseRelease(g.startButton(), Qt::LeftButton, {}, QPoint(-60, -200));
-    EXPECT_EQ(g.startButton()->face(), image::StartUp);
+    EXPECT_EQ(g.startButton()->face(), game::image::StartUp);
     EXPECT_TRUE(controller.game().board.timerEnabled);
     EXPECT_FALSE(g.startButton()->isEnabled());
 
@@ -121,7 +121,7 @@ TEST_F(Windows, DisabledBoxIgnoresPresses)
     GameWindow& g = openGame();
     ASSERT_FALSE(g.pauseButton()->isEnabled());
     QTest::mouseClick(g.pauseButton(), Qt::LeftButton);
-    EXPECT_EQ(g.pauseButton()->face(), image::PauseUp);
+    EXPECT_EQ(g.pauseButton()->face(), game::image::PauseUp);
     EXPECT_EQ(controller.game().state.ww, 0);
     EXPECT_FALSE(controller.game().board.timerEnabled);
     // Two quick clicks on a lit cell are two clicks, never one double-click:
@@ -136,7 +136,7 @@ TEST_F(Windows, DisabledBoxIgnoresPresses)
     QTest::mouseClick(g.pauseButton(), Qt::LeftButton);
     QTest::mouseClick(g.pauseButton(), Qt::LeftButton);
     EXPECT_EQ(controller.game().state.ww, 0);
-    EXPECT_EQ(g.pauseButton()->face(), image::PauseUp);
+    EXPECT_EQ(g.pauseButton()->face(), game::image::PauseUp);
     EXPECT_TRUE(controller.game().board.timerEnabled);
 }
 
@@ -302,7 +302,7 @@ TEST_F(Windows, PressActionActsLikeAClick)
     ASSERT_NE(g, nullptr);
     EXPECT_TRUE(g->isVisible());
     EXPECT_FALSE(t.isVisible());
-    EXPECT_EQ(t.startButton()->face(), image::StartUp);
+    EXPECT_EQ(t.startButton()->face(), game::image::StartUp);
 
     // Disabled: nothing.
     EXPECT_EQ(description(g->cell(0)), QStringLiteral("蓝球"));

@@ -65,7 +65,7 @@ QString text(const std::string& s)
 
 class Driver final : public luokapo::platform::Services {
 public:
-    explicit Driver(luokapo::records::Recorder* recorder)
+    explicit Driver(luokapo::recording::Recorder* recorder)
         : controller_(*this, random_, recorder)
     {
         controller_.timer().setDriven(true);
@@ -354,9 +354,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("luokapo"));
     // With --record, the games go into the player's records file, as the
     // game's own; without, nothing is written anywhere.
-    std::unique_ptr<luokapo::records::Recorder> recorder;
+    std::unique_ptr<luokapo::recording::Recorder> recorder;
     if (record) {
-        recorder = std::make_unique<luokapo::records::Recorder>(luokapo::records::playerRecordsFile());
+        recorder = std::make_unique<luokapo::recording::Recorder>(luokapo::store::playerRecordsFile());
         recorder->start();
     }
     Driver driver(recorder.get());

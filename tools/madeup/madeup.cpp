@@ -12,7 +12,7 @@
 #include "record/account.h"
 #include "recording/tracker.h"
 
-namespace luokapo::records {
+namespace luokapo::madeup {
 
 namespace {
 
@@ -36,15 +36,15 @@ private:
 
 // Where the tracker hands the record as it stands: the tracker's own,
 // read once the game is over.
-class Kept final : public records::Sink {
+class Kept final : public recording::Sink {
 public:
-    void save(std::uint64_t, const records::GameRecord& record) override { last = &record; }
-    const records::GameRecord* last = nullptr;
+    void save(std::uint64_t, const record::GameRecord& record) override { last = &record; }
+    const record::GameRecord* last = nullptr;
 };
 
 } // namespace
 
-GameRecord madeUpGame(unsigned seed, int carried)
+record::GameRecord madeUpGame(unsigned seed, int carried)
 {
     std::mt19937 gen(seed);
     std::normal_distribution<double> reaction(330, 60);
@@ -57,28 +57,28 @@ GameRecord madeUpGame(unsigned seed, int carried)
 
     // Kept as the game keeps one it plays: through the tracker, on a clock
     // of its own, each step as the rules tell it.
-    using Instant = records::Tracker::Instant;
+    using Instant = recording::Tracker::Instant;
     Kept kept;
-    records::Tracker tracker(kept);
+    recording::Tracker tracker(kept);
     const std::int64_t began = 1797300000 + seed;
     const Instant zero{};
     const auto on = [&](int ms) { return zero + std::chrono::milliseconds(ms); };
-    tracker.begin(began, withCounters(Event::beginning(Event::Began::Start), g), zero);
+    tracker.begin(began, withCounters(record::Event::beginning(record::Event::Began::Start), g), zero);
     int at = 0;
     const auto utc = [&] { return began + at / 1000; };
     for (int tick = 1; tick <= game::kGameLength; ++tick) {
         at += g.board.interval;
         if (tick == 25) { // a pause of eight seconds
             game::pauseResume(g);
-            tracker.note(Event::stop(Event::By::Button), on(at - 900));
+            tracker.note(record::Event::stop(record::Event::By::Button), on(at - 900));
             tracker.paused();
             at += 8000;
             game::pauseResume(g);
-            tracker.note(Event::go(Event::By::Button), on(at - 900));
+            tracker.note(record::Event::go(record::Event::By::Button), on(at - 900));
         }
         Drawn draws(gen);
         const game::Outcome out = game::tick(g, draws);
-        Event t = withCounters(Event::of(Event::Kind::Tick), g);
+        record::Event t = withCounters(record::Event::of(record::Event::Kind::Tick), g);
         t.draw1 = draws.taken[0];
         t.draw2 = draws.taken[1];
         tracker.note(t, on(at));
@@ -88,7 +88,7 @@ GameRecord madeUpGame(unsigned seed, int carried)
         const bool ball = out.happened.lit->ball;
         const int onset = at + 12;
         if (ball)
-            tracker.ballShown(on(onset), records::Onset::Presented);
+            tracker.ballShown(on(onset), record::Onset::Presented);
         const bool strike = ball ? chance(gen) < 0.85 : chance(gen) < 0.06 && g.state.fen > 300;
         if (!strike)
             continue;
@@ -97,15 +97,15 @@ GameRecord madeUpGame(unsigned seed, int carried)
         if (ms >= g.board.interval - 20)
             continue; // too slow: the ball is let go
         const game::Outcome struck = game::strike(g, g.state.oo);
-        Event press = withCounters(Event::pressed(PressTime::WindowSystem), g);
+        record::Event press = withCounters(record::Event::pressed(record::PressTime::WindowSystem), g);
         press.cell = struck.happened.cell;
         press.ball = struck.happened.struck == game::Happened::Struck::Ball;
         tracker.note(press, on(onset + ms));
-        tracker.struck(g, struck.happened, Tracker::Press{on(onset + ms), PressTime::WindowSystem}, utc());
+        tracker.struck(g, struck.happened, recording::Tracker::Press{on(onset + ms), record::PressTime::WindowSystem}, utc());
     }
-    tracker.note(Event::ended(End::TimeUp), on(at));
-    tracker.end(records::End::TimeUp, g, utc());
+    tracker.note(record::Event::ended(record::End::TimeUp), on(at));
+    tracker.end(record::End::TimeUp, g, utc());
     return *kept.last;
 }
 
-} // namespace luokapo::records
+} // namespace luokapo::madeup

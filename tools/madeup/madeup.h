@@ -10,8 +10,8 @@
 
 #include "record/gamerecord.h"
 
-namespace luokapo::records {
+namespace luokapo::madeup {
 
-GameRecord madeUpGame(unsigned seed, int carried = 0);
+record::GameRecord madeUpGame(unsigned seed, int carried = 0);
 
-} // namespace luokapo::records
+} // namespace luokapo::madeup

@@ -47,14 +47,14 @@ bool save(QWidget& window, const QString& path)
 // their own; the corners of the board are slower than its middle.
 void madeUpHistory(const std::string& file)
 {
-    using luokapo::records::End;
-    luokapo::records::Store store;
+    using luokapo::record::End;
+    luokapo::store::Store store;
     store.open(file);
     std::mt19937 gen(11);
     std::normal_distribution<double> reaction(330, 55);
     std::uniform_int_distribution<int> cell(1, 9);
     for (int g = 0; g < 40; ++g) {
-        luokapo::records::GameRecord r;
+        luokapo::record::GameRecord r;
         r.began = 1797100000 + g * 5400;
         r.ended = r.began + 70;
         r.end = g % 9 == 3 ? End::GameOver : g % 13 == 5 ? End::Back : End::TimeUp;
@@ -74,7 +74,7 @@ void madeUpHistory(const std::string& file)
         store.save(static_cast<std::uint64_t>(g + 1), r);
     }
     // The last game, kept with its course, for its page.
-    luokapo::records::GameRecord last = luokapo::records::madeUpGame(5, 300);
+    luokapo::record::GameRecord last = luokapo::madeup::madeUpGame(5, 300);
     last.began = 1797100000 + 40 * 5400;
     last.ended = last.began + 120;
     store.save(41, last);
@@ -122,7 +122,7 @@ int main(int argc, char** argv)
     QTemporaryDir history;
     const std::string file = (history.path() + QStringLiteral("/records.sqlite")).toStdString();
     madeUpHistory(file);
-    luokapo::records::Recorder recorder(file);
+    luokapo::recording::Recorder recorder(file);
     recorder.start();
     luokapo::recordsview::RecordsWindow records(&recorder);
     // The records are read on the recorder's thread: wait for them by the
