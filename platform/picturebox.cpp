@@ -68,6 +68,15 @@ PictureBox::PictureBox(QSize client, QWidget* parent)
     Q_UNUSED(registered);
 }
 
+void PictureBox::makeButton(int up, int down, std::function<void()> command)
+{
+    connect(this, &PictureBox::mouseDown, this, [this, down](Qt::MouseButton) { setFace(down); });
+    connect(this, &PictureBox::mouseUp, this, [this, up, command = std::move(command)](Qt::MouseButton) {
+        setFace(up);
+        command();
+    });
+}
+
 void PictureBox::setFace(int number)
 {
     if (number == face_)

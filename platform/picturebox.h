@@ -9,6 +9,7 @@
 
 #include <QFrame>
 
+#include <functional>
 #include <optional>
 
 #include "timing/windowclock.h"
@@ -23,6 +24,11 @@ public:
 
     int face() const { return face_; }
     void setFace(int number);
+
+    // Makes it a picture button: face `down` while pressed, face `up` on
+    // release, then `command`. Any mouse button; the release acts wherever
+    // it happens.
+    void makeButton(int up, int down, std::function<void()> command);
 
     // The press action of assistive technology: what a click does (the
     // release's command, then the click), without the pressed face, which

@@ -17,18 +17,6 @@ using platform::PictureBox;
 
 namespace {
 
-// A picture button: its down face while pressed, its up face on release,
-// then its command. Any mouse button; the release acts wherever it happens.
-template <typename Command>
-void pressable(PictureBox* box, int up, int down, Command command)
-{
-    QObject::connect(box, &PictureBox::mouseDown, box, [box, down](Qt::MouseButton) { box->setFace(down); });
-    QObject::connect(box, &PictureBox::mouseUp, box, [box, up, command](Qt::MouseButton) {
-        box->setFace(up);
-        command();
-    });
-}
-
 // Every way out: once the windows are gone, the program waits this long at
 // most for what is recorded to be written.
 constexpr std::chrono::seconds kLastWriteBound(10);
@@ -57,8 +45,8 @@ void Controller::showTitle()
 void Controller::wireTitle()
 {
     TitleWindow* t = title_.get();
-    pressable(t->startButton(), game::image::StartUp, game::image::StartDown, [this] { goToGame(); });
-    pressable(t->exitButton(), game::image::ExitUp, game::image::ExitDown, [this] { quit(); });
+    t->startButton()->makeButton(game::image::StartUp, game::image::StartDown, [this] { goToGame(); });
+    t->exitButton()->makeButton(game::image::ExitUp, game::image::ExitDown, [this] { quit(); });
     connect(t->surface(), &Surface::mouseUp, this, [this, t](Qt::MouseButton button, QPoint at) {
         if (button == Qt::RightButton)
             timer_.outsideTick([this, t, at] { services_.popup(t->fileMenu(), at); });
@@ -83,14 +71,14 @@ void Controller::wireGame()
         newGame(record::End::Start, [this, form] { return game::start(game_, form); });
     };
     const auto restart = [this] { newGame(record::End::Restart, [this] { return game::restart(game_); }); };
-    pressable(g->startButton(), game::image::StartUp, game::image::StartDown, [start] { start(game::StartForm::Button); });
-    pressable(g->restartButton(), game::image::RestartUp, game::image::RestartDown, restart);
+    g->startButton()->makeButton(game::image::StartUp, game::image::StartDown, [start] { start(game::StartForm::Button); });
+    g->restartButton()->makeButton(game::image::RestartUp, game::image::RestartDown, restart);
     connect(g->pauseButton(), &PictureBox::clicked, this, [this] { pauseResume(false); });
-    pressable(g->backButton(), game::image::BackUp, game::image::BackDown, [this] {
+    g->backButton()->makeButton(game::image::BackUp, game::image::BackDown, [this] {
         session_.ending(record::End::Back, game_);
         carryOut(game::back(game_));
     });
-    pressable(g->exitButton(), game::image::ExitUp, game::image::ExitDown, [this] { quit(); });
+    g->exitButton()->makeButton(game::image::ExitUp, game::image::ExitDown, [this] { quit(); });
 
     const auto on = [this, g](MenuItem item, auto action) {
         connect(g->item(item), &QAction::triggered, this, action);
