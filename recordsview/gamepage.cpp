@@ -395,12 +395,18 @@ void GamePage::raceWith(const games::KeptGame& other)
 void GamePage::rewind()
 {
     if (controls_->clock()) {
-        controls_->rewind();
+        controls_->act(&games::ReplayClock::rewind);
     } else if (!controls_->start(game_.events)) {
         look::say(notice_, QStringLiteral("这一局的经过不完整，不能重放。"));
         notice_->show();
         replayPart_->setEnabled(false);
     }
+}
+
+void GamePage::seekTick(int tick)
+{
+    if (games::ReplayClock* clock = controls_->clock())
+        clock->seekTick(tick);
 }
 
 void GamePage::showReplay()

@@ -71,12 +71,12 @@ public:
     bool sameBoardKnown() const { return sameBoardKnown_; }
 
     // The replay's controls, as its buttons work them.
-    void play() { controls_->play(); }
-    void pause() { controls_->pause(); }
-    void stepTick() { controls_->stepTick(); }
-    void stepBack() { controls_->stepBack(); }
+    void play() { controls_->act(&games::ReplayClock::play); }
+    void pause() { controls_->act(&games::ReplayClock::pause); }
+    void stepTick() { controls_->act(&games::ReplayClock::stepTick); }
+    void stepBack() { controls_->act(&games::ReplayClock::stepBack); }
     // Stands at tick `tick` (1-based; 0 the beginning), paused.
-    void seekTick(int tick) { controls_->seekTick(tick); }
+    void seekTick(int tick);
     void rewind();
     void setSpeed(double speed) { controls_->setSpeed(speed); }
     bool playing() const { return controls_->playing(); }

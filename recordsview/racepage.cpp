@@ -149,7 +149,10 @@ RacePage::RacePage(const games::KeptGame& keptA, const games::KeptGame& keptB, Q
         controls_ = new ReplayControls(ReplayControls::For::TwoInStep, this);
         connect(controls_, &ReplayControls::moved, this, &RacePage::follow);
         connect(controls_, &ReplayControls::ended, this, &RacePage::replayEnded);
-        connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) { controls_->seekTick(row + 1); });
+        connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) {
+            if (games::ReplayClock* clock = controls_->clock())
+                clock->seekTick(row + 1);
+        });
         auto* replays = new QHBoxLayout;
         auto* left = new QVBoxLayout;
         left->addWidget(look::plainLabel(aName, this), 0, Qt::AlignHCenter);

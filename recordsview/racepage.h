@@ -34,10 +34,10 @@ public:
     const stats::Race& race() const { return race_; }
     // The replays' controls, as the buttons work them: both stand at the
     // same tick.
-    void play() { controls_->play(); }
-    void pause() { controls_->pause(); }
-    void stepTick() { controls_->stepTick(); }
-    void rewind() { controls_->rewind(); }
+    void play() { controls_->act(&games::ReplayClock::play); }
+    void pause() { controls_->act(&games::ReplayClock::pause); }
+    void stepTick() { controls_->act(&games::ReplayClock::stepTick); }
+    void rewind() { controls_->act(&games::ReplayClock::rewind); }
     // The tick the leading replay (this game's) stands at, and the tick
     // the other one was made to follow it to.
     int tick() const { return controls_ && controls_->clock() ? controls_->clock()->playback().tick() : 0; }

@@ -133,7 +133,7 @@ ReplayControls::ReplayControls(For use, QWidget* parent)
             speeds_.push_back(b);
         }
         strip->addLayout(speedRow);
-        connect(backButton_, &QPushButton::clicked, this, &ReplayControls::stepBack);
+        connect(backButton_, &QPushButton::clicked, this, [this] { act(&games::ReplayClock::stepBack); });
     } else {
         playButton_ = look::button(QStringLiteral("播放"), QStringLiteral("播放两局的重放"), parent);
         stepButton_ = look::button(QStringLiteral("一拍"), QStringLiteral("两局都重放一拍"), parent);
@@ -141,9 +141,10 @@ ReplayControls::ReplayControls(For use, QWidget* parent)
         for (QPushButton* b : {playButton_, stepButton_, rewindButton_})
             strip->addWidget(b);
     }
-    connect(playButton_, &QPushButton::clicked, this, [this] { playing() ? pause() : play(); });
-    connect(stepButton_, &QPushButton::clicked, this, &ReplayControls::stepTick);
-    connect(rewindButton_, &QPushButton::clicked, this, &ReplayControls::rewind);
+    using games::ReplayClock;
+    connect(playButton_, &QPushButton::clicked, this, [this] { act(playing() ? &ReplayClock::pause : &ReplayClock::play); });
+    connect(stepButton_, &QPushButton::clicked, this, [this] { act(&ReplayClock::stepTick); });
+    connect(rewindButton_, &QPushButton::clicked, this, [this] { act(&ReplayClock::rewind); });
     where_ = look::wrappedLabel(parent, QStringLiteral("重放到哪里了"));
     strip->addWidget(where_);
     strip->addStretch(1);
@@ -160,42 +161,6 @@ bool ReplayControls::start(std::vector<record::Event> events)
     connect(clock_.get(), &games::ReplayClock::ended, this, &ReplayControls::ended);
     clock_->rewind();
     return true;
-}
-
-void ReplayControls::play()
-{
-    if (clock_)
-        clock_->play();
-}
-
-void ReplayControls::pause()
-{
-    if (clock_)
-        clock_->pause();
-}
-
-void ReplayControls::stepTick()
-{
-    if (clock_)
-        clock_->stepTick();
-}
-
-void ReplayControls::stepBack()
-{
-    if (clock_)
-        clock_->stepBack();
-}
-
-void ReplayControls::seekTick(int tick)
-{
-    if (clock_)
-        clock_->seekTick(tick);
-}
-
-void ReplayControls::rewind()
-{
-    if (clock_)
-        clock_->rewind();
 }
 
 void ReplayControls::setSpeed(double speed)

@@ -65,16 +65,16 @@ public:
     // The replay of `events`, at its beginning. False, and nothing to work,
     // when they cannot be replayed.
     bool start(std::vector<record::Event> events);
-    // What the buttons do.
-    void play();
-    void pause();
-    void stepTick();
-    void stepBack();
-    void seekTick(int tick); // 1-based; 0 the beginning
-    void rewind();
+    // Moves the replay as a button does (`&games::ReplayClock::play`, …);
+    // nothing before it has started.
+    void act(void (games::ReplayClock::*move)())
+    {
+        if (clock_)
+            (clock_.get()->*move)();
+    }
     void setSpeed(double speed);
     // The replay the buttons work, once started.
-    const games::ReplayClock* clock() const { return clock_.get(); }
+    games::ReplayClock* clock() const { return clock_.get(); }
     bool playing() const { return clock_ && clock_->playback().playing(); }
     std::optional<int> scheduledMs() const { return clock_ ? clock_->scheduledMs() : std::nullopt; }
 
