@@ -364,6 +364,33 @@ TEST_F(SharedGames, OnTheSameBoardTwoGamesRaceTickByTickAndReplayInStep)
     }
 }
 
+// 比一比 calls each game by where it came from: its place among the
+// player's own, whose file it was, or neither; the game the race was
+// opened from is 这一局 where that would call both alike.
+TEST_F(SharedGames, TheRaceCallsEachGameByWhereItCameFrom)
+{
+    const auto fromFile = [this](const QString& player) {
+        return games::KeptGame{games[0], games::FromFile{player, QStringLiteral("luokapo 1")},
+                               games::KeptGame::Course::Read};
+    };
+    const QString zhang = look::isolated(QStringLiteral("张三"));
+    const struct {
+        games::KeptGame a, b;
+        QString title;
+    } cases[] = {
+        {own(3), own(1), QStringLiteral("比一比：第 3 局和第 1 局")},
+        {fromFile(QStringLiteral("张三")), own(1), QStringLiteral("比一比：%1的一局和第 1 局").arg(zhang)},
+        {own(1), fromFile(QStringLiteral("张三")), QStringLiteral("比一比：第 1 局和%1的一局").arg(zhang)},
+        {games::KeptGame(games[2]), fromFile(QString()), QStringLiteral("比一比：这一局和文件里的一局")},
+        {fromFile(QStringLiteral("张三")), fromFile(QStringLiteral("张三")), QStringLiteral("比一比：这一局和%1的一局").arg(zhang)},
+        {own(2), own(2), QStringLiteral("比一比：这一局和第 2 局")},
+    };
+    for (const auto& c : cases) {
+        const RacePage race(c.a, c.b);
+        EXPECT_EQ(race.windowTitle(), c.title) << c.title.toStdString();
+    }
+}
+
 TEST_F(SharedGames, GamesOnOtherBoardsAreSetSideBySideByTheirFiguresOnly)
 {
     auto page = pageOf(games[0], 1);
