@@ -163,7 +163,9 @@ def open_records():
 
 
 def main():
-    hear(r"开始游戏", "the title window's focused button")
+    # Orca may not yet follow a program that shows its first window as Orca
+    # starts: the focus is then asked for again, as a player would.
+    hear_shown(r"开始游戏", "the title window's focused button", lambda: focused(r"开始游戏"))
     # Orca's left click (keypad /) on the focus: the title's start button.
     key("KP_Divide")
     hear(r"开始游戏", "the game window's start button, focused")
@@ -210,7 +212,7 @@ def main():
     # by tick, paused.
     global next_run
     next_run = subprocess.Popen([game_path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    hear(r"开始游戏", "the title window of the next run")
+    hear_shown(r"开始游戏", "the title window of the next run", lambda: focused(r"开始游戏"))
     key("KP_Divide")
     hear(r"开始游戏", "the game window's start button")
     open_records()
