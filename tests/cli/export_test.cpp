@@ -16,8 +16,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "cli/export.h"
+#include "cli/trials.h"
 #include "record/names.h"
 #include "tools/madeup/madeup.h"
 #include "stats/measures.h"
@@ -204,6 +206,26 @@ TEST(Export, AWholeFileStreamsAndADamagedCourseIsSaidSo)
             }
         }
     }
+
+    // The trial table: the games with a course that decodes, and a
+    // sentence for each of the others; it still succeeds, as some are in it.
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(printTrials(file), 0);
+    const std::string table = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "luokapo: game 4 is not in the trial table: an earlier version of the game kept no course, so there are "
+              "no trials to table\n"
+              "luokapo: game 2 is not in the trial table: the course kept does not decode (the records file is "
+              "damaged there)\n");
+    std::set<std::string> tabled;
+    for (std::size_t at = table.find('\n') + 1, next; (next = table.find('\n', at)) != std::string::npos; at = next + 1) {
+        std::string_view row(table.data() + at, next - at);
+        for (int column = 0; column < 4; ++column)
+            row.remove_prefix(row.find('\t') + 1);
+        tabled.emplace(row.substr(0, row.find('\t')));
+    }
+    EXPECT_EQ(tabled, (std::set<std::string>{"1", "3"}));
     fs::remove_all(folder);
 }
 

@@ -38,6 +38,19 @@ for version in 1 2 3 4 5 6; do
     (( now > version )) || fail "version $version: not taken on (its version is $now)"
     prints "$home" >"$work/after"
     diff "$work/before" "$work/after" >"$work/diff" || fail "version $version prints other bytes once taken on: $(head -c 600 "$work/diff")"
-    echo "version $version: $(grep -c '^replay' "$work/before") games, the same bytes before and after"
+    # The trial table holds every game it can, and names on standard error
+    # every game it cannot, with why; with none of them in it, it fails.
+    games=$(grep -c '^replay' "$work/before")
+    XDG_DATA_HOME=$home "$game" --records --trials >"$work/trials.tsv" 2>"$work/untabled"
+    status=$?
+    tabled=$(tail -n +2 "$work/trials.tsv" | cut -f5 | sort -u | wc -l)
+    named=$(awk '/^luokapo: game [0-9]+ is not in the trial table: / { n += 1; next }
+                 /^luokapo: [0-9]+ games are not in the trial table \([0-9, and more-]+\): / { n += $2; next }
+                 { print "stray: " $0 > "/dev/stderr"; n = -1000000 } END { print n + 0 }' "$work/untabled")
+    (( tabled + named == games )) \
+        || fail "version $version: $games games, $tabled in the trial table and $named named apart: $(cat "$work/untabled")"
+    (( (status != 0) == (tabled == 0) )) \
+        || fail "version $version: --trials exited $status with $tabled of $games games in the table"
+    echo "version $version: $games games, the same bytes before and after; $tabled in the trial table, $named named apart"
 done
 echo "old files — 1 passed, 0 failed"
