@@ -29,10 +29,11 @@ public:
     }
     Row& seconds(std::optional<long long> ms)
     {
-        if (!ms || *ms < 0)
+        if (!ms)
             return text(kNone);
+        const long long whole = *ms < 0 ? -*ms : *ms;
         char b[32];
-        std::snprintf(b, sizeof b, "%lld.%03lld", *ms / 1000, *ms % 1000);
+        std::snprintf(b, sizeof b, "%s%lld.%03lld", *ms < 0 ? "-" : "", whole / 1000, whole % 1000);
         return text(b);
     }
     Row& number(std::optional<long long> v)
@@ -119,7 +120,7 @@ private:
 std::string_view trialsHeader()
 {
     return "onset\tduration\ttrial_type\tresponse_time\tgame\tgame_start\ttrial\tcell\trow\tcolumn\tpace\tpressed\t"
-           "correct\tguess\tlapse\tonset_stamp\tpress_stamp\tscore_after\n";
+           "correct\tguess\tlapse\tonset_stamp\tpress_stamp\tscore_after\tpaused\n";
 }
 
 void appendTrials(std::string& out, const record::GameRecord& game, long long number)
@@ -133,11 +134,17 @@ void appendTrials(std::string& out, const record::GameRecord& game, long long nu
         using Fate = stats::CourseTick::Fate;
         const long long onset = t.shownMs.value_or(t.atMs);
         const bool pressed = t.fate == Fate::Hit || t.fate == Fate::Struck;
+        // A click before the picture reached the screen keeps its real,
+        // negative time (a ball hit so has no reaction time: it was not
+        // there to see). A ball hit with the clock stopped during the trial
+        // has none at all.
         std::optional<long long> response;
         if (t.fate == Fate::Hit && t.reactionMs)
             response = *t.reactionMs;
+        else if (t.fate == Fate::Hit && !t.paused && t.pressMs && t.pressHow && t.shownMs && *t.pressMs < *t.shownMs)
+            response = *t.pressMs - onset;
         else if (t.fate == Fate::Struck && t.pressMs)
-            response = std::max<long long>(0, *t.pressMs - onset);
+            response = *t.pressMs - onset;
         std::optional<bool> guess, lapse; // for a ball hit in time only
         if (t.fate == Fate::Hit && t.reactionMs) {
             guess = *t.reactionMs < stats::kGuessMs;
@@ -162,6 +169,7 @@ void appendTrials(std::string& out, const record::GameRecord& game, long long nu
             .text(t.shownHow ? record::nameOf(*t.shownHow) : kNone)
             .text(pressed && t.pressHow ? record::nameOf(*t.pressHow) : kNone)
             .number(t.score)
+            .flag(t.paused)
             .end();
     }
 }

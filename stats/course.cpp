@@ -61,6 +61,8 @@ Course course(const record::GameRecord& game)
         case record::Event::Kind::Stop:
             if (stoppedAt < 0)
                 stoppedAt = e.atMs;
+            if (!c.ticks.empty())
+                c.ticks.back().paused = true;
             break;
         case record::Event::Kind::Go:
             if (stoppedAt >= 0)

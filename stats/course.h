@@ -33,6 +33,8 @@ struct CourseTick {
     std::optional<int> pressMs = std::nullopt;
     std::optional<record::PressTime> pressHow = std::nullopt;
     int endMs = 0;
+    // The clock stood still while it was lit (a ball hit then has no time).
+    bool paused = false;
     double draw1 = 0, draw2 = 0; // the two values it drew
 };
 

@@ -229,5 +229,61 @@ TEST(Export, AWholeFileStreamsAndADamagedCourseIsSaidSo)
     fs::remove_all(folder);
 }
 
+// A trial's row: a ball hit before its picture reached the screen keeps its
+// real, negative time; a ball hit with the clock stopped while it was lit has
+// none, and says it was paused; a ring struck is timed from its tick.
+TEST(Trials, AClickBeforeThePictureIsNegativeAndAPauseIsSaid)
+{
+    using record::Event;
+    const auto at = [](Event e, int ms) {
+        e.atMs = ms;
+        return e;
+    };
+    const auto tick = [&](int ms, int cell, bool ball) {
+        Event e = at(Event::of(Event::Kind::Tick), ms);
+        e.cell = cell;
+        e.ball = ball;
+        return e;
+    };
+    const auto press = [&](int ms, int cell, bool ball, std::optional<record::PressTime> how) {
+        Event e = at(Event::pressed(how), ms);
+        e.cell = cell;
+        e.ball = ball;
+        return e;
+    };
+    record::GameRecord g;
+    g.began = 1797000000;
+    g.events = {at(Event::beginning(Event::Began::Start), 0),
+                tick(100, 0, true), press(110, 0, true, record::PressTime::WindowSystem),
+                at(Event::shown(record::Onset::Presented), 130),
+                tick(1000, 4, true), at(Event::shown(record::Onset::Presented), 1020),
+                at(Event::stop(Event::By::Button), 1100), at(Event::go(Event::By::Button), 1500),
+                press(1600, 4, true, record::PressTime::WindowSystem),
+                tick(2000, 8, false), press(2250, 8, false, record::PressTime::WindowSystem),
+                at(Event::ended(record::End::Back), 2400)};
+    g.hits = {std::nullopt, std::nullopt};
+    g.cells = {0, 4};
+    std::string out;
+    appendTrials(out, g, 7);
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t lineAt = 0, next; (next = out.find('\n', lineAt)) != std::string::npos; lineAt = next + 1) {
+        std::vector<std::string> cells;
+        std::string line = out.substr(lineAt, next - lineAt);
+        for (std::size_t c = 0, t; ; c = t + 1) {
+            t = line.find('\t', c);
+            cells.push_back(line.substr(c, t == std::string::npos ? std::string::npos : t - c));
+            if (t == std::string::npos)
+                break;
+        }
+        rows.push_back(cells);
+    }
+    ASSERT_EQ(rows.size(), 3u) << out;
+    // onset, response_time and paused of each trial.
+    const auto pick = [](const std::vector<std::string>& r) { return std::vector<std::string>{r[0], r[3], r.back()}; };
+    EXPECT_EQ(pick(rows[0]), (std::vector<std::string>{"0.130", "-0.020", "0"}));
+    EXPECT_EQ(pick(rows[1]), (std::vector<std::string>{"1.020", "n/a", "1"}));
+    EXPECT_EQ(pick(rows[2]), (std::vector<std::string>{"2.000", "0.250", "0"}));
+}
+
 } // namespace
 } // namespace luokapo::cli
