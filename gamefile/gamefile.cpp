@@ -117,7 +117,7 @@ std::optional<std::size_t> unprovedHit(const std::vector<record::Event>& events,
 }
 
 // The words of how the game was timed are its course's: `onset` the least
-// exact way a ball's onset was taken, `press` the least exact way the press
+// exact way a ball's onset was taken (a ring's is not in it), `press` the least exact way the press
 // of a timed hit was. The key that is not, or an empty text.
 QString unprovedWord(const std::vector<record::Event>& events, const GameRecord& g)
 {
@@ -125,9 +125,12 @@ QString unprovedWord(const std::vector<record::Event>& events, const GameRecord&
     std::optional<record::Onset> onset;
     std::optional<record::PressTime> press;
     bool pressKnown = true;
+    bool ballLit = false; // the onsets the word tells of are the balls'
     std::size_t hit = 0;
     for (const record::Event& e : events) {
-        if (e.kind == Kind::Shown)
+        if (e.kind == Kind::Tick || e.kind == Kind::Begin)
+            ballLit = e.ball;
+        if (e.kind == Kind::Shown && ballLit)
             onset = std::max(onset.value_or(e.onset), e.onset);
         if (e.kind != Kind::Press || !e.ball)
             continue;

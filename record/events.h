@@ -27,7 +27,7 @@ struct Event {
         Begin, // began; cell, ball: the lit cell then; score, highest, interval: the counters
         Tick,  // draw1, draw2; cell, ball: what it lit; interval: set after it;
                // highest: after it
-        Shown, // the lit ball came on the screen; onset: how that was taken
+        Shown, // the ball or ring lit came on the screen; onset: how that was taken
         Press, // a strike; cell; ball: a hit (else a ring); score: after it;
                // press: how its moment was taken (none: no mouse)
         Stop,  // the clock stopped; by: who stopped it

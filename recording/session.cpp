@@ -111,10 +111,10 @@ void Session::pausedOrResumed(const game::Game& g, bool forRecords)
         note(record::Event::stop(forRecords ? record::Event::By::Records : record::Event::By::Button));
 }
 
-void Session::ballShown(Instant at, record::Onset how)
+void Session::shown(Instant at, record::Onset how)
 {
     if (tracker_)
-        tracker_->ballShown(at, how);
+        tracker_->shown(at, how);
 }
 
 void Session::finish(std::chrono::milliseconds bound, const game::Game& g)

@@ -51,7 +51,7 @@ public:
     void pausedOrResumed(const game::Game& g, bool forRecords);
 
     // The lit ball came on the screen `at`.
-    void ballShown(Instant at, record::Onset how);
+    void shown(Instant at, record::Onset how);
     // The lit ball still waits for its first showing.
     bool awaitingShow() const { return tracker_ && tracker_->awaitingShow(); }
 

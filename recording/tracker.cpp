@@ -16,6 +16,7 @@ void Tracker::begin(std::int64_t nowUtc, int carried)
     account_ = record::Account(carried);
     account_.record().began = nowUtc;
     acrossPause_ = false;
+    ringLit_ = false;
     shownAt_.reset();
     onset_.reset();
     untimed_.reset();
@@ -54,6 +55,7 @@ void Tracker::ticked(const game::Game& g, const game::Happened& happened, std::i
         return;
     seenTick_ = true;
     acrossPause_ = false;
+    ringLit_ = happened.lit && !happened.lit->ball;
     shownAt_.reset();
     untimed_.reset();
     account_.ticked(g, happened);
@@ -61,13 +63,17 @@ void Tracker::ticked(const game::Game& g, const game::Happened& happened, std::i
     save();
 }
 
-void Tracker::ballShown(Instant at, record::Onset how)
+void Tracker::shown(Instant at, record::Onset how)
 {
     if (!awaitingShow() && !untimed_)
         return;
     if (!shownAt_)
         note(record::Event::shown(how), at);
     shownAt_ = at;
+    // The game's word for how its onsets were taken is its balls': the
+    // onsets its reaction times are taken from.
+    if (ringLit_)
+        return;
     onset_ = std::max(onset_.value_or(how), how);
     account_.record().onset = *onset_;
     if (untimed_) {
@@ -80,7 +86,7 @@ void Tracker::ballShown(Instant at, record::Onset how)
 
 void Tracker::paused()
 {
-    if (account_.ballLit())
+    if (account_.ballLit() || ringLit_)
         acrossPause_ = true;
 }
 

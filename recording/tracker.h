@@ -50,10 +50,10 @@ public:
     void end(record::End how, const game::Game& g, std::int64_t nowUtc);
     // A tick has run and lit what `happened` says.
     void ticked(const game::Game& g, const game::Happened& happened, std::int64_t nowUtc);
-    // The lit ball came on the screen `at`, as `how` tells. A hit struck
-    // before word of it came still gets its time now.
-    void ballShown(Instant at, record::Onset how);
-    // The clock stopped, whatever the pause button shows: the lit ball's
+    // The lit ball or ring came on the screen `at`, as `how` tells. A hit
+    // struck before word of it came still gets its time now.
+    void shown(Instant at, record::Onset how);
+    // The clock stopped, whatever the pause button shows: the lit cell's
     // time on screen no longer counts.
     void paused();
     // When the mouse button went down for a strike, and how that was taken.
@@ -64,8 +64,9 @@ public:
     void struck(const game::Game& g, const game::Happened& happened, std::optional<Press> press, std::int64_t nowUtc);
 
     bool inGame() const { return open_; }
-    // The lit ball still waits for its first showing.
-    bool awaitingShow() const { return account_.ballLit() && !shownAt_ && !acrossPause_; }
+    // The lit ball, or the ring the last tick lit, still waits for its
+    // first showing.
+    bool awaitingShow() const { return (account_.ballLit() || ringLit_) && !shownAt_ && !acrossPause_; }
 
 private:
     void save();
@@ -80,8 +81,9 @@ private:
     void timeHit(std::size_t index, Instant shown, const Press& press);
 
     bool acrossPause_ = false;
+    bool ringLit_ = false; // the last tick lit a ring
     std::optional<Instant> shownAt_;
-    std::optional<record::Onset> onset_; // the least exact onset of the game so far
+    std::optional<record::Onset> onset_; // the least exact onset of a ball of the game so far
     // A hit struck before its ball's onset was known: which, and its press.
     std::optional<std::pair<std::size_t, Press>> untimed_;
 };

@@ -108,7 +108,7 @@ void Controller::goToGame()
     if (session_.recording() && !onset_) {
         onset_ = timing::ScreenOnset::watch(gameWindow_.get());
         connect(onset_.get(), &timing::ScreenOnset::shown, this,
-                [this](timing::Instant at, timing::ScreenOnset::Source how) { session_.ballShown(at, how); });
+                [this](timing::Instant at, timing::ScreenOnset::Source how) { session_.shown(at, how); });
     }
 }
 
@@ -152,13 +152,13 @@ void Controller::onTick()
         onset_->forget();
     session_.ticked(game_, outcome.happened, random_.take());
     carryOut(outcome);
-    awaitBall(outcome.happened);
+    awaitOnset(outcome.happened);
 }
 
 void Controller::onStrike(int cell, std::optional<timing::Stamp> press)
 {
-    // A hit needs its ball's onset now: a window system that has not told
-    // it yet leaves the moment the frame was handed over.
+    // A strike needs its cell's onset now: a window system that has not
+    // told it yet leaves the moment the frame was handed over.
     if (onset_ && session_.awaitingShow())
         onset_->settle();
     const game::Outcome outcome = game::strike(game_, cell);
@@ -211,12 +211,12 @@ void Controller::pauseResume(bool forRecords)
     carryOut(outcome);
 }
 
-void Controller::awaitBall(const game::Happened& happened)
+void Controller::awaitOnset(const game::Happened& happened)
 {
     if (!onset_ || !happened.lit || !session_.awaitingShow() || !gameWindow_->isVisible())
         return;
-    // Every ball comes on the screen in a frame of its own, even where the
-    // same face showed before: that frame's time is its onset.
+    // Every ball and ring comes on the screen in a frame of its own, even
+    // where the same face showed before: that frame's time is its onset.
     PictureBox* lit = gameWindow_->cell(happened.lit->cell);
     lit->update();
     const QRect face = lit->contentsRect();

@@ -69,8 +69,8 @@ private:
     void openRecords(QWidget* parent);
     // The pause button's command, or the records window stopping the clock.
     void pauseResume(bool forRecords);
-    // The lit ball's frame is under way: its onset is awaited.
-    void awaitBall(const game::Happened& happened);
+    // The lit ball's or ring's frame is under way: its onset is awaited.
+    void awaitOnset(const game::Happened& happened);
 
     platform::Services& services_;
     recording::KeptDraws random_; // the draws go into the records too

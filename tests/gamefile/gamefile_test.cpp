@@ -69,6 +69,27 @@ TEST(GameFile, ReadsBackTheGameItWasWrittenFrom)
     }
 }
 
+// A game's word for how its onsets were taken is its balls': a ring shown
+// less exactly than every ball leaves the file whole.
+TEST(GameFile, TheOnsetWordIsTheBallsNotTheRings)
+{
+    GameRecord g = madeup::madeUpGame(3);
+    bool ball = false;
+    int rings = 0;
+    for (record::Event& e : g.events) {
+        if (e.kind == record::Event::Kind::Tick)
+            ball = e.ball;
+        if (e.kind == record::Event::Kind::Shown && !ball) {
+            e.onset = record::Onset::Delivered;
+            ++rings;
+        }
+    }
+    ASSERT_GT(rings, 0);
+    ASSERT_EQ(g.onset, record::Onset::Presented);
+    const Read back = read(fileOf(g));
+    EXPECT_TRUE(back.game) << back.problem.toStdString();
+}
+
 TEST(GameFile, NamesItselfNearItsStart)
 {
     const QByteArray file = fileOf(madeup::madeUpGame(3));

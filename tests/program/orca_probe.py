@@ -73,19 +73,26 @@ def where_am_i():
     key("KP_Enter")
 
 
-def hear_shown(pattern, what, shown, tries=3):
+def hear_shown(pattern, what, shown, tries=3, again=None):
     """Waits until the program shows it (`shown`, read from the bus), then
     until Orca speaks it. Orca drops events it cannot keep up with on a busy
     machine, so what the program shows and Orca did not say is asked for
-    again, as a player asks, up to `tries` times."""
+    again, as a player asks (`again`; Where Am I unless told), up to `tries`
+    times."""
     wait_for("the program to show " + what, shown, 30)
     for _ in range(tries):
         got = listen(pattern, what, 10)
         if got is not None:
             return got
-        where_am_i()
+        (again or where_am_i)()
     fail("Orca never spoke %s (/%s/), shown and asked for %d times; since the last step it said %r"
          % (what, pattern, tries, spoken()[read_up_to:]))
+
+
+def hear_title():
+    """The title window's start button, focused as the window opens."""
+    hear_shown(r"开始游戏", "the title window's focused button", lambda: focused(r"开始游戏"),
+               again=lambda: key("Tab", "shift+Tab"))
 
 
 def focused(pattern):
@@ -164,8 +171,9 @@ def open_records():
 
 def main():
     # Orca may not yet follow a program that shows its first window as Orca
-    # starts: the focus is then asked for again, as a player would.
-    hear_shown(r"开始游戏", "the title window's focused button", lambda: focused(r"开始游戏"))
+    # starts, and then knows only the window: the player moves the focus
+    # away and back.
+    hear_title()
     # Orca's left click (keypad /) on the focus: the title's start button.
     key("KP_Divide")
     hear(r"开始游戏", "the game window's start button, focused")
@@ -212,7 +220,7 @@ def main():
     # by tick, paused.
     global next_run
     next_run = subprocess.Popen([game_path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    hear_shown(r"开始游戏", "the title window of the next run", lambda: focused(r"开始游戏"))
+    hear_title()
     key("KP_Divide")
     hear(r"开始游戏", "the game window's start button")
     open_records()

@@ -90,11 +90,11 @@ TEST_F(Sessions, AGameReachesTheFileWithItsTimesAndItsCourse)
         tick(s, 4, true);
         EXPECT_TRUE(s.awaitingShow());
         const Session::Instant shown = std::chrono::steady_clock::now() - 1s;
-        s.ballShown(shown, record::Onset::Server);
+        s.shown(shown, record::Onset::Server);
         EXPECT_FALSE(s.awaitingShow());
         strike(s, Session::Press{shown + 250ms, record::PressTime::WindowSystem});
         tick(s, 2, true);
-        s.ballShown(std::chrono::steady_clock::now() - 800ms, record::Onset::Composited);
+        s.shown(std::chrono::steady_clock::now() - 800ms, record::Onset::Composited);
         game::pauseResume(g); // the records window stops the clock
         s.pausedOrResumed(g, true);
         s.stepped(g);

@@ -61,8 +61,8 @@ TEST_F(Tracking, TheCourseRunsOnTheGamesOwnClock)
     tracker.begin(100, opening, at(1000));
     tracker.note(record::Event::of(record::Event::Kind::Tick), at(3000));
     tracker.ticked(counters(300, 300, 1, 0), lit(true), 102);
-    tracker.ballShown(at(3016), record::Onset::Presented);
-    tracker.ballShown(at(3033), record::Onset::Presented); // shown again: only the first counts
+    tracker.shown(at(3016), record::Onset::Presented);
+    tracker.shown(at(3033), record::Onset::Presented); // shown again: only the first counts
     tracker.note(record::Event::pressed(record::PressTime::WindowSystem), at(3300));
     tracker.struck(counters(400, 300, 1, 0), strikeOf(true, 4), press(3300), 103);
     EXPECT_EQ(last().carried, 300);
@@ -77,6 +77,35 @@ TEST_F(Tracking, TheCourseRunsOnTheGamesOwnClock)
     tracker.end(record::End::Exit, counters(400, 300, 1, 0), 104);
     tracker.note(record::Event::of(record::Event::Kind::Tick), at(9000));
     EXPECT_EQ(last().events.size(), 4u) << "nothing joins a game that has ended";
+}
+
+// A ring comes on the screen in a frame of its own as a ball does, and its
+// onset joins the course; the game's word for how its onsets were taken
+// stays its balls', the onsets its reaction times are taken from.
+TEST_F(Tracking, ARingsOnsetIsKeptAsABallsIs)
+{
+    tracker.begin(100, record::Event::beginning(record::Event::Began::Start), at(0));
+    tracker.note(record::Event::of(record::Event::Kind::Tick), at(1000));
+    tracker.ticked(counters(0, 0, 1, 0), lit(true), 101);
+    tracker.shown(at(1016), record::Onset::Presented);
+    tracker.note(record::Event::of(record::Event::Kind::Tick), at(2000));
+    tracker.ticked(counters(0, 0, 2, 0), lit(false), 102);
+    EXPECT_TRUE(tracker.awaitingShow());
+    tracker.shown(at(2030), record::Onset::Delivered);
+    EXPECT_FALSE(tracker.awaitingShow());
+    tracker.note(record::Event::of(record::Event::Kind::Tick), at(3000));
+    tracker.ticked(counters(0, 0, 3, 0), lit(false), 103);
+    tracker.paused(); // a ring lit across a pause: its onset no longer tells
+    EXPECT_FALSE(tracker.awaitingShow());
+    tracker.shown(at(3500), record::Onset::Presented);
+    tracker.end(record::End::Exit, counters(0, 0, 3, 0), 104);
+    std::vector<std::pair<record::Event::Kind, int>> shown;
+    for (const record::Event& e : last().events)
+        if (e.kind == record::Event::Kind::Shown)
+            shown.emplace_back(e.kind, e.atMs);
+    EXPECT_EQ(shown, (std::vector<std::pair<record::Event::Kind, int>>{{record::Event::Kind::Shown, 1016},
+                                                                        {record::Event::Kind::Shown, 2030}}));
+    EXPECT_EQ(last().onset, record::Onset::Presented);
 }
 
 TEST_F(Tracking, AGameWithoutATickOrAStrikeLeavesNoRecord)
@@ -94,7 +123,7 @@ TEST_F(Tracking, AGameWithoutATickOrAStrikeLeavesNoRecord)
 TEST_F(Tracking, AStrikeBeforeTheFirstTickIsTheNewGames)
 {
     tracker.begin(100, 600); // a start with 600 carried in
-    tracker.ballShown(at(0), record::Onset::Server);
+    tracker.shown(at(0), record::Onset::Server);
     tracker.struck(counters(700, 600, 0, 0), strikeOf(true, 2), press(100), 101);
     tracker.end(record::End::Restart, counters(700, 600, 0, 0), 102);
     ASSERT_EQ(saved.saves.size(), 2u);
@@ -119,10 +148,10 @@ TEST_F(Tracking, HitsRingsAndUnhitBallsAreCounted)
 {
     tracker.begin(100);
     tracker.ticked(counters(0, 0, 1, 0), lit(true), 101); // a ball, shown at 0, pressed at 312
-    tracker.ballShown(at(0), record::Onset::Server);
+    tracker.shown(at(0), record::Onset::Server);
     tracker.struck(counters(100, 0, 1, 0), strikeOf(true, 4), press(312), 101);
     tracker.ticked(counters(100, 100, 2, 1), lit(true), 102); // a ball left unhit: replaced
-    tracker.ballShown(at(2000), record::Onset::Server);
+    tracker.shown(at(2000), record::Onset::Server);
     tracker.ticked(counters(100, 100, 3, 1), lit(false), 103); // a ring, struck
     tracker.struck(counters(-200, 100, 3, 1), strikeOf(false, 4), std::nullopt, 103);
     tracker.end(record::End::GameOver, counters(-200, 100, 3, 1), 104);
@@ -167,7 +196,7 @@ TEST_F(Tracking, ReactionTimes)
         t.begin(1);
         t.ticked(counters(), lit(true), 1);
         if (c.shown)
-            t.ballShown(at(0), record::Onset::Server);
+            t.shown(at(0), record::Onset::Server);
         if (c.pause)
             t.paused();
         std::optional<Tracker::Press> p;
@@ -184,9 +213,9 @@ TEST_F(Tracking, ABallShownOnlyOnceCountsFromItsFirstShowing)
     tracker.begin(1);
     tracker.ticked(counters(), lit(true), 1);
     EXPECT_TRUE(tracker.awaitingShow());
-    tracker.ballShown(at(10), record::Onset::Server);
+    tracker.shown(at(10), record::Onset::Server);
     EXPECT_FALSE(tracker.awaitingShow());
-    tracker.ballShown(at(500), record::Onset::Server); // a later repaint does not move it
+    tracker.shown(at(500), record::Onset::Server); // a later repaint does not move it
     tracker.struck(counters(), strikeOf(true, 4), press(210), 1);
     EXPECT_EQ(last().hits[0], 200);
 }
@@ -200,16 +229,16 @@ TEST_F(Tracking, AnOnsetToldAfterTheStrikeStillTimesTheHit)
     tracker.ticked(counters(), lit(true), 1);
     tracker.struck(counters(100, 100, 1, 0), strikeOf(true, 4), press(180), 1);
     EXPECT_EQ(last().hits[0], std::nullopt);
-    tracker.ballShown(at(30), record::Onset::Presented);
+    tracker.shown(at(30), record::Onset::Presented);
     EXPECT_EQ(last().hits[0], 150);
 
     tracker.ticked(counters(100, 100, 2, 0), lit(true), 2);
     tracker.struck(counters(200, 200, 2, 0), strikeOf(true, 4), press(2100), 2);
-    tracker.ballShown(at(2150), record::Onset::Presented); // on the screen only after the press
+    tracker.shown(at(2150), record::Onset::Presented); // on the screen only after the press
     tracker.ticked(counters(200, 200, 3, 0), lit(true), 3);
     tracker.struck(counters(300, 300, 3, 0), strikeOf(true, 4), press(4100), 3);
     tracker.ticked(counters(300, 300, 4, 0), lit(false), 4); // the next tick came first
-    tracker.ballShown(at(4000), record::Onset::Presented);
+    tracker.shown(at(4000), record::Onset::Presented);
     EXPECT_EQ(last().hits, (std::vector<std::optional<int>>{150, std::nullopt, std::nullopt}));
 }
 
@@ -225,15 +254,15 @@ TEST_F(Tracking, HowTheTimesWereTaken)
 
     tracker.begin(3);
     tracker.ticked(counters(), lit(true), 3);
-    tracker.ballShown(at(0), record::Onset::Server);
+    tracker.shown(at(0), record::Onset::Server);
     tracker.struck(counters(100, 100, 1, 0), strikeOf(true, 4), press(200), 3);
     EXPECT_EQ(last().onset, record::Onset::Server);
     EXPECT_EQ(last().press, record::PressTime::WindowSystem);
     tracker.ticked(counters(100, 100, 2, 0), lit(true), 4);
-    tracker.ballShown(at(2000), record::Onset::Composited);
+    tracker.shown(at(2000), record::Onset::Composited);
     tracker.struck(counters(200, 200, 2, 0), strikeOf(true, 4), press(2300, record::PressTime::Delivered), 4);
     tracker.ticked(counters(200, 200, 3, 0), lit(true), 5);
-    tracker.ballShown(at(4000), record::Onset::Server);
+    tracker.shown(at(4000), record::Onset::Server);
     EXPECT_EQ(last().onset, record::Onset::Composited);
     EXPECT_EQ(last().press, record::PressTime::Delivered);
 }

@@ -87,8 +87,7 @@ record::GameRecord madeUpGame(unsigned seed, int carried)
             break;
         const bool ball = out.happened.lit->ball;
         const int onset = at + 12;
-        if (ball)
-            tracker.ballShown(on(onset), record::Onset::Presented);
+        tracker.shown(on(onset), record::Onset::Presented);
         const bool strike = ball ? chance(gen) < 0.85 : chance(gen) < 0.06 && g.state.fen > 300;
         if (!strike)
             continue;
