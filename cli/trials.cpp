@@ -150,9 +150,12 @@ void appendTrials(std::string& out, const record::GameRecord& game, long long nu
             guess = *t.reactionMs < stats::kGuessMs;
             lapse = *t.reactionMs >= stats::kLapseMs;
         }
+        // A game cut off by a crash or a kill has no known end: how long its
+        // last cell stayed lit is not known either.
+        const bool endKnown = i + 1 < c.ticks.size() || game.end != record::End::Interrupted;
         Row r(out);
         r.seconds(onset)
-            .seconds(std::max<long long>(0, t.endMs - onset))
+            .seconds(endKnown ? std::optional<long long>(std::max<long long>(0, t.endMs - onset)) : std::nullopt)
             .text(t.ball ? "ball" : "ring")
             .seconds(response)
             .number(number)

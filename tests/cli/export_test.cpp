@@ -283,6 +283,15 @@ TEST(Trials, AClickBeforeThePictureIsNegativeAndAPauseIsSaid)
     EXPECT_EQ(pick(rows[0]), (std::vector<std::string>{"0.130", "-0.020", "0"}));
     EXPECT_EQ(pick(rows[1]), (std::vector<std::string>{"1.020", "n/a", "1"}));
     EXPECT_EQ(pick(rows[2]), (std::vector<std::string>{"2.000", "0.250", "0"}));
+    EXPECT_EQ(rows[2][1], "0.400") << "lit to the game's end";
+
+    // Cut off by a kill, the game has no known end: nor has its last trial.
+    g.events.pop_back();
+    g.end = record::End::Interrupted;
+    out.clear();
+    appendTrials(out, g, 7);
+    EXPECT_NE(out.find("\n2.000\tn/a\tring\t0.250\t"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n1.020\t0.980\tball\t"), std::string::npos) << out;
 }
 
 } // namespace
