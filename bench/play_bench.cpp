@@ -130,7 +130,9 @@ void BM_ExitWrite(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ExitWrite)->Unit(benchmark::kMillisecond);
+// Timed by the wall clock, which the wait is: the CPU it takes is a sliver of
+// it, and iterations counted by CPU time ran for half an hour.
+BENCHMARK(BM_ExitWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
