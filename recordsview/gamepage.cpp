@@ -9,25 +9,20 @@
 #include <QStandardPaths>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 #include "gamefile/gamefile.h"
 #include "gamefile/savefile.h"
-#include "platform/random.h"
 #include "recordsview/gamelists.h"
 #include "recordsview/racepage.h"
 #include "recordsview/gametimeline.h"
 #include "recordsview/recordslook.h"
 #include "recordsview/replayboard.h"
 #include "stats/course.h"
-#include "stats/race.h"
 
 namespace luokapo::recordsview {
 
@@ -36,7 +31,6 @@ using record::Event;
 namespace {
 
 constexpr QSize kPreferred(720, 700);
-
 
 } // namespace
 

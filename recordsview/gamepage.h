@@ -12,13 +12,11 @@
 
 #include <QDialog>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "games/keptgames.h"
 #include "platform/services.h"
-#include "platform/teller.h"
 #include "record/gamerecord.h"
 #include "recording/recorder.h"
 #include "recordsview/replayboard.h"
@@ -44,7 +42,6 @@ public:
     GamePage(const games::KeptGame& game, recording::Recorder* recorder, QWidget* parent = nullptr,
              platform::Services* services = nullptr);
 
-    // The game's course has been read (none: it could not be).
     // The course read for the page; none when it could not be read, or was
     // kept and does not decode (`damaged`).
     // `rules`: the version of the rules they were played by.
