@@ -92,7 +92,7 @@ echo "fresh: the root holds $(installed)"
 # make run: the game's set-up, its build, and its title window on a
 # private X server (this machine's Xvfb, reached through its abstract
 # socket: nothing of the host is put into the root).
-exec {fd}< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1366x768x24 2>>"$log")
+exec {fd}< <(Xvfb -displayfd 1 -nolisten tcp -noreset -screen 0 1366x768x24 2>>"$log")
 read -r -u "$fd" display
 t0=$(date +%s)
 before=$(installed)

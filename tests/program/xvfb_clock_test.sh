@@ -19,7 +19,7 @@ trap cleanup EXIT
 # Prints the probe's line for an Xvfb started by "$@".
 read_clock() {
     rm -f "$tmp/display"
-    "$@" Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+    "$@" Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$tmp/display" >/dev/null 2>&1 &
     server=$!
     for _ in $(seq 200); do
         [[ -s $tmp/display ]] && break

@@ -13,7 +13,10 @@ export XDG_DATA_HOME=$xdg/data XDG_CONFIG_HOME=$xdg/config XDG_CACHE_HOME=$xdg/c
 
 # The server picks a display number no other server holds, and writes it
 # once it takes connections: two tests starting at once never share one. Its
-# screen is 1024 x 768 unless LUOKAPO_SCREEN says otherwise.
+# screen is 1024 x 768 unless LUOKAPO_SCREEN says otherwise. It never resets:
+# by default a server starts over whenever its last client leaves (the probe
+# below, the accessibility bus's launcher), and a client that connects while
+# it does is refused, so the game would find no display.
 # A server that ends at once, or never answers (two servers starting
 # together can both try the same free number, and one gives up), is started
 # again, twice at most.
@@ -28,7 +31,7 @@ trap cleanup EXIT
 started=""
 for _ in 1 2 3; do
     rm -f "$xdg/display"
-    Xvfb -displayfd 3 -screen 0 "${LUOKAPO_SCREEN:-1024x768}x24" -nolisten tcp 3>"$xdg/display" >"$xdg/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${LUOKAPO_SCREEN:-1024x768}x24" -nolisten tcp -noreset 3>"$xdg/display" >"$xdg/xvfb.log" 2>&1 &
     xvfb=$!
     for _ in $(seq 100); do
         [[ -s $xdg/display ]] && break
