@@ -129,10 +129,11 @@ void appendTrials(std::string& out, const record::GameRecord& game, long long nu
         return;
     const stats::Course c = stats::course(game);
     const std::optional<std::string> start = record::isoUtc(game.began);
-    for (std::size_t i = 0; i < c.ticks.size(); ++i) {
-        const stats::CourseTick& t = c.ticks[i];
+    // A game cut off by a crash or a kill has no known end: how long its
+    // last cell stayed lit is not known either.
+    const bool interrupted = game.end == record::End::Interrupted;
+    const auto row = [&](const stats::CourseTick& t, long long trial, std::optional<long long> onset, bool last) {
         using Fate = stats::CourseTick::Fate;
-        const long long onset = t.shownMs.value_or(t.atMs);
         const bool pressed = t.fate == Fate::Hit || t.fate == Fate::Struck;
         // A click before the picture reached the screen keeps its real,
         // negative time (a ball hit so has no reaction time: it was not
@@ -142,25 +143,23 @@ void appendTrials(std::string& out, const record::GameRecord& game, long long nu
         if (t.fate == Fate::Hit && t.reactionMs)
             response = *t.reactionMs;
         else if (t.fate == Fate::Hit && !t.paused && t.pressMs && t.pressHow && t.shownMs && *t.pressMs < *t.shownMs)
-            response = *t.pressMs - onset;
-        else if (t.fate == Fate::Struck && t.pressMs)
-            response = *t.pressMs - onset;
+            response = *t.pressMs - *onset;
+        else if (t.fate == Fate::Struck && t.pressMs && onset)
+            response = *t.pressMs - *onset;
         std::optional<bool> guess, lapse; // for a ball hit in time only
         if (t.fate == Fate::Hit && t.reactionMs) {
             guess = *t.reactionMs < stats::kGuessMs;
             lapse = *t.reactionMs >= stats::kLapseMs;
         }
-        // A game cut off by a crash or a kill has no known end: how long its
-        // last cell stayed lit is not known either.
-        const bool endKnown = i + 1 < c.ticks.size() || game.end != record::End::Interrupted;
+        const long long from = onset.value_or(0);
         Row r(out);
-        r.seconds(onset)
-            .seconds(endKnown ? std::optional<long long>(std::max<long long>(0, t.endMs - onset)) : std::nullopt)
+        r.seconds(from)
+            .seconds(last && interrupted ? std::nullopt : std::optional<long long>(std::max<long long>(0, t.endMs - from)))
             .text(t.ball ? "ball" : "ring")
             .seconds(response)
             .number(number)
             .text(start ? std::string_view(*start) : kNone)
-            .number(static_cast<long long>(i) + 1)
+            .number(trial)
             .number(t.cell + 1)
             .number(t.cell / 3 + 1)
             .number(t.cell % 3 + 1)
@@ -174,6 +173,15 @@ void appendTrials(std::string& out, const record::GameRecord& game, long long nu
             .number(t.score)
             .flag(t.paused)
             .end();
+    };
+    // The cell the game before left lit, struck first: lit when this game
+    // began (onset 0), its own onset in the game before.
+    if (c.carried)
+        row(*c.carried, 0, std::nullopt, c.ticks.empty());
+    for (std::size_t i = 0; i < c.ticks.size(); ++i) {
+        const stats::CourseTick& t = c.ticks[i];
+        if (t.trial)
+            row(t, static_cast<long long>(i) + 1, t.shownMs.value_or(t.atMs), i + 1 == c.ticks.size());
     }
 }
 

@@ -16,6 +16,13 @@
 
 namespace luokapo::record {
 
+// A game's trials (record/trials.h) by what they showed.
+struct TrialCount {
+    int balls = 0;
+    int rings = 0;
+    bool operator==(const TrialCount&) const = default;
+};
+
 struct GameRecord {
     std::int64_t began = 0; // seconds since 1970, UTC
     std::int64_t ended = 0;
@@ -42,6 +49,15 @@ struct GameRecord {
     std::vector<Event> events;
     // A course was kept but does not decode.
     bool courseDamaged = false;
+    // Its trials counted, as its row keeps them: given by a read that
+    // leaves its course out (record/trials.h counts them from the course
+    // where it is at hand). A count of the course, not a fact beside it:
+    // two records of one game compare equal whether or not it was read.
+    struct KeptCount {
+        std::optional<TrialCount> value;
+        bool operator==(const KeptCount&) const { return true; }
+    };
+    KeptCount trials;
     // The version of the rules the game was played by (its course says so;
     // a game kept before courses were was played by the first). A course
     // of rules this game does not have is not read.

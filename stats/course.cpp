@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "record/trials.h"
+
 namespace luokapo::stats {
 
 Course course(const record::GameRecord& game)
@@ -12,6 +14,7 @@ Course course(const record::GameRecord& game)
     Course c;
     std::size_t hit = 0; // the hits come in the order of their strikes
     int stoppedAt = -1; // while the clock stands still: since when
+    int begunAt = 0;    // the pace the game began at
     for (const record::Event& e : game.events) {
         c.lengthMs = std::max(c.lengthMs, e.atMs);
         switch (e.kind) {
@@ -33,6 +36,19 @@ Course course(const record::GameRecord& game)
         }
         case record::Event::Kind::Press: {
             const bool beforeAnyTick = c.ticks.empty();
+            if (beforeAnyTick && !c.carried) {
+                CourseTick t;
+                t.cell = e.cell;
+                t.ball = e.ball;
+                t.fate = e.ball ? CourseTick::Fate::Hit : CourseTick::Fate::Struck;
+                t.reactionMs = e.ball && hit < game.hits.size() ? game.hits[hit] : std::nullopt;
+                t.score = e.score;
+                t.pressMs = e.atMs;
+                t.pressHow = e.press;
+                t.paused = stoppedAt >= 0;
+                t.interval = begunAt;
+                c.carried = t;
+            }
             if (!beforeAnyTick) {
                 c.ticks.back().score = e.score;
                 if (!c.ticks.back().pressMs) {
@@ -63,11 +79,16 @@ Course course(const record::GameRecord& game)
                 stoppedAt = e.atMs;
             if (!c.ticks.empty())
                 c.ticks.back().paused = true;
+            else if (c.carried)
+                c.carried->paused = true;
             break;
         case record::Event::Kind::Go:
             if (stoppedAt >= 0)
                 c.stopped.emplace_back(stoppedAt, e.atMs);
             stoppedAt = -1;
+            break;
+        case record::Event::Kind::Begin:
+            begunAt = e.interval;
             break;
         default:
             break;
@@ -77,6 +98,11 @@ Course course(const record::GameRecord& game)
         c.stopped.emplace_back(stoppedAt, c.lengthMs);
     if (!c.ticks.empty())
         c.ticks.back().endMs = c.lengthMs;
+    if (c.carried)
+        c.carried->endMs = c.ticks.empty() ? c.lengthMs : c.ticks.front().atMs;
+    for (const record::Trial& t : record::trialsOf(game.events))
+        if (t.tick > 0 && static_cast<std::size_t>(t.tick) <= c.ticks.size())
+            c.ticks[static_cast<std::size_t>(t.tick) - 1].trial = true;
     return c;
 }
 
@@ -86,19 +112,9 @@ Figures figures(const record::GameRecord& game)
     f.ballsHit = static_cast<int>(game.hits.size());
     f.ringsStruck = game.rings;
     if (!game.events.empty()) {
-        int balls = 0, rings = 0;
-        for (const record::Event& e : game.events)
-            if (e.kind == record::Event::Kind::Tick)
-                (e.ball ? balls : rings) += 1;
-        // A ball the game before left lit and this one hit was shown to it too.
-        for (const record::Event& e : game.events) {
-            if (e.kind == record::Event::Kind::Tick)
-                break;
-            if (e.kind == record::Event::Kind::Press)
-                (e.ball ? balls : rings) += 1;
-        }
-        f.ballsShown = balls;
-        f.ringsShown = rings;
+        const record::TrialCount shown = record::countOf(game.events);
+        f.ballsShown = shown.balls;
+        f.ringsShown = shown.rings;
     }
     f.times = timesOf(game);
     f.guesses = static_cast<int>(std::count_if(f.times.begin(), f.times.end(), [](int t) { return t < kGuessMs; }));

@@ -35,11 +35,19 @@ struct CourseTick {
     int endMs = 0;
     // The clock stood still while it was lit (a ball hit then has no time).
     bool paused = false;
+    // A trial (record/trials.h): every tick's cell but the one that ran the
+    // time out.
+    bool trial = false;
     double draw1 = 0, draw2 = 0; // the two values it drew
 };
 
 struct Course {
     std::vector<CourseTick> ticks;
+    // The cell the game before left lit, struck before this game's first
+    // tick: a trial of this game, with the strike's cell, kind, fate and
+    // press; lit from the game's beginning (atMs 0) to its first tick. It
+    // came on the screen in the game before: no onset of this game's.
+    std::optional<CourseTick> carried;
     // When the clock stood still, from and to on the game's clock (to the
     // game's end when it never ran again).
     std::vector<std::pair<int, int>> stopped;

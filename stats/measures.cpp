@@ -6,16 +6,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include "record/trials.h"
+
 namespace luokapo::stats {
 
 void Measures::add(const record::GameRecord& game)
 {
     const auto hit = static_cast<std::int64_t>(game.hits.size());
-    const std::int64_t balls = hit + std::max(0, game.missed);
-    ballsShown += balls;
-    ringsShown += std::max<std::int64_t>(game.rings, game.ticks - balls);
+    if (const std::optional<record::TrialCount> trials = record::trialCountOf(game)) {
+        ballsShown += trials->balls;
+        ringsShown += trials->rings;
+        ballsLetGo += std::max<std::int64_t>(0, trials->balls - hit);
+    } else {
+        // A game kept before courses were: its balls are its hits and the
+        // balls it let go, its rings the rest of its ticks.
+        const std::int64_t balls = hit + std::max(0, game.missed);
+        ballsShown += balls;
+        ringsShown += std::max<std::int64_t>(game.rings, game.ticks - balls);
+        ballsLetGo += std::max(0, game.missed);
+    }
     hits += hit;
-    ballsLetGo += std::max(0, game.missed);
     ringsStruck += std::max(0, game.rings);
     for (const auto& ms : game.hits) {
         if (!ms)

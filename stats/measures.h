@@ -34,8 +34,10 @@ struct Measures {
     std::int64_t lapses = 0;
     std::int64_t guesses = 0;
 
-    // Adds one game: its balls shown are its hits and the balls it let go,
-    // its rings shown the rest of its ticks (never fewer than it struck).
+    // Adds one game: its balls and rings shown are those of its trials
+    // (record/trials.h), every hit and ring struck among them. A game kept
+    // before courses were has its balls as its hits and the balls it let
+    // go, its rings as the rest of its ticks (never fewer than it struck).
     void add(const record::GameRecord& game);
 
     // None while nothing of the kind has been shown.

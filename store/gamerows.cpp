@@ -13,6 +13,7 @@
 
 #include "record/names.h"
 #include "record/packedcourse.h"
+#include "record/trials.h"
 #include "store/liveness.h"
 #include "store/rowsinorder.h"
 #include "store/schema.h"
@@ -35,6 +36,7 @@ struct Figures {
     std::string_view onset, press;
     const std::uint8_t* hits;
     std::size_t hitBytes;
+    std::optional<record::TrialCount> trials; // summed where the row keeps them
 };
 
 // Summed as it is read, with nothing copied: every game's row is summed
@@ -63,11 +65,15 @@ std::int64_t sumOf(const Figures& f)
     words(f.press);
     if (f.hitBytes > 0)
         add(f.hits, f.hitBytes);
+    if (f.trials) {
+        number(f.trials->balls);
+        number(f.trials->rings);
+    }
     return crc;
 }
 
-// The game's figures and hits as its row keeps them, with their check
-// value: the first fourteen values of an insert or an update.
+// The game's figures, hits and trials as its row keeps them, with their
+// check value: the first sixteen values of an insert or an update.
 void bindRow(Statement& s, const record::GameRecord& r)
 {
     s.bind(1, r.began);
@@ -91,17 +97,25 @@ void bindRow(Statement& s, const record::GameRecord& r)
     const record::Bytes hits = record::packHits(r.hits, r.cells);
     s.bindBlob(13, hits.data(), hits.size());
     const char* press = r.press ? record::nameOf(*r.press) : "";
+    const std::optional<record::TrialCount> trials = record::trialCountOf(r);
     s.bind(14, sumOf({r.began, r.ended, r.end ? nameOf(*r.end) : "", r.score, r.highest, r.ticks, r.level, r.rings,
-                      r.missed, r.carried, record::nameOf(r.onset), press, hits.data(), hits.size()}));
+                      r.missed, r.carried, record::nameOf(r.onset), press, hits.data(), hits.size(), trials}));
+    if (trials) {
+        s.bind(15, trials->balls);
+        s.bind(16, trials->rings);
+    } else {
+        s.bindNull(15);
+        s.bindNull(16);
+    }
 }
 
 constexpr const char* kUpdateGame = "UPDATE games SET began=?, ended=?, end_kind=?, score=?, highest=?, ticks=?, "
-                                    "level=?, rings=?, missed=?, onset=?, press=?, carried=?, hit_list=?, sum=? "
-                                    "WHERE id=?";
+                                    "level=?, rings=?, missed=?, onset=?, press=?, carried=?, hit_list=?, sum=?, "
+                                    "trial_balls=?, trial_rings=? WHERE id=?";
 
 constexpr const char* kInsertGame = "INSERT INTO games (began, ended, end_kind, score, highest, ticks, level, "
-                                    "rings, missed, onset, press, carried, hit_list, sum, owner_pid, owner_start) "
-                                    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+                                    "rings, missed, onset, press, carried, hit_list, sum, trial_balls, trial_rings, "
+                                    "owner_pid, owner_start) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
 } // namespace
 
@@ -109,8 +123,8 @@ bool GameRows::restore(const record::GameRecord& r)
 {
     Statement s(db_, kInsertGame);
     bindRow(s, r);
-    s.bind(15, r.id.ownerPid);
-    s.bind(16, r.id.ownerStart);
+    s.bind(17, r.id.ownerPid);
+    s.bind(18, r.id.ownerStart);
     if ((s.ok() ? s.step() : s.prepareError()) != SQLITE_DONE)
         return false;
     const std::int64_t id = sqlite3_last_insert_rowid(db_);
@@ -128,10 +142,10 @@ int GameRows::write(const record::GameRecord& r, std::int64_t& id, bool withCour
     Statement s(db_, id == 0 ? kInsertGame : kUpdateGame);
     bindRow(s, r);
     if (id == 0) {
-        s.bind(15, ownPid());
-        s.bind(16, ownStart());
+        s.bind(17, ownPid());
+        s.bind(18, ownStart());
     } else {
-        s.bind(15, id);
+        s.bind(17, id);
     }
     int rc = s.ok() ? s.step() : s.prepareError();
     if (rc != SQLITE_DONE)
@@ -145,7 +159,8 @@ int GameRows::prove(const std::function<void(std::int64_t, std::int64_t)>& tell)
 {
     std::vector<std::int64_t> unproven;
     {
-        Statement u(db_, "SELECT id FROM games WHERE sum IS NULL ORDER BY id");
+        Statement u(db_, "SELECT id FROM games WHERE sum IS NULL OR trial_balls IS NULL AND id IN "
+                         "(SELECT game_id FROM courses) ORDER BY id");
         int rc;
         while ((rc = u.ok() ? u.step() : u.prepareError()) == SQLITE_ROW)
             unproven.push_back(u.integer(0));
@@ -153,10 +168,10 @@ int GameRows::prove(const std::function<void(std::int64_t, std::int64_t)>& tell)
             return rc;
     }
     // Read a stretch of numbers at a time, as any reader reads them: a game
-    // that reads, its figures as that reader gives them, is written again
-    // as a game of today is, with its check value. One the reader leaves
-    // out (its row not whole, its figures not adding up, its end a word no
-    // version wrote) keeps none.
+    // that reads, its figures and course as that reader gives them, is
+    // written again as a game of today is, with its check value and its
+    // trials counted. One the reader leaves out (its row not whole, its
+    // figures not adding up, its end a word no version wrote) keeps none.
     constexpr std::size_t kStretch = 1024;
     Statement put(db_, kUpdateGame);
     if (!put.ok())
@@ -171,12 +186,12 @@ int GameRows::prove(const std::function<void(std::int64_t, std::int64_t)>& tell)
                     read.push_back(std::move(g));
                 return true;
             },
-            false, unproven[at], unproven[end - 1]);
+            true, unproven[at], unproven[end - 1]);
         if (!whole)
             return SQLITE_CORRUPT;
         for (const record::GameRecord& g : read) {
             bindRow(put, g);
-            put.bind(15, g.id.value);
+            put.bind(17, g.id.value);
             const int rc = put.step();
             put.reset();
             if (rc != SQLITE_DONE)
@@ -232,7 +247,7 @@ namespace {
 // The games table's columns as a read selects them, in this order.
 enum Column {
     kId, kBegan, kEnded, kEnd, kScore, kHighest, kTicks, kLevel, kRings, kMissed, kOwnerPid, kOwnerStart, kOnset,
-    kPress, kCarried, kHitList, kCourse, kSum
+    kPress, kCarried, kHitList, kCourse, kSum, kTrialBalls, kTrialRings
 };
 
 // A game's figures as its row holds them (its hits aside); none for a game
@@ -259,6 +274,8 @@ std::optional<record::GameRecord> figuresOf(const Statement& g)
     if (!g.isNull(kPress))
         r.press = record::named<record::PressTime>(g.text(kPress)) == record::PressTime::WindowSystem ? record::PressTime::WindowSystem : record::PressTime::Delivered;
     r.carried = narrow(g.integer(kCarried));
+    if (!g.isNull(kTrialBalls) && !g.isNull(kTrialRings))
+        r.trials.value = record::TrialCount{narrow(g.integer(kTrialBalls)), narrow(g.integer(kTrialRings))};
     r.id.value = g.integer(kId);
     r.id.ownerPid = g.integer(kOwnerPid);
     r.id.ownerStart = g.integer(kOwnerStart);
@@ -272,10 +289,15 @@ bool provenAsKept(const Statement& g, RowProof proof)
 {
     if (g.isNull(kSum))
         return proof == RowProof::AddsUp;
+    if (g.isNull(kTrialBalls) != g.isNull(kTrialRings))
+        return false; // both kept or neither
     return g.integer(kSum)
         == sumOf({g.integer(kBegan), g.integer(kEnded), g.textView(kEnd), g.integer(kScore), g.integer(kHighest),
                   g.integer(kTicks), g.integer(kLevel), g.integer(kRings), g.integer(kMissed), g.integer(kCarried),
-                  g.textView(kOnset), g.textView(kPress), g.blob(kHitList), g.bytes(kHitList)});
+                  g.textView(kOnset), g.textView(kPress), g.blob(kHitList), g.bytes(kHitList),
+                  g.isNull(kTrialBalls) && g.isNull(kTrialRings)
+                      ? std::nullopt
+                      : std::optional(record::TrialCount{narrow(g.integer(kTrialBalls)), narrow(g.integer(kTrialRings))})});
 }
 
 // The course a packed row's read gives: its events, or why there are none.
@@ -296,6 +318,9 @@ void takeCourse(const Statement& g, record::GameRecord& r)
 // migration would fill them; its hits and events lie in tables of their own.
 struct ReadLayout {
     bool packed = false;          // hits in the games' rows, courses in a table
+    // Each row keeps its trials counted; a file from before, only read,
+    // has them counted from its courses, which are read for it.
+    bool trials = false;
     bool courses = false, events = false; // which table holds the courses
     std::string select;           // the games, as Column numbers them
     std::string hits;             // an earlier version's hits of a game
@@ -315,6 +340,8 @@ ReadLayout readLayout(sqlite3* db, bool withCourse)
     l.packed = has("games", "hit_list");
     l.courses = has("courses", "game_id");
     l.events = has("events", "game_id");
+    l.trials = has("games", "trial_balls");
+    const bool course = withCourse || !l.trials;
     // A hit list or a course longer than any game's is refused by its
     // length, which SQLite has without fetching its bytes: the hit list
     // reads as none (a row that does not read whole), the course as one
@@ -323,8 +350,9 @@ ReadLayout readLayout(sqlite3* db, bool withCourse)
         + columnOr("games", "onset", "'delivered'") + ", " + columnOr("games", "press", "NULL") + ", "
         + columnOr("games", "carried", "0") + ", "
         + (l.packed ? "CASE WHEN length(hit_list) <= " + std::to_string(record::kMostHitBytes) + " THEN hit_list END" : "NULL")
-        + ", " + (l.packed && withCourse ? "(SELECT " + cappedCourse() + " FROM courses WHERE game_id = games.id)" : "NULL")
-        + ", " + columnOr("games", "sum", "NULL") + " FROM games WHERE id BETWEEN ?1 AND ?2";
+        + ", " + (l.packed && course ? "(SELECT " + cappedCourse() + " FROM courses WHERE game_id = games.id)" : "NULL")
+        + ", " + columnOr("games", "sum", "NULL") + ", " + columnOr("games", "trial_balls", "NULL") + ", "
+        + columnOr("games", "trial_rings", "NULL") + " FROM games WHERE id BETWEEN ?1 AND ?2";
     if (!l.packed)
         l.hits = "SELECT coalesce(reaction_ms, -1), coalesce(" + columnOr("hits", "cell", "NULL")
             + ", 0) FROM hits WHERE game_id = ? ORDER BY seq";
@@ -389,13 +417,23 @@ bool GameRows::eachGameIn(const std::function<bool(record::GameRecord&)>& take, 
                 continue;
             r.carried = *carried;
         }
-        if (withCourse && packed) {
+        if ((withCourse || !layout.trials) && packed) {
             takeCourse(g, r);
-        } else if (withCourse) {
+        } else if (withCourse || !layout.trials) {
             if (auto kept = this->events(r.id.value))
                 r.events = std::move(*kept);
             else
                 r.courseDamaged = true;
+        }
+        // The trials are counted from the course where it is at hand; one
+        // read only for them is left out again.
+        if (!r.events.empty())
+            r.trials.value.reset();
+        if (!withCourse && !layout.trials) {
+            r.trials.value = record::trialCountOf(r);
+            r.events.clear();
+            r.courseDamaged = false;
+            r.rules = game::kRulesVersion;
         }
         if (!take(r))
             return true;

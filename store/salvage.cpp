@@ -41,8 +41,10 @@ constexpr std::int64_t kStretch = 256;
 // Written to the fresh file in transactions of this many games.
 constexpr std::int64_t kPerCommit = 2048;
 // A game's row and course as the pages keep them: the games table's
-// columns (its number first, as SQLite keeps it), and a course's two.
-constexpr std::size_t kGameColumns = 17, kCourseColumns = 2;
+// columns (its number first, as SQLite keeps it), and a course's two. A
+// row last written before the trials were counted lacks their two columns
+// (the file's move here gives them to every row it reads whole).
+constexpr std::size_t kGameColumns = 19, kGameColumnsBefore = 17, kCourseColumns = 2;
 // States of one game kept from the pages at most (a game's row is written
 // again as it is played: earlier states linger on pages given back).
 constexpr std::int64_t kStatesOfAGame = 8;
@@ -225,7 +227,7 @@ void Salvage::takeFromPages(const std::string& aside)
 std::int64_t Salvage::copyRowsOffPages(sqlite3* scratch, const std::string& aside,
                                        const std::function<bool(std::int64_t)>& missing) const
 {
-    sqlite::Statement game(scratch, "INSERT INTO games VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    sqlite::Statement game(scratch, "INSERT INTO games VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     sqlite::Statement origin(scratch, "INSERT INTO origin (id, number) VALUES (?, ?)");
     sqlite::Statement course(scratch, "INSERT INTO found (number, course) VALUES (?, ?)");
     std::map<std::int64_t, std::int64_t> states; // a game's states kept so far
@@ -233,7 +235,8 @@ std::int64_t Salvage::copyRowsOffPages(sqlite3* scratch, const std::string& asid
     pagescan::eachRow(aside, [&](const pagescan::Row& row) {
         if (stopped())
             return false;
-        const bool isGame = row.values.size() == kGameColumns, isCourse = row.values.size() == kCourseColumns;
+        const bool isGame = row.values.size() == kGameColumns || row.values.size() == kGameColumnsBefore,
+                   isCourse = row.values.size() == kCourseColumns;
         if ((!isGame && !isCourse) || !std::holds_alternative<pagescan::Null>(row.values[0]) || row.rowid < 1
             || !missing(row.rowid))
             return true;
@@ -250,7 +253,7 @@ std::int64_t Salvage::copyRowsOffPages(sqlite3* scratch, const std::string& asid
             return true;
         game.bind(1, next);
         for (std::size_t i = 1; i < kGameColumns; ++i)
-            bindValue(game, static_cast<int>(i + 1), row.values[i]);
+            bindValue(game, static_cast<int>(i + 1), i < row.values.size() ? row.values[i] : pagescan::Value{});
         origin.bind(1, next);
         origin.bind(2, row.rowid);
         if (game.step() == SQLITE_DONE && origin.step() == SQLITE_DONE)

@@ -130,6 +130,17 @@ ALTER TABLE games ADD COLUMN sum INTEGER;
     // (the store does so as it moves the file: GameRows::prove). A game
     // without one from here on is one whose row did not.
     {"", {}, {}},
+    // Each game's trials by what they showed (record/trials.h), so that
+    // its figures are read from its row without its course; in its check
+    // value where it keeps them. The games kept before are given theirs,
+    // worked out from their courses, as the file moves here
+    // (GameRows::prove); a game without a course keeps none.
+    {R"sql(
+ALTER TABLE games ADD COLUMN trial_balls INTEGER;
+ALTER TABLE games ADD COLUMN trial_rings INTEGER;
+)sql",
+     {"trial_balls", "trial_rings"},
+     {}},
 };
 static_assert(std::size(kSteps) == kVersion);
 

@@ -21,10 +21,7 @@ class Statement;
 
 namespace luokapo::store::schema {
 
-inline constexpr int kVersion = 7;
-// From this version on, every game a file keeps carries its check value
-// (but one whose row did not read whole as the file was taken on).
-inline constexpr int kEveryGameProven = 7;
+inline constexpr int kVersion = 8;
 
 // How far a long step has come: games done, of how many.
 using Progress = std::function<void(std::int64_t done, std::int64_t of)>;

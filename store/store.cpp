@@ -345,10 +345,11 @@ Store::SetUp Store::takeOn(int v)
     }
     if (rc == SQLITE_OK)
         rc = schema::migrate(db_, from, progress_);
-    // Games kept before check values were get theirs, once: as the file
-    // moves here, in the same step (told as a step of its own where the
-    // courses were not packed in it, which tells how far it has come).
-    if (rc == SQLITE_OK && from > 0 && from < schema::kEveryGameProven)
+    // Games kept before check values were get theirs, and games kept before
+    // their trials were counted get those, once: as the file moves here, in
+    // the same step (told as a step of its own where the courses were not
+    // packed in it, which tells how far it has come).
+    if (rc == SQLITE_OK && from > 0 && from < schema::kVersion)
         rc = GameRows(db_).prove(from >= 5 ? progress_ : schema::Progress());
     if (isDamage(rc)) {
         exec(db_, "ROLLBACK");

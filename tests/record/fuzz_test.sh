@@ -19,7 +19,7 @@ rm -rf "$work/corpus"
 mkdir -p "$work/corpus"
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=all
        -fno-omit-frame-pointer -I"$src")
-record=("$src"/record/{account,courseplayer,gamerecord,names,packedcourse}.cpp "$src/game/game.cpp")
+record=("$src"/record/{account,courseplayer,gamerecord,names,packedcourse,trials}.cpp "$src/game/game.cpp")
 case $target in
 course)
     sources=("$src/tests/record/course_fuzz.cpp" "${record[@]}") libs=(-lz)

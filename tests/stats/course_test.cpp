@@ -37,6 +37,7 @@ TEST(Course, EachTicksFateTheStillStretchesAndTheFigures)
                 ev(K::Tick, 9900, 6, false), ev(K::Press, 10300, 6, false), // struck
                 ev(K::Tick, 11900, 7, true), ev(K::Press, 12500, 7, true), // a hit with no time
                 ev(K::Stop, 12600), ev(K::End, 15000)};
+    g.events.back().end = record::End::Back; // its last cell answerable until then
     const Course c = course(g);
     using F = CourseTick::Fate;
     ASSERT_EQ(c.ticks.size(), 6u);

@@ -112,8 +112,9 @@ assert g["end"] == "time-up" and g["ticks"] == 60 and g["level"] == 29, g
 assert g["score"] == 5900 and g["highest"] == 5900, g  # 59 hits; the 60th ball is left unhit
 assert len(g["hits"]) == 59 and all(isinstance(h, int) and 0 <= h < 1000 for h in g["hits"]), g
 assert g["rings"] == 0 and g["missed"] == 1, g
-# 60 balls shown, 59 hit, no ring shown: no false-alarm rate and no d′.
-assert g["balls_shown"] == 60 and g["rings_shown"] == 0 and g["hit_rate"] == round(59 / 60, 4), g
+# 59 balls shown as trials, all hit (the 60th tick's, left unhit, came with
+# the time-up box: no trial), no ring shown: no false-alarm rate and no d′.
+assert g["balls_shown"] == 59 and g["rings_shown"] == 0 and g["hit_rate"] == 1, g
 assert g["false_alarm_rate"] is None and g["d_prime"] is None, g
 assert g["lapses"] == sum(h >= 500 for h in g["hits"]) and g["guesses"] == sum(h < 100 for h in g["hits"]), g
 print("records:", lines[0][:120], "...")

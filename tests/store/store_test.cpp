@@ -1415,7 +1415,8 @@ TEST_F(StoreFile, GamesTheTablesCannotReachAreReadOffThePages)
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             const std::string sql = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; ATTACH '" + other.string()
                 + "' AS o; BEGIN; INSERT INTO games SELECT id + 300, began, ended, end_kind, score, highest, ticks, level, "
-                  "rings, missed, owner_pid, owner_start, onset, press, carried, hit_list, sum FROM o.games; "
+                  "rings, missed, owner_pid, owner_start, onset, press, carried, hit_list, sum, trial_balls, trial_rings "
+                  "FROM o.games; "
                   "INSERT INTO courses SELECT game_id + 300, course FROM o.courses; COMMIT; DETACH o;";
             ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
             sqlite3_close(db);
@@ -1459,8 +1460,9 @@ TEST_F(StoreFile, AReadStopsWhenTheProgramEnds)
     // 4 000 games: the one written, copied forward.
     sql(file, "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 3999) "
               "INSERT INTO games (began, ended, end_kind, score, highest, ticks, level, rings, missed, onset, press, "
-              "carried, hit_list, sum, owner_pid, owner_start) SELECT began, ended, end_kind, score, highest, ticks, "
-              "level, rings, missed, onset, press, carried, hit_list, sum, owner_pid, owner_start FROM games, n");
+              "carried, hit_list, sum, trial_balls, trial_rings, owner_pid, owner_start) SELECT began, ended, end_kind, "
+              "score, highest, ticks, level, rings, missed, onset, press, carried, hit_list, sum, trial_balls, trial_rings, "
+              "owner_pid, owner_start FROM games, n");
     std::atomic<bool> ending{false};
     Store r;
     r.stopReadingWhen(&ending);
