@@ -25,7 +25,7 @@ prints() {
     done
 }
 
-for version in 1 2 3 4 5 6; do
+for version in 1 2 3 4 5 6 7; do
     home=$work/v$version
     mkdir -p "$home/luokapo"
     python3 -c 'import sqlite3, sys; sqlite3.connect(sys.argv[1]).executescript(open(sys.argv[2]).read())' \
