@@ -10,8 +10,9 @@
 #       left with 返回 or begun again, a few lost, a pause now and then,
 #       each run's last game to the 60th tick; balls mostly hit, now and
 #       then a ring struck.
-#   history.py grow SOURCE OUT COUNT
-#       OUT: the games of SOURCE copied forward in time, round after round,
+#   history.py grow SOURCE OUT COUNT [SPAN]
+#       OUT: the games of SOURCE copied forward in time, round after round
+#       (each SPAN seconds after the one before; by default just after it),
 #       until it holds COUNT games; every table a game has rows in comes
 #       along (whatever version the file is), closed whole.
 
@@ -68,7 +69,8 @@ def record(drive, folder, runs):
                        stdout=subprocess.DEVNULL, check=True)
 
 
-def sum_of(began, ended, end, score, highest, ticks, level, rings, missed, carried, onset, press, hits):
+def sum_of(began, ended, end, score, highest, ticks, level, rings, missed, carried, onset, press, hits,
+           trial_balls=None, trial_rings=None):
     """A game row's check value, as the game works it out (store/gamerows.cpp)."""
     b = bytearray()
 
@@ -83,10 +85,13 @@ def sum_of(began, ended, end, score, highest, ticks, level, rings, missed, carri
     b.extend(onset.encode() + b"\0")
     b.extend((press or "").encode() + b"\0")
     b.extend(hits or b"")
+    if trial_balls is not None or trial_rings is not None:
+        number(trial_balls or 0)
+        number(trial_rings or 0)
     return zlib.crc32(bytes(b))
 
 
-def grow(source, out, count):
+def grow(source, out, count, span=None):
     if os.path.exists(out):
         os.remove(out)
     src = sqlite3.connect(source)
@@ -98,9 +103,10 @@ def grow(source, out, count):
     db.execute("ATTACH ? AS src", (source,))
     tables = [r[0] for r in db.execute("SELECT name FROM src.sqlite_master WHERE type='table'")]
     (games, first, last, top) = db.execute("SELECT count(*), min(began), max(ended), max(id) FROM src.games").fetchone()
-    span = last - first + 600
+    span = span or last - first + 600
 
     db.create_function("sum_of", 13, sum_of, deterministic=True)
+    db.create_function("sum_of", 15, sum_of, deterministic=True)
 
     def columns(table, key):
         names = [r[1] for r in db.execute("PRAGMA src.table_info(%s)" % table)]
@@ -112,8 +118,9 @@ def grow(source, out, count):
                 picked.append("%s + :later" % n)
             elif table == "games" and n == "sum":
                 # The check value of the row as it is now dated.
+                trials = ", trial_balls, trial_rings" if "trial_balls" in names else ""
                 picked.append("CASE WHEN sum IS NULL THEN NULL ELSE sum_of(began + :later, ended + :later, end_kind, "
-                              "score, highest, ticks, level, rings, missed, carried, onset, press, hit_list) END")
+                              "score, highest, ticks, level, rings, missed, carried, onset, press, hit_list%s) END" % trials)
             else:
                 picked.append(n)
         return names, picked
@@ -152,8 +159,8 @@ def grow(source, out, count):
 if __name__ == "__main__":
     if len(sys.argv) >= 4 and sys.argv[1] == "record":
         record(sys.argv[2], sys.argv[3], int(sys.argv[4]) if len(sys.argv) > 4 else 8)
-    elif len(sys.argv) == 5 and sys.argv[1] == "grow":
-        grow(sys.argv[2], sys.argv[3], int(sys.argv[4]))
+    elif len(sys.argv) in (5, 6) and sys.argv[1] == "grow":
+        grow(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]) if len(sys.argv) == 6 else None)
     else:
         sys.stderr.write(__doc__ if __doc__ else "usage: history.py record DRIVE FOLDER [RUNS] | grow SOURCE OUT COUNT\n")
         sys.exit(2)

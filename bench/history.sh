@@ -8,8 +8,9 @@
 # closed once by the game first, as a player's file is. Rows: the file's
 # bytes a game; start-up to the title, CPU to idle and memory (on Xvfb,
 # DISPLAY given); the records window, its pages and a game's page, with the
-# memory then; `luokapo --records`, `--records --course` and `--records
-# --trials`, `--replay` and `--save` of the first game and the last; and a
+# memory then; `luokapo --records`, `--records --course`, `--records
+# --trials` and `--records --study`, `--replay` and `--save` of the first
+# game and the last; and a
 # 100 000-game file of version 4 taken on to the present version.
 set -euo pipefail
 build=${1:-build}
@@ -78,6 +79,22 @@ for h in none 10000-games 100000-games; do
         row "  luokapo --records $course (s, MiB)" "$t" "$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1024 }')" "-" \
             "$([[ -z $course ]] && echo '< 1 s' || echo '-')" "$([[ -z $course ]] && ok "$t" 1 || echo -)"
     done
+    # The study folder beside --trials, which reads the same: two files a
+    # game more, made by the file system (an older build has no --study).
+    if [[ $h != none ]]; then
+        times=() mem=() failed=0
+        for _ in 1 2 3; do
+            rm -rf "$work/study"
+            read -r t m rc < <(XDG_DATA_HOME=$work/$h /usr/bin/time -f '%e %M %x' "$build/luokapo" --records --study "$work/study" 2>&1 >/dev/null | tail -n 1)
+            times+=("$t") mem+=("$m")
+            [[ $rc == 0 ]] || failed=1
+        done
+        rm -rf "$work/study"
+        if (( ! failed )); then
+            t=$(printf '%s\n' "${times[@]}" | median) m=$(printf '%s\n' "${mem[@]}" | median)
+            row "  luokapo --records --study DIR (s, MiB)" "$t" "$(awk -v m="$m" 'BEGIN { printf "%.1f", m / 1024 }')" "-" "-" "-"
+        fi
+    fi
     # The first game, and the last with every game its program played
     # before it (in these histories, an eighth of them).
     if [[ $h != none ]]; then

@@ -16,6 +16,7 @@
 #include "cli/export.h"
 #include "cli/printscript.h"
 #include "cli/savegame.h"
+#include "cli/study.h"
 #include "cli/trials.h"
 #include "store/playerfile.h"
 
@@ -46,9 +47,13 @@ struct Option {
 constexpr Option kOptions[] = {
     {"records", "Print every recorded game as one JSON object a line, oldest first, and exit."},
     {"course", "With --records: each game's line also holds its course, event by event."},
-    {"trials", "With --records: print every tick of every game as one row of a tab-separated table (BIDS events "
+    {"trials", "With --records: print every trial of every game as one row of a tab-separated table (BIDS events "
                "columns first) instead."},
     {"trials-sidecar", "With --records: print the JSON data dictionary of the --trials table instead."},
+    {"study", "With --records: write every game's trials into the new folder DIR, laid out as a study's data "
+              "(BIDS): one run a game, a session a day.",
+     "DIR"},
+    {"participant", "With --study: the participant's label, letters and digits (01 unless given).", "LABEL"},
     {"replay", "Print recorded game N (its line in --records, from 1) as a script that luokapo-drive --record plays "
                "again, and exit.",
      "N"},
@@ -73,7 +78,10 @@ const Rule kRules[] = {
     {Rule::Needs, {"course", "records"}, "--course is given with --records"},
     {Rule::Needs, {"trials", "records"}, "--trials is given with --records"},
     {Rule::Needs, {"trials-sidecar", "records"}, "--trials-sidecar is given with --records"},
-    {Rule::OneAtATime, {"course", "trials", "trials-sidecar"}, "--course, --trials and --trials-sidecar are given one at a time"},
+    {Rule::Needs, {"study", "records"}, "--study is given with --records"},
+    {Rule::Needs, {"participant", "study"}, "--participant is given with --study"},
+    {Rule::OneAtATime, {"course", "trials", "trials-sidecar", "study"},
+     "--course, --trials, --trials-sidecar and --study are given one at a time"},
     {Rule::Apart, {"records", "replay"}, "--records and --replay cannot be given together"},
     {Rule::Apart, {"save", "records", "replay"}, "--save cannot be given with --records or --replay"},
 };
@@ -174,6 +182,17 @@ const Command kCommands[] = {
      }},
     {"trials", false,
      [](const QCommandLineParser&, const QString&) { return cli::printTrials(store::playerRecordsFile()); }},
+    {"study", false,
+     [](const QCommandLineParser& parser, const QString&) {
+         const QString folder = parser.value(QStringLiteral("study"));
+         const QString label = given(parser, "participant") ? parser.value(QStringLiteral("participant"))
+                                                            : QStringLiteral("01");
+         if (folder.isEmpty())
+             return usageError(QStringLiteral("--study takes the folder DIR to write"));
+         if (!cli::participantLabel(label.toStdString()))
+             return usageError(QStringLiteral("--participant takes a label of letters and digits, not '%1'").arg(label));
+         return cli::writeStudy(store::playerRecordsFile(), folder.toLocal8Bit().toStdString(), label.toStdString());
+     }},
     {"records", false,
      [](const QCommandLineParser& parser, const QString&) {
          return cli::printRecords(store::playerRecordsFile(), given(parser, "course"));

@@ -219,6 +219,32 @@ void appendJsonLine(std::string& out, const record::GameRecord& game, bool withC
     out += '\n';
 }
 
+int readEachGame(const std::string& path, bool withCourse, const TakeGame& take)
+{
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec))
+        return 0; // nothing recorded yet
+    store::Store store;
+    store.openToRead(path);
+    if (store.status().problem) {
+        std::fprintf(stderr, "luokapo: cannot read the records file %s\n", path.c_str());
+        return 1;
+    }
+    long long number = 0;
+    bool going = true;
+    const bool whole = store.eachGame(
+        [&](record::GameRecord& g) {
+            going = take(g, ++number);
+            return going;
+        },
+        withCourse);
+    if (!whole && going) {
+        std::fprintf(stderr, "luokapo: the records file %s could not be read to its end\n", path.c_str());
+        return 1;
+    }
+    return going ? 0 : 1;
+}
+
 int printEachGame(const std::string& path, bool withCourse, std::string_view head, const AppendGame& append)
 {
     std::string out(head);
@@ -228,34 +254,16 @@ int printEachGame(const std::string& path, bool withCourse, std::string_view hea
         written = written && std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
         out.clear();
     };
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec)) {
-        flush(); // nothing recorded yet
-        return std::fflush(stdout) == 0 && written ? 0 : 1;
-    }
-    store::Store store;
-    store.openToRead(path);
-    if (store.status().problem) {
-        std::fprintf(stderr, "luokapo: cannot read the records file %s\n", path.c_str());
-        return 1;
-    }
     // A game at a time, out as soon as a page of them is ready.
-    long long number = 0;
-    const bool whole = store.eachGame(
-        [&](record::GameRecord& g) {
-            append(out, g, ++number);
-            if (out.size() >= (1 << 16))
-                flush();
-            return written;
-        },
-        withCourse);
+    const int status = readEachGame(path, withCourse, [&](const record::GameRecord& g, long long number) {
+        append(out, g, number);
+        if (out.size() >= (1 << 16))
+            flush();
+        return written;
+    });
     flush();
     written = std::fflush(stdout) == 0 && written;
-    if (!whole) {
-        std::fprintf(stderr, "luokapo: the records file %s could not be read to its end\n", path.c_str());
-        return 1;
-    }
-    return written ? 0 : 1;
+    return status == 0 && written ? 0 : 1;
 }
 
 int printRecords(const std::string& path, bool withCourse)

@@ -29,6 +29,14 @@ void appendJsonLine(std::string& out, const record::GameRecord& game, bool withC
 // end), or the output cannot be written.
 int printRecords(const std::string& path, bool withCourse = false);
 
+// Hands `take` each game of the records file at `path` with its number (its
+// line in --records, from 1), reading only, a game at a time (with their
+// courses when `withCourse`), until it returns false. The exit status: 0
+// (no file: no game), or 1 when the file cannot be read (to its end, told
+// on standard error) or `take` stopped.
+using TakeGame = std::function<bool(const record::GameRecord& game, long long number)>;
+int readEachGame(const std::string& path, bool withCourse, const TakeGame& take);
+
 // What the command line prints of a game: appended to `out`, the game's
 // number (its line in --records, from 1) with it.
 using AppendGame = std::function<void(std::string& out, const record::GameRecord& game, long long number)>;

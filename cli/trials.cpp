@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/export.h"
+#include "cli/untabled.h"
 #include "game/game.h"
 #include "record/names.h"
 #include "stats/course.h"
@@ -58,61 +59,6 @@ public:
 private:
     std::string& out_;
     bool first_ = true;
-};
-
-// The games that have no rows, by why: their numbers as runs, first to
-// last, so that a long history of them costs a few numbers.
-class Untabled {
-public:
-    enum Why { NoCourse, Damaged, OtherRules, kWhys };
-
-    void add(Why why, long long number)
-    {
-        auto& runs = runs_[why];
-        if (!runs.empty() && runs.back().second + 1 == number)
-            runs.back().second = number;
-        else
-            runs.emplace_back(number, number);
-        ++count_;
-    }
-    long long count() const { return count_; }
-
-    // One sentence a reason on standard error, naming the games.
-    void tell() const
-    {
-        static constexpr const char* kWhy[kWhys] = {
-            "an earlier version of the game kept no course, so there are no trials to table",
-            "the course kept does not decode (the records file is damaged there)",
-            "the course was played by rules this version of the game does not have",
-        };
-        for (int why = 0; why < kWhys; ++why) {
-            const auto& runs = runs_[why];
-            if (runs.empty())
-                continue;
-            long long games = 0;
-            for (const auto& [first, last] : runs)
-                games += last - first + 1;
-            std::string named;
-            constexpr std::size_t kNamed = 12; // runs named; the rest counted
-            for (std::size_t i = 0; i < runs.size() && i < kNamed; ++i) {
-                named += i ? ", " : "";
-                named += std::to_string(runs[i].first);
-                if (runs[i].second != runs[i].first)
-                    named += (runs[i].second == runs[i].first + 1 ? ", " : "-") + std::to_string(runs[i].second);
-            }
-            if (runs.size() > kNamed)
-                named += " and more";
-            if (games == 1)
-                std::fprintf(stderr, "luokapo: game %s is not in the trial table: %s\n", named.c_str(), kWhy[why]);
-            else
-                std::fprintf(stderr, "luokapo: %lld games are not in the trial table (%s): %s\n", games, named.c_str(),
-                             kWhy[why]);
-        }
-    }
-
-private:
-    std::vector<std::pair<long long, long long>> runs_[kWhys];
-    long long count_ = 0;
 };
 
 } // namespace
@@ -189,23 +135,14 @@ int printTrials(const std::string& path)
 {
     // A game without rows is named, never left out unsaid; with none of
     // them in the table, that is a failure.
-    Untabled untabled;
-    long long tabled = 0;
+    Untabled untabled("the trial table");
     const int status = printEachGame(path, true, trialsHeader(),
                                      [&](std::string& out, const record::GameRecord& g, long long number) {
-                                         if (!g.events.empty()) {
-                                             ++tabled;
+                                         if (untabled.tables(g, number))
                                              appendTrials(out, g, number);
-                                         } else if (g.courseDamaged) {
-                                             untabled.add(Untabled::Damaged, number);
-                                         } else if (!game::hasRules(g.rules)) {
-                                             untabled.add(Untabled::OtherRules, number);
-                                         } else {
-                                             untabled.add(Untabled::NoCourse, number);
-                                         }
                                      });
     untabled.tell();
-    return status == 0 && untabled.count() > 0 && tabled == 0 ? 1 : status;
+    return untabled.failed(status);
 }
 
 } // namespace luokapo::cli

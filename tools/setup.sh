@@ -52,7 +52,14 @@ if [[ $what == all ]]; then
         clang libclang-rt-14-dev
         shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin python3-pandas r-base-core
     )
+    # npm, for the BIDS validator: Debian's, unless a node of its own with
+    # its npm is there already (Debian's npm would not install beside it).
+    command -v npm >/dev/null || packages+=(nodejs npm)
 fi
+# The BIDS validator the study folder is checked by, from npm, into the
+# work tree's .tools/ (never the system's): its version is the one named.
+bids_validator=bids-validator@1.15.0
+bids_dir=$(cd "$(dirname "$0")/.." && pwd)/.tools/$bids_validator
 
 # The tests that hear Orca speak in the desktop's language, Chinese, as a
 # player's desktop would: that one locale is made (`locales` alone makes
@@ -71,7 +78,9 @@ for l in "${locales[@]}"; do
     # locale -a writes zh_CN.UTF-8 as zh_CN.utf8
     locale -a 2>/dev/null | grep -qix "${l%%.*}.utf8" || unmade+=("$l")
 done
-[[ ${#missing[@]} -eq 0 && ${#unmade[@]} -eq 0 ]] && exit 0
+validator_missing=""
+[[ $what == all && ! -x $bids_dir/node_modules/.bin/bids-validator ]] && validator_missing=yes
+[[ ${#missing[@]} -eq 0 && ${#unmade[@]} -eq 0 && -z $validator_missing ]] && exit 0
 
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
@@ -95,3 +104,11 @@ for l in "${unmade[@]}"; do
     fi
 done
 [[ ${#unmade[@]} -eq 0 ]] || "${sudo[@]}" locale-gen >/dev/null
+if [[ -n $validator_missing ]]; then
+    echo "setup: installing $bids_validator into .tools/"
+    rm -rf "$bids_dir.part"
+    mkdir -p "$bids_dir.part"
+    npm install --prefix "$bids_dir.part" --omit=dev --no-audit --no-fund --loglevel=error "$bids_validator" >/dev/null
+    rm -rf "$bids_dir"
+    mv "$bids_dir.part" "$bids_dir"
+fi

@@ -48,7 +48,12 @@ usage_errors=(
     "--save 1 a.luokapo b.luokapo|unexpected argument 'b.luokapo'"
     "--trials|--trials is given with --records"
     "--trials-sidecar|--trials-sidecar is given with --records"
-    "--records --course --trials|--course, --trials and --trials-sidecar are given one at a time"
+    "--records --course --trials|--course, --trials, --trials-sidecar and --study are given one at a time"
+    "--study d|--study is given with --records"
+    "--records --study|missing value after '--study'"
+    "--records --trials --study d|--course, --trials, --trials-sidecar and --study are given one at a time"
+    "--records --participant 7|--participant is given with --study"
+    "--records --study d --participant p-1|--participant takes a label of letters and digits, not 'p-1'"
     "--records --trials extra|unexpected argument 'extra'"
 )
 for case in "${usage_errors[@]}"; do
