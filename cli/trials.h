@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 luokapo developers
 // SPDX-License-Identifier: MIT
 //
-// `luokapo --records --trials`: every tick of every kept game as one row of
+// `luokapo --records --trials`: every trial of every kept game as one row of
 // a tab-separated table in the long format that analysis tools read as it
 // is (BIDS events.tsv: onset, duration, trial_type, response_time first),
 // with the game's own columns after; `--trials-sidecar`, its data
@@ -18,8 +18,8 @@ namespace luokapo::cli {
 
 // The header row, its columns tab-separated, with its line feed.
 std::string_view trialsHeader();
-// Appends the rows of game `number` (its line in --records), one a tick;
-// none for a game kept before courses were.
+// Appends the rows of game `number` (its line in --records), one a trial
+// (record/trials.h); none for a game kept before courses were.
 void appendTrials(std::string& out, const record::GameRecord& game, long long number);
 
 // Prints the header and every game's rows, reading the records file at
