@@ -70,7 +70,7 @@ def record(drive, folder, runs):
 
 
 def sum_of(began, ended, end, score, highest, ticks, level, rings, missed, carried, onset, press, hits,
-           trial_balls=None, trial_rings=None):
+           trial_balls=None, trial_rings=None, program=None, display=None):
     """A game row's check value, as the game works it out (store/gamerows.cpp)."""
     b = bytearray()
 
@@ -88,6 +88,9 @@ def sum_of(began, ended, end, score, highest, ticks, level, rings, missed, carri
     if trial_balls is not None or trial_rings is not None:
         number(trial_balls or 0)
         number(trial_rings or 0)
+    for w in (program, display):
+        if w is not None:
+            b.extend(w.encode() + b"\0")
     return zlib.crc32(bytes(b))
 
 
@@ -107,6 +110,7 @@ def grow(source, out, count, span=None):
 
     db.create_function("sum_of", 13, sum_of, deterministic=True)
     db.create_function("sum_of", 15, sum_of, deterministic=True)
+    db.create_function("sum_of", 17, sum_of, deterministic=True)
 
     def columns(table, key):
         names = [r[1] for r in db.execute("PRAGMA src.table_info(%s)" % table)]
@@ -119,6 +123,7 @@ def grow(source, out, count, span=None):
             elif table == "games" and n == "sum":
                 # The check value of the row as it is now dated.
                 trials = ", trial_balls, trial_rings" if "trial_balls" in names else ""
+                trials += ", program, display" if "program" in names else ""
                 picked.append("CASE WHEN sum IS NULL THEN NULL ELSE sum_of(began + :later, ended + :later, end_kind, "
                               "score, highest, ticks, level, rings, missed, carried, onset, press, hit_list%s) END" % trials)
             else:

@@ -174,9 +174,26 @@ QJsonObject runSidecar(const record::GameRecord& g, long long number, const stat
         game.insert("Start", QString::fromStdString(*start));
     game.insert("End", QString::fromLatin1(g.end ? nameOf(*g.end) : "interrupted"));
     game.insert("RulesVersion", g.rules);
-    game.insert("Version", "n/a: the records keep the rules a game was played by (RulesVersion), not the version "
-                           "of the program that played it");
-    game.insert("Display", "n/a: the records keep no size or refresh rate of the display a game was played on");
+    QJsonObject presentation;
+    presentation.insert("OperatingSystem", "Linux");
+    presentation.insert("SoftwareName", "luokapo");
+    if (!g.program.empty()) {
+        game.insert("Program", QString::fromStdString(g.program));
+        if (const auto blank = g.program.rfind(' '); blank != std::string::npos)
+            presentation.insert("SoftwareVersion", QString::fromStdString(g.program.substr(blank + 1)));
+    } else {
+        game.insert("Program", "n/a: kept by a version of the game that did not keep its name and version");
+    }
+    int width = 0, height = 0;
+    double hz = 0;
+    if (std::sscanf(g.display.c_str(), "%dx%d@%lf", &width, &height, &hz) == 3 && width > 0 && height > 0 && hz > 0) {
+        game.insert("Display", QString::fromStdString(g.display));
+        presentation.insert("ScreenResolution", QStringLiteral("%1x%2").arg(width).arg(height));
+        presentation.insert("ScreenRefreshRate", hz);
+    } else {
+        game.insert("Display", "n/a: kept by a version of the game that did not keep its display, or the window "
+                               "system told neither its size nor its refresh rate");
+    }
     QJsonArray pauses;
     double stood = 0;
     for (const auto& [from, to] : course.stopped) {
@@ -185,9 +202,6 @@ QJsonObject runSidecar(const record::GameRecord& g, long long number, const stat
     }
     game.insert("Pauses", pauses);
     game.insert("PausedSeconds", stood);
-    QJsonObject presentation;
-    presentation.insert("OperatingSystem", "Linux");
-    presentation.insert("SoftwareName", "luokapo");
     QJsonObject o;
     o.insert("Game", game);
     o.insert("StimulusPresentation", presentation);

@@ -58,6 +58,11 @@ struct GameRecord {
         bool operator==(const KeptCount&) const { return true; }
     };
     KeptCount trials;
+    // The program that played it ("luokapo 0.3.0") and the display its game
+    // window was on when it began: "1920x1080@60.000" (pixels, refresh
+    // rate in Hz); empty where not known (kept before they were).
+    std::string program;
+    std::string display;
     // The version of the rules the game was played by (its course says so;
     // a game kept before courses were was played by the first). A course
     // of rules this game does not have is not read.

@@ -33,6 +33,13 @@ public:
     // A start or a restart has run: a new game begins with the score `g`
     // keeps (a start keeps it).
     // `how`: End::Start or End::Restart, the command that began it.
+    // What plays the games and what they are shown on, kept with each
+    // game begun from here on.
+    void describe(std::string program, std::string display)
+    {
+        if (tracker_)
+            tracker_->describe(std::move(program), std::move(display));
+    }
     void began(const game::Game& g, record::End how);
 
     // A tick has run. The first while no game is open begins one (the pause

@@ -15,6 +15,8 @@ void Tracker::begin(std::int64_t nowUtc, int carried)
     ++game_;
     account_ = record::Account(carried);
     account_.record().began = nowUtc;
+    account_.record().program = program_;
+    account_.record().display = display_;
     acrossPause_ = false;
     ringLit_ = false;
     shownAt_.reset();

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "game/game.h"
@@ -64,6 +65,13 @@ public:
     void struck(const game::Game& g, const game::Happened& happened, std::optional<Press> press, std::int64_t nowUtc);
 
     bool inGame() const { return open_; }
+    // The program playing and the display the game is shown on, kept with
+    // each game begun from here on (record::GameRecord's words).
+    void describe(std::string program, std::string display)
+    {
+        program_ = std::move(program);
+        display_ = std::move(display);
+    }
     // The lit ball, or the ring the last tick lit, still waits for its
     // first showing.
     bool awaitingShow() const { return (account_.ballLit() || ringLit_) && !shownAt_ && !acrossPause_; }
@@ -72,6 +80,7 @@ private:
     void save();
 
     Sink& sink_;
+    std::string program_, display_;
     bool open_ = false;
     bool seenTick_ = false;
     bool seenStrike_ = false;

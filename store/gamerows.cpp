@@ -37,6 +37,7 @@ struct Figures {
     const std::uint8_t* hits;
     std::size_t hitBytes;
     std::optional<record::TrialCount> trials; // summed where the row keeps them
+    std::optional<std::string_view> program = std::nullopt, display = std::nullopt; // likewise
 };
 
 // Summed as it is read, with nothing copied: every game's row is summed
@@ -69,11 +70,15 @@ std::int64_t sumOf(const Figures& f)
         number(f.trials->balls);
         number(f.trials->rings);
     }
+    for (const auto& w : {f.program, f.display})
+        if (w)
+            words(*w);
     return crc;
 }
 
-// The game's figures, hits and trials as its row keeps them, with their
-// check value: the first sixteen values of an insert or an update.
+// The game's figures, hits, trials, program and display as its row keeps
+// them, with their check value: the first eighteen values of an insert or
+// an update.
 void bindRow(Statement& s, const record::GameRecord& r)
 {
     s.bind(1, r.began);
@@ -98,8 +103,16 @@ void bindRow(Statement& s, const record::GameRecord& r)
     s.bindBlob(13, hits.data(), hits.size());
     const char* press = r.press ? record::nameOf(*r.press) : "";
     const std::optional<record::TrialCount> trials = record::trialCountOf(r);
+    const auto known = [](const std::string& w) { return w.empty() ? std::nullopt : std::optional<std::string_view>(w); };
     s.bind(14, sumOf({r.began, r.ended, r.end ? nameOf(*r.end) : "", r.score, r.highest, r.ticks, r.level, r.rings,
-                      r.missed, r.carried, record::nameOf(r.onset), press, hits.data(), hits.size(), trials}));
+                      r.missed, r.carried, record::nameOf(r.onset), press, hits.data(), hits.size(), trials,
+                      known(r.program), known(r.display)}));
+    for (const auto& [at, w] : {std::pair{17, &r.program}, std::pair{18, &r.display}}) {
+        if (w->empty())
+            s.bindNull(at);
+        else
+            s.bindText(at, *w);
+    }
     if (trials) {
         s.bind(15, trials->balls);
         s.bind(16, trials->rings);
@@ -111,11 +124,11 @@ void bindRow(Statement& s, const record::GameRecord& r)
 
 constexpr const char* kUpdateGame = "UPDATE games SET began=?, ended=?, end_kind=?, score=?, highest=?, ticks=?, "
                                     "level=?, rings=?, missed=?, onset=?, press=?, carried=?, hit_list=?, sum=?, "
-                                    "trial_balls=?, trial_rings=? WHERE id=?";
+                                    "trial_balls=?, trial_rings=?, program=?, display=? WHERE id=?";
 
 constexpr const char* kInsertGame = "INSERT INTO games (began, ended, end_kind, score, highest, ticks, level, "
-                                    "rings, missed, onset, press, carried, hit_list, sum, trial_balls, trial_rings, "
-                                    "owner_pid, owner_start) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+                                    "rings, missed, onset, press, carried, hit_list, sum, trial_balls, trial_rings, program, "
+                                    "display, owner_pid, owner_start) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
 } // namespace
 
@@ -123,8 +136,8 @@ bool GameRows::restore(const record::GameRecord& r)
 {
     Statement s(db_, kInsertGame);
     bindRow(s, r);
-    s.bind(17, r.id.ownerPid);
-    s.bind(18, r.id.ownerStart);
+    s.bind(19, r.id.ownerPid);
+    s.bind(20, r.id.ownerStart);
     if ((s.ok() ? s.step() : s.prepareError()) != SQLITE_DONE)
         return false;
     const std::int64_t id = sqlite3_last_insert_rowid(db_);
@@ -142,10 +155,10 @@ int GameRows::write(const record::GameRecord& r, std::int64_t& id, bool withCour
     Statement s(db_, id == 0 ? kInsertGame : kUpdateGame);
     bindRow(s, r);
     if (id == 0) {
-        s.bind(17, ownPid());
-        s.bind(18, ownStart());
+        s.bind(19, ownPid());
+        s.bind(20, ownStart());
     } else {
-        s.bind(17, id);
+        s.bind(19, id);
     }
     int rc = s.ok() ? s.step() : s.prepareError();
     if (rc != SQLITE_DONE)
@@ -191,7 +204,7 @@ int GameRows::prove(const std::function<void(std::int64_t, std::int64_t)>& tell)
             return SQLITE_CORRUPT;
         for (const record::GameRecord& g : read) {
             bindRow(put, g);
-            put.bind(17, g.id.value);
+            put.bind(19, g.id.value);
             const int rc = put.step();
             put.reset();
             if (rc != SQLITE_DONE)
@@ -247,7 +260,7 @@ namespace {
 // The games table's columns as a read selects them, in this order.
 enum Column {
     kId, kBegan, kEnded, kEnd, kScore, kHighest, kTicks, kLevel, kRings, kMissed, kOwnerPid, kOwnerStart, kOnset,
-    kPress, kCarried, kHitList, kCourse, kSum, kTrialBalls, kTrialRings
+    kPress, kCarried, kHitList, kCourse, kSum, kTrialBalls, kTrialRings, kProgram, kDisplay
 };
 
 // A game's figures as its row holds them (its hits aside); none for a game
@@ -276,6 +289,10 @@ std::optional<record::GameRecord> figuresOf(const Statement& g)
     r.carried = narrow(g.integer(kCarried));
     if (!g.isNull(kTrialBalls) && !g.isNull(kTrialRings))
         r.trials.value = record::TrialCount{narrow(g.integer(kTrialBalls)), narrow(g.integer(kTrialRings))};
+    if (!g.isNull(kProgram))
+        r.program = g.text(kProgram);
+    if (!g.isNull(kDisplay))
+        r.display = g.text(kDisplay);
     r.id.value = g.integer(kId);
     r.id.ownerPid = g.integer(kOwnerPid);
     r.id.ownerStart = g.integer(kOwnerStart);
@@ -297,7 +314,9 @@ bool provenAsKept(const Statement& g, RowProof proof)
                   g.textView(kOnset), g.textView(kPress), g.blob(kHitList), g.bytes(kHitList),
                   g.isNull(kTrialBalls) && g.isNull(kTrialRings)
                       ? std::nullopt
-                      : std::optional(record::TrialCount{narrow(g.integer(kTrialBalls)), narrow(g.integer(kTrialRings))})});
+                      : std::optional(record::TrialCount{narrow(g.integer(kTrialBalls)), narrow(g.integer(kTrialRings))}),
+                  g.isNull(kProgram) ? std::nullopt : std::optional(g.textView(kProgram)),
+                  g.isNull(kDisplay) ? std::nullopt : std::optional(g.textView(kDisplay))});
 }
 
 // The course a packed row's read gives: its events, or why there are none.
@@ -352,7 +371,8 @@ ReadLayout readLayout(sqlite3* db, bool withCourse)
         + (l.packed ? "CASE WHEN length(hit_list) <= " + std::to_string(record::kMostHitBytes) + " THEN hit_list END" : "NULL")
         + ", " + (l.packed && course ? "(SELECT " + cappedCourse() + " FROM courses WHERE game_id = games.id)" : "NULL")
         + ", " + columnOr("games", "sum", "NULL") + ", " + columnOr("games", "trial_balls", "NULL") + ", "
-        + columnOr("games", "trial_rings", "NULL") + " FROM games WHERE id BETWEEN ?1 AND ?2";
+        + columnOr("games", "trial_rings", "NULL") + ", " + columnOr("games", "program", "NULL") + ", "
+        + columnOr("games", "display", "NULL") + " FROM games WHERE id BETWEEN ?1 AND ?2";
     if (!l.packed)
         l.hits = "SELECT coalesce(reaction_ms, -1), coalesce(" + columnOr("hits", "cell", "NULL")
             + ", 0) FROM hits WHERE game_id = ? ORDER BY seq";

@@ -42,9 +42,10 @@ constexpr std::int64_t kStretch = 256;
 constexpr std::int64_t kPerCommit = 2048;
 // A game's row and course as the pages keep them: the games table's
 // columns (its number first, as SQLite keeps it), and a course's two. A
-// row last written before the trials were counted lacks their two columns
-// (the file's move here gives them to every row it reads whole).
-constexpr std::size_t kGameColumns = 19, kGameColumnsBefore = 17, kCourseColumns = 2;
+// row last written before the trials were counted lacks their columns and
+// those after (the file's move here gives them to every row it reads
+// whole).
+constexpr std::size_t kGameColumns = 21, kGameColumnsBefore = 17, kCourseColumns = 2;
 // States of one game kept from the pages at most (a game's row is written
 // again as it is played: earlier states linger on pages given back).
 constexpr std::int64_t kStatesOfAGame = 8;
@@ -78,6 +79,11 @@ Salvage::Salvage(sqlite3* fresh, const std::atomic<bool>* stop)
 
 void Salvage::keep(const record::GameRecord& g, std::int64_t number)
 {
+    // A number is one game's. A flipped bit in a row's number (which its
+    // check value does not cover) puts it out of the tree's order, and a
+    // read of the table can then meet a game twice: once is kept.
+    if (!takenOnce_.insert(number).second)
+        return;
     if (failed_ || !GameRows(fresh_).restore(g)) {
         failed_ = true;
         return;
@@ -227,7 +233,7 @@ void Salvage::takeFromPages(const std::string& aside)
 std::int64_t Salvage::copyRowsOffPages(sqlite3* scratch, const std::string& aside,
                                        const std::function<bool(std::int64_t)>& missing) const
 {
-    sqlite::Statement game(scratch, "INSERT INTO games VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    sqlite::Statement game(scratch, "INSERT INTO games VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     sqlite::Statement origin(scratch, "INSERT INTO origin (id, number) VALUES (?, ?)");
     sqlite::Statement course(scratch, "INSERT INTO found (number, course) VALUES (?, ?)");
     std::map<std::int64_t, std::int64_t> states; // a game's states kept so far

@@ -131,15 +131,19 @@ ALTER TABLE games ADD COLUMN sum INTEGER;
     // without one from here on is one whose row did not.
     {"", {}, {}},
     // Each game's trials by what they showed (record/trials.h), so that
-    // its figures are read from its row without its course; in its check
-    // value where it keeps them. The games kept before are given theirs,
+    // its figures are read from its row without its course; the program
+    // that played it and the display it was shown on. In its check value
+    // where it keeps them. The games kept before are given their trials,
     // worked out from their courses, as the file moves here
-    // (GameRows::prove); a game without a course keeps none.
+    // (GameRows::prove); a game without a course keeps none, and none
+    // kept before knows its program or display.
     {R"sql(
 ALTER TABLE games ADD COLUMN trial_balls INTEGER;
 ALTER TABLE games ADD COLUMN trial_rings INTEGER;
+ALTER TABLE games ADD COLUMN program TEXT;
+ALTER TABLE games ADD COLUMN display TEXT;
 )sql",
-     {"trial_balls", "trial_rings"},
+     {"trial_balls", "trial_rings", "program", "display"},
      {}},
 };
 static_assert(std::size(kSteps) == kVersion);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "game/images.h"
+#include "platform/windowsystem.h"
 #include "ui/messages.h"
 
 namespace luokapo::ui {
@@ -105,6 +106,7 @@ void Controller::goToGame()
     }
     gameWindow_->display(game_.board);
     gameWindow_->show();
+    session_.describe(platform::programName(), platform::displayOf(gameWindow_.get()));
     if (session_.recording() && !onset_) {
         onset_ = timing::ScreenOnset::watch(gameWindow_.get());
         connect(onset_.get(), &timing::ScreenOnset::shown, this,

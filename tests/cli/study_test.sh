@@ -84,6 +84,11 @@ for session in sessions:
         meta = json.load(open(t[:-4] + ".json"))["Game"]
         assert meta["Number"] == number and meta["RulesVersion"] == 1 and meta["End"], meta
         assert meta["OnsetStamp"] == "delivered" and meta["WindowSystem"] == "n/a", meta  # offscreen
+        assert re.fullmatch(r"luokapo \d+\.\d+\.\d+", meta["Program"]), meta
+        shown = json.load(open(t[:-4] + ".json"))["StimulusPresentation"]
+        w, h, hz = re.fullmatch(r"(\d+)x(\d+)@(\d+\.\d{3})", meta["Display"]).groups()
+        assert shown["ScreenResolution"] == "%sx%s" % (w, h) and shown["ScreenRefreshRate"] == float(hz), shown
+        assert shown["SoftwareVersion"] == meta["Program"].split()[1], shown
         assert meta["PausedSeconds"] == sum(b - a for a, b in meta["Pauses"]), meta
         runs[(session, run)] = number
         # The documented call; every number a number.

@@ -614,9 +614,10 @@ TEST_F(StoreFile, ALongVersion4HistoryMovesInOneStepAndShrinks)
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), (std::pair<std::int64_t, std::int64_t>{3000, 3000}));
     EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
-    // About a third: every game now carries its check value too (5 bytes).
+    // About a third: every game now carries its check value and its trials
+    // counted too (about 10 bytes).
     EXPECT_EQ(pragmaOf(file, "freelist_count"), 0) << "the space of the rows was not given back";
-    EXPECT_LT(fs::file_size(file) * 100, before * 35) << "the space of the rows was not given back";
+    EXPECT_LT(fs::file_size(file) * 100, before * 36) << "the space of the rows was not given back";
 }
 
 // Files of the earlier versions, as the game wrote them (the dumps in
@@ -1415,7 +1416,7 @@ TEST_F(StoreFile, GamesTheTablesCannotReachAreReadOffThePages)
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             const std::string sql = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; ATTACH '" + other.string()
                 + "' AS o; BEGIN; INSERT INTO games SELECT id + 300, began, ended, end_kind, score, highest, ticks, level, "
-                  "rings, missed, owner_pid, owner_start, onset, press, carried, hit_list, sum, trial_balls, trial_rings "
+                  "rings, missed, owner_pid, owner_start, onset, press, carried, hit_list, sum, trial_balls, trial_rings, program, display "
                   "FROM o.games; "
                   "INSERT INTO courses SELECT game_id + 300, course FROM o.courses; COMMIT; DETACH o;";
             ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
@@ -1460,8 +1461,9 @@ TEST_F(StoreFile, AReadStopsWhenTheProgramEnds)
     // 4 000 games: the one written, copied forward.
     sql(file, "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 3999) "
               "INSERT INTO games (began, ended, end_kind, score, highest, ticks, level, rings, missed, onset, press, "
-              "carried, hit_list, sum, trial_balls, trial_rings, owner_pid, owner_start) SELECT began, ended, end_kind, "
-              "score, highest, ticks, level, rings, missed, onset, press, carried, hit_list, sum, trial_balls, trial_rings, "
+              "carried, hit_list, sum, trial_balls, trial_rings, program, display, owner_pid, owner_start) SELECT began, ended, "
+              "end_kind, score, highest, ticks, level, rings, missed, onset, press, carried, hit_list, sum, trial_balls, "
+              "trial_rings, program, display, "
               "owner_pid, owner_start FROM games, n");
     std::atomic<bool> ending{false};
     Store r;

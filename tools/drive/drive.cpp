@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/commandline.h"
 #include "game/scripteddraws.h"
 #include "platform/services.h"
 #include "recording/recorder.h"
@@ -351,6 +352,7 @@ int main(int argc, char** argv)
             fail(std::string("unknown argument: ") + argv[i]);
     }
     QApplication app(argc, argv);
+    luokapo::cli::describeProgram(); // its games kept with the game's own version
     QApplication::setApplicationName(QStringLiteral("luokapo"));
     // With --record, the games go into the player's records file, as the
     // game's own; without, nothing is written anywhere.
