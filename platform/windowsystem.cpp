@@ -41,7 +41,7 @@ std::string displayOf(const QWidget* window)
 std::string programName()
 {
     const QString version = QCoreApplication::applicationVersion();
-    return version.isEmpty() ? std::string() : "luokapo " + version.toStdString();
+    return version.isEmpty() ? std::string() : ("luokapo " + version.toStdString()).substr(0, 64);
 }
 
 } // namespace luokapo::platform

@@ -239,6 +239,9 @@ std::optional<std::int64_t> GameRows::highestNumber() const
 
 namespace {
 
+// The program's name and the display's words are never longer than this.
+constexpr int kLongestWords = 64;
+
 // A course longer than any game's is refused by its length, which SQLite
 // has without fetching its bytes: it reads as one that does not decode.
 std::string cappedCourse()
@@ -355,6 +358,13 @@ ReadLayout readLayout(sqlite3* db, bool withCourse)
     const auto columnOr = [&](const char* table, const char* column, const char* otherwise) {
         return std::string(has(table, column) ? column : otherwise);
     };
+    // A name longer than any the game writes reads as none: its row's check
+    // value then leaves the row out, as a damaged one.
+    const auto capped = [&](const char* column) {
+        return has("games", column) ? "CASE WHEN length(" + std::string(column) + ") <= "
+                + std::to_string(kLongestWords) + " THEN " + column + " END"
+                                    : std::string("NULL");
+    };
     ReadLayout l;
     l.packed = has("games", "hit_list");
     l.courses = has("courses", "game_id");
@@ -371,8 +381,8 @@ ReadLayout readLayout(sqlite3* db, bool withCourse)
         + (l.packed ? "CASE WHEN length(hit_list) <= " + std::to_string(record::kMostHitBytes) + " THEN hit_list END" : "NULL")
         + ", " + (l.packed && course ? "(SELECT " + cappedCourse() + " FROM courses WHERE game_id = games.id)" : "NULL")
         + ", " + columnOr("games", "sum", "NULL") + ", " + columnOr("games", "trial_balls", "NULL") + ", "
-        + columnOr("games", "trial_rings", "NULL") + ", " + columnOr("games", "program", "NULL") + ", "
-        + columnOr("games", "display", "NULL") + " FROM games WHERE id BETWEEN ?1 AND ?2";
+        + columnOr("games", "trial_rings", "NULL") + ", " + capped("program") + ", " + capped("display")
+        + " FROM games WHERE id BETWEEN ?1 AND ?2";
     if (!l.packed)
         l.hits = "SELECT coalesce(reaction_ms, -1), coalesce(" + columnOr("hits", "cell", "NULL")
             + ", 0) FROM hits WHERE game_id = ? ORDER BY seq";

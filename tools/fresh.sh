@@ -77,6 +77,13 @@ mount --make-rslave "$root/dev"
 mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
 mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The network's own: as the machine's name servers, the certificate
+# authorities this machine trusts beyond Debian's (a proxy's on the way
+# out) are trusted in the root too, or npm's registry could not be reached.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+    cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+    chroot "$root" update-ca-certificates >>"$log" 2>&1
+fi
 
 inside() { # a command in the root, with a newcomer's bare environment
     chroot "$root" env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
