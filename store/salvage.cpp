@@ -64,9 +64,24 @@ void bindValue(sqlite::Statement& s, int i, const pagescan::Value& v)
         s.bindNull(i);
 }
 
-int ticksOf(const std::vector<record::Event>& course)
+// Whether `course` can be the course of the game its row says: as many
+// ticks, hits and rings struck, and the same end where it has one. A
+// course's checksum proves its bytes, not whose it is: a flipped bit in
+// its game's number on a page hands it to another game.
+bool fits(const std::vector<record::Event>& course, const record::GameRecord& g)
 {
-    return static_cast<int>(std::count_if(course.begin(), course.end(), [](const record::Event& e) { return e.kind == record::Event::Kind::Tick; }));
+    int ticks = 0, hits = 0, rings = 0;
+    std::optional<record::End> end;
+    for (const record::Event& e : course) {
+        if (e.kind == record::Event::Kind::Tick)
+            ++ticks;
+        else if (e.kind == record::Event::Kind::Press)
+            ++(e.ball ? hits : rings);
+        else if (e.kind == record::Event::Kind::End)
+            end = e.end;
+    }
+    return ticks == g.ticks && hits == static_cast<int>(g.hits.size()) && rings == g.rings
+        && (!end || !g.end || *end == *g.end || *g.end == record::End::Interrupted);
 }
 
 } // namespace
@@ -144,8 +159,13 @@ void Salvage::takeFromTables(const GameRows& damaged, std::int64_t last)
         if (read(first, end, true)) {
             found_ += static_cast<std::int64_t>(games.size());
             std::sort(games.begin(), games.end(), [](const record::GameRecord& a, const record::GameRecord& b) { return a.id.value < b.id.value; });
-            for (record::GameRecord& g : games)
+            for (record::GameRecord& g : games) {
+                if (!g.events.empty() && !fits(g.events, g)) {
+                    g.events.clear(); // another game's: this one's is lost
+                    g.courseDamaged = true;
+                }
                 keep(g, g.id.value);
+            }
             return;
         }
         if (first < end) {
@@ -215,7 +235,7 @@ void Salvage::takeFromPages(const std::string& aside)
             courses.bind(1, number);
             while (courses.step() == SQLITE_ROW) {
                 std::optional<std::vector<record::Event>> events = record::unpack(courses.blob(0), courses.bytes(0));
-                if (events && ticksOf(*events) == g.ticks && events->size() > g.events.size())
+                if (events && fits(*events, g) && events->size() > g.events.size())
                     g.events = std::move(*events);
             }
             courses.reset();

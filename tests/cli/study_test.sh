@@ -89,7 +89,7 @@ for session in sessions:
         w, h, hz = re.fullmatch(r"(\d+)x(\d+)@(\d+\.\d{3})", meta["Display"]).groups()
         assert shown["ScreenResolution"] == "%sx%s" % (w, h) and shown["ScreenRefreshRate"] == float(hz), shown
         assert shown["SoftwareVersion"] == meta["Program"].split()[1], shown
-        assert meta["PausedSeconds"] == sum(b - a for a, b in meta["Pauses"]), meta
+        assert abs(meta["PausedSeconds"] - sum(b - a for a, b in meta["Pauses"])) < 1e-9, meta
         runs[(session, run)] = number
         # The documented call; every number a number.
         f = pd.read_csv(t, sep="\t")
