@@ -22,6 +22,8 @@
 
 #include <algorithm>
 
+#include "assets/images.h"
+#include "game/images.h"
 #include "games/keptgames.h"
 #include "recordsview/access.h"
 #include "recordsview/boardheat.h"
@@ -340,7 +342,9 @@ void RecordsWindow::tellGamePaused()
 {
     // First in the window: the eye sees it, and a screen reader reads it
     // with the window as it opens.
-    look::say(paused_, QStringLiteral("游戏暂停了：关上成绩记录后，点 “暂停游戏” 接着玩。"));
+    // The pause button by the words its face shows while the game is paused.
+    look::say(paused_, QStringLiteral("游戏暂停了：关上成绩记录后，点 “%1” 接着玩。")
+                           .arg(assets::faceDescription(game::image::Resume)));
     paused_->show();
     fitNotices();
 }

@@ -84,6 +84,20 @@ bool fits(const std::vector<record::Event>& course, const record::GameRecord& g)
         && (!end || !g.end || *end == *g.end || *g.end == record::End::Interrupted);
 }
 
+// What tells two games apart: their figures and hits.
+std::size_t fingerprint(const record::GameRecord& g)
+{
+    std::size_t h = 0;
+    const auto mix = [&h](std::int64_t v) { h = h * 1'000'003u ^ std::hash<std::int64_t>{}(v); };
+    for (const std::int64_t v : {g.began, g.ended, std::int64_t{g.score}, std::int64_t{g.highest},
+                                 std::int64_t{g.ticks}, std::int64_t{g.rings}, std::int64_t{g.missed},
+                                 std::int64_t{g.carried}, static_cast<std::int64_t>(g.hits.size())})
+        mix(v);
+    for (const auto& ms : g.hits)
+        mix(ms.value_or(-1));
+    return h;
+}
+
 } // namespace
 
 Salvage::Salvage(sqlite3* fresh, const std::atomic<bool>* stop)
@@ -94,10 +108,13 @@ Salvage::Salvage(sqlite3* fresh, const std::atomic<bool>* stop)
 
 void Salvage::keep(const record::GameRecord& g, std::int64_t number)
 {
-    // A number is one game's. A flipped bit in a row's number (which its
-    // check value does not cover) puts it out of the tree's order, and a
-    // read of the table can then meet a game twice: once is kept.
-    if (!takenOnce_.insert(number).second)
+    // A flipped bit in a row's number (which its check value does not
+    // cover) puts it out of the tree's order: a read of the table can then
+    // meet one game twice, kept once; or another game under a number
+    // already taken, which is a game of its own, kept as well.
+    const std::size_t what = fingerprint(g);
+    const auto [at, first] = takenOnce_.emplace(number, what);
+    if (!first && at->second == what)
         return;
     if (failed_ || !GameRows(fresh_).restore(g)) {
         failed_ = true;

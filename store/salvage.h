@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "store/gamerows.h"
@@ -45,7 +45,8 @@ private:
     std::int64_t unwritten_ = 0; // taken since the last commit
     bool failed_ = false;
     std::vector<std::int64_t> taken_; // their numbers in the damaged file
-    std::unordered_set<std::int64_t> takenOnce_; // the same, to look up
+    // The same, to look up, each with what the game kept under it was.
+    std::unordered_map<std::int64_t, std::size_t> takenOnce_;
     std::int64_t found_ = 0;          // the games the damaged file held, sound or not
     std::int64_t highest_ = 0;        // the highest number a game was found under
 };

@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "assets/images.h"
+#include "game/images.h"
 #include "game/images.h"
 #include "recording/recorder.h"
 #include "recordsview/boardheat.h"
@@ -337,6 +339,19 @@ TEST(RecordsTiming, OneSentenceForHowTheLastGameWasTimed)
         EXPECT_TRUE(sentence().startsWith(QStringLiteral("反应时间：")) && sentence().contains(QString::fromUtf8(words)))
             << sentence().toStdString();
     }
+}
+
+// The notice of a pause names the pause button by the words it then shows.
+TEST(RecordsPause, TheNoticeNamesTheButtonAsItReads)
+{
+    RecordsWindow window(nullptr);
+    window.tellGamePaused();
+    QString notice;
+    for (QLabel* l : window.findChildren<QLabel*>())
+        if (l->text().startsWith(QStringLiteral("游戏暂停了：")))
+            notice = l->text();
+    EXPECT_EQ(notice, QStringLiteral("游戏暂停了：关上成绩记录后，点 “启动” 接着玩。"));
+    EXPECT_EQ(assets::faceDescription(game::image::Resume), QStringLiteral("启动"));
 }
 
 // Counts past a thousand come in groups of three, as Chinese texts write them.
