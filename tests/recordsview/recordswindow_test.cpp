@@ -348,8 +348,8 @@ TEST(RecordsPause, TheNoticeNamesTheButtonAsItReads)
     window.tellGamePaused();
     QString notice;
     for (QLabel* l : window.findChildren<QLabel*>())
-        if (l->text().startsWith(QStringLiteral("游戏暂停了：")))
-            notice = l->text();
+        if (seen(l).startsWith(QStringLiteral("游戏暂停了：")))
+            notice = seen(l);
     EXPECT_EQ(notice, QStringLiteral("游戏暂停了：关上成绩记录后，点 “启动” 接着玩。"));
     EXPECT_EQ(assets::faceDescription(game::image::Resume), QStringLiteral("启动"));
 }
