@@ -297,10 +297,11 @@ int writeStudy(const std::string& records, const std::string& folder, const std:
             return false;
         }
         const std::string stem = subject + "_" + session + "_task-" + kTask + "_run-" + std::to_string(run) + "_events";
+        const stats::Course course = stats::course(g);
         std::string rows(trialsHeader());
-        appendTrials(rows, g, number);
+        appendTrials(rows, g, course, number);
         written = writers.write(beh / (stem + ".tsv"), std::move(rows))
-            && writers.write(beh / (stem + ".json"), json(runSidecar(g, number, stats::course(g))));
+            && writers.write(beh / (stem + ".json"), json(runSidecar(g, number, course)));
         return written;
     });
     written = writers.finish() && written;

@@ -71,9 +71,12 @@ std::string_view trialsHeader()
 
 void appendTrials(std::string& out, const record::GameRecord& game, long long number)
 {
-    if (game.events.empty())
-        return;
-    const stats::Course c = stats::course(game);
+    if (!game.events.empty())
+        appendTrials(out, game, stats::course(game), number);
+}
+
+void appendTrials(std::string& out, const record::GameRecord& game, const stats::Course& c, long long number)
+{
     const std::optional<std::string> start = record::isoUtc(game.began);
     // A game cut off by a crash or a kill has no known end: how long its
     // last cell stayed lit is not known either.

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "record/gamerecord.h"
+#include "stats/course.h"
 
 namespace luokapo::cli {
 
@@ -21,6 +22,8 @@ std::string_view trialsHeader();
 // Appends the rows of game `number` (its line in --records), one a trial
 // (record/trials.h); none for a game kept before courses were.
 void appendTrials(std::string& out, const record::GameRecord& game, long long number);
+// The same, with the game's course as stats::course reads it.
+void appendTrials(std::string& out, const record::GameRecord& game, const stats::Course& course, long long number);
 
 // Prints the header and every game's rows, reading the records file at
 // `path` a game at a time; the exit status as printRecords gives it.
